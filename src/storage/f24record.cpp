@@ -1,0 +1,6 @@
+#include "storage/f24record.h"
+
+const RecordLayout& F24Layout() {
+    static const RecordLayout layout(kF24Fields, QStringLiteral("F24_ELIDE.pro"));
+    return layout;
+}

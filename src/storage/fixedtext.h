@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// A fixed text field of capacity N takes N + 1 bytes: a length byte, then the text in
+// Windows-1252. Bytes after the text carry no meaning.
+
+// Trims codes 32 and below at both ends, encodes, cuts to capacity; returns capacity + 1 bytes.
+QByteArray EncodeFixedText(const QString& text, int capacity);
+// field holds capacity + 1 bytes. A length byte above the capacity (a damaged file) is
+// clamped to the capacity, so decoding never reads into the next field.
+QString DecodeFixedText(QByteArrayView field);
+
+// Writes the field in place into a record image (field.size() == capacity + 1).
+void WriteFixedText(char* field, int capacity, const QString& text);
+
+// Yes/no fields: capacity 2, "Sì" for a ticked check box and "No" for a clear one.
+inline constexpr int kYesNoCapacity = 2;
+QByteArray EncodeYesNo(bool checked);
+// "Sì" gives true, "No" gives false; anything else gives no value, and the check box keeps
+// whatever state it had.
+std::optional<bool> DecodeYesNo(QByteArrayView field);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// The message shown whenever an archive cannot be used.
+inline const QString kArchiveAccessMessage = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+    "programma.");
+
+// Every failure to open, create, count, read, write, sync or close an archive.
+class ArchiveAccessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An archive of fixed-size records in the program folder, open for one user action.
+// Opening creates a missing file empty (never truncates an existing one); the destructor
+// closes the file on every path. Records are counted from index 0; trailing bytes after the
+// last whole record belong to no record and are overwritten by the next append.
+class RecordFile {
+public:
+    // Opens or creates programFolder/fileName. Throws ArchiveAccessError.
+    RecordFile(const QString& programFolder, const QString& fileName, int recordSize);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    const QString& path() const { return path_; }
+    int recordSize() const { return recordSize_; }
+
+    // Number of whole records.
+    qint64 count() const;
+    // The index after the last record read; the position of the record just read.
+    qint64 currentIndex() const { return current_; }
+
+    QByteArray read(qint64 index);
+    // Overwrites an existing record (index below the count) and syncs it to disk.
+    void write(qint64 index, QByteArrayView image);
+    // Writes after the last whole record, syncs, and returns the new card's position
+    // (the count before the append plus one).
+    qint64 append(QByteArrayView image);
+
+    // Reads every record from the first to the last, in large blocks. visit returns false to
+    // stop early. The view is valid only during the call.
+    void scan(const std::function<bool(QByteArrayView image, qint64 index)>& visit);
+
+    // Closes now, reporting a failure; the destructor closes quietly otherwise.
+    void close();
+
+private:
+    [[noreturn]] void fail(const char* what) const;
+    void readExact(char* buffer, qint64 size, qint64 offset) const;
+    void writeExact(QByteArrayView bytes, qint64 offset);
+
+    QString path_;
+    int recordSize_;
+    int fd_ = -1;
+    qint64 current_ = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Windows-1252, the code page of every archive and settings file. Qt's own encoder writes
+// 0x1A for characters outside the code page; ours writes "?" as the files have always held.
+namespace Windows1252 {
+// One byte per character (a surrogate pair is one character); "?" where the code page has none.
+QByteArray encode(QStringView text);
+// Every byte maps to one character; the five unassigned bytes map to the C1 controls.
+QString decode(QByteArrayView bytes);
+} // namespace Windows1252
+
+// Removes every character of code 32 and below from both ends.
+QString TrimControl(QStringView text);
