@@ -14,8 +14,14 @@ QDateTime Clock::now() {
     return fixed ? *fixed : QDateTime::currentDateTime();
 }
 
-QDate Clock::today() { return now().date(); }
+QDate Clock::today() {
+    return now().date();
+}
 
-void Clock::setFixed(const QDateTime& moment) { fixedMoment() = moment; }
+void Clock::setFixed(const QDateTime& moment) {
+    fixedMoment() = moment;
+}
 
-void Clock::reset() { fixedMoment().reset(); }
+void Clock::reset() {
+    fixedMoment().reset();
+}

@@ -4,44 +4,25 @@
 
 // One receipt of a yearly archive (yyyy.ric), fields in the order of the record.
 inline constexpr auto kReceiptFields = std::to_array<FieldSpec>({
-    {"txtNumRic", 30},
-    {"txtData", 20},
-    {"txtUfficioTer", 30},
-    {"txtDataStipula", 10},
-    {"txtDataReg", 10},
-    {"txtCodContratto", 50},
-    {"txtDurataCon", 30},
-    {"txtCognomeLoc01", 30},
-    {"txtNomeLoc01", 30},
-    {"txtCodFiscLoc01", 16},
-    {"txtCognomeCon01", 30},
-    {"txtNomeCon01", 30},
-    {"txtCodFiscCon01", 16},
-    {"txtImmobile", 250},
-    {"txtNote", 250},
-    {"txtCausale01", 120},
-    {"txtImporto01", 10},
-    {"txtPercIstat", 10},
-    {"txtIstat", 10},
-    {"txtCausale02", 120},
-    {"txtImporto02", 10},
-    {"txtCausale03", 120},
-    {"txtImporto03", 10},
-    {"txtCausale04", 120},
-    {"txtImporto04", 10},
-    {"txtCausale05", 120},
-    {"txtImporto05", 10},
-    {"txtCausale06", 120},
-    {"txtImporto06", 10},
-    {"txtCausale07", 120},
-    {"txtImporto07", 10},
-    {"txtCausale08", 120},
-    {"txtImporto08", 10},
-    {"txtImpLettere", 250},
-    {"txtCents", 2},
-    {"txtTotRicevuta", 10},
-    {"txtBollo", 120},
-    {"chkSaldata", 2, FieldKind::YesNo},
+    {"txtNumRic", 30},       {"txtData", 20},
+    {"txtUfficioTer", 30},   {"txtDataStipula", 10},
+    {"txtDataReg", 10},      {"txtCodContratto", 50},
+    {"txtDurataCon", 30},    {"txtCognomeLoc01", 30},
+    {"txtNomeLoc01", 30},    {"txtCodFiscLoc01", 16},
+    {"txtCognomeCon01", 30}, {"txtNomeCon01", 30},
+    {"txtCodFiscCon01", 16}, {"txtImmobile", 250},
+    {"txtNote", 250},        {"txtCausale01", 120},
+    {"txtImporto01", 10},    {"txtPercIstat", 10},
+    {"txtIstat", 10},        {"txtCausale02", 120},
+    {"txtImporto02", 10},    {"txtCausale03", 120},
+    {"txtImporto03", 10},    {"txtCausale04", 120},
+    {"txtImporto04", 10},    {"txtCausale05", 120},
+    {"txtImporto05", 10},    {"txtCausale06", 120},
+    {"txtImporto06", 10},    {"txtCausale07", 120},
+    {"txtImporto07", 10},    {"txtCausale08", 120},
+    {"txtImporto08", 10},    {"txtImpLettere", 250},
+    {"txtCents", 2},         {"txtTotRicevuta", 10},
+    {"txtBollo", 120},       {"chkSaldata", 2, FieldKind::YesNo},
 });
 
 static_assert(kReceiptFields.size() == 38);
@@ -61,4 +42,6 @@ public:
 };
 
 // File name of the receipts of one year: the four-digit year followed by ".ric".
-inline QString ReceiptArchiveName(const QString& year) { return year + QStringLiteral(".ric"); }
+inline QString ReceiptArchiveName(const QString& year) {
+    return year + QStringLiteral(".ric");
+}

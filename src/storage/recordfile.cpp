@@ -18,7 +18,8 @@ constexpr qsizetype kMaxPathLength = 259;
 constexpr qint64 kScanBlockBytes = 1 << 20;
 
 void syncFolder(const QString& folder) {
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -71,7 +72,8 @@ qint64 RecordFile::count() const {
 void RecordFile::readExact(char* buffer, qint64 size, qint64 offset) const {
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd_, buffer + done, static_cast<size_t>(size - done), offset + done);
+        const ssize_t n =
+            ::pread(fd_, buffer + done, static_cast<size_t>(size - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -42,7 +42,9 @@ void Record::setImage(QByteArray image) {
     image_ = std::move(image);
 }
 
-QString Record::text(int index) const { return layout_->decode(image_, index); }
+QString Record::text(int index) const {
+    return layout_->decode(image_, index);
+}
 
 void Record::setText(int index, const QString& text) {
     WriteFixedText(image_.data() + layout_->offset(index), layout_->field(index).capacity, text);
@@ -55,7 +57,9 @@ int Record::indexOrThrow(QStringView name) const {
     return index;
 }
 
-QString Record::text(QStringView name) const { return text(indexOrThrow(name)); }
+QString Record::text(QStringView name) const {
+    return text(indexOrThrow(name));
+}
 
 void Record::setText(QStringView name, const QString& text) {
     setText(indexOrThrow(name), text);
@@ -63,8 +67,8 @@ void Record::setText(QStringView name, const QString& text) {
 
 std::optional<bool> Record::yesNo(QStringView name) const {
     const int index = indexOrThrow(name);
-    return DecodeYesNo(QByteArrayView(image_).sliced(layout_->offset(index),
-                                                     layout_->field(index).capacity + 1));
+    return DecodeYesNo(
+        QByteArrayView(image_).sliced(layout_->offset(index), layout_->field(index).capacity + 1));
 }
 
 void Record::setYesNo(QStringView name, bool checked) {
