@@ -22,8 +22,15 @@ QString DecodeFixedText(QByteArrayView field) {
     if (field.isEmpty())
         return {};
     const qsizetype capacity = field.size() - 1;
-    const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(field[0]), capacity);
-    return TrimControl(Windows1252::decode(field.sliced(1, length)));
+    qsizetype begin = 1;
+    qsizetype end = 1 + std::min<qsizetype>(static_cast<unsigned char>(field[0]), capacity);
+    // Bytes 32 and below are exactly the characters 32 and below in Windows-1252, so the
+    // trim can run on the bytes and the text is built once.
+    while (begin < end && static_cast<unsigned char>(field[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 32)
+        --end;
+    return Windows1252::decode(field.sliced(begin, end - begin));
 }
 
 QByteArray EncodeYesNo(bool checked) {
