@@ -1,0 +1,25 @@
+#include "app/appcontext.h"
+
+#include "common/inifile.h"
+
+#include <QDir>
+
+InstallationSettings InstallationSettings::load(const QString& programFolder) {
+    InstallationSettings settings;
+    try {
+        const IniFile ini =
+            IniFile::load(QDir(programFolder).filePath(QLatin1StringView(kFileName)));
+        settings.webSite = ini.value(u"Editore", u"SitoWeb");
+        settings.mail = ini.value(u"Editore", u"Email");
+        settings.notice = ini.value(u"Editore", u"Nota");
+        settings.istatPage = ini.value(u"ISTAT", u"Rivalutazione");
+        settings.initialPassword = ini.value(u"Installazione", u"PasswordIniziale");
+    } catch (const IniFileError&) {
+        // Unreadable settings leave the links empty; nothing else depends on them.
+    }
+    return settings;
+}
+
+QString AppContext::filePath(const QString& fileName) const {
+    return QDir(programFolder).filePath(fileName);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Settings of the installation, read from Tavoredo.ini beside the program. The staging of the
+// program writes the file with our values when it is missing.
+struct InstallationSettings {
+    QString webSite;         // publisher's web site, with its scheme
+    QString mail;            // publisher's contact mail address
+    QString notice;          // publisher notice in the splash window's caption
+    QString istatPage;       // page of the ISTAT revaluation of rents
+    QString initialPassword; // password written into unins000.dll at installation
+
+    static constexpr const char* kFileName = "Tavoredo.ini";
+    // Missing keys read as empty; a missing or unreadable file gives empty settings.
+    static InstallationSettings load(const QString& programFolder);
+};
+
+// What every screen is handed at construction.
+struct AppContext {
+    QString programFolder; // the executable's folder in production
+    InstallationSettings settings;
+    std::function<void()> quit; // ends the program; tests record it instead
+
+    QString filePath(const QString& fileName) const;
+};

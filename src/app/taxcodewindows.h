@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+
+// The codice fiscale check window.
+class TfrmCodFisc : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCodFisc(QWidget* parent = nullptr);
+    void setCode(const QString& code); // presets txtCodFisc
+private:
+    struct Private;
+    Private* d;
+};
+
+// The partita IVA check window.
+class TfrmPartitaIva : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPartitaIva(QWidget* parent = nullptr);
+    void setNumber(const QString& number); // presets txtPartitaIva
+private:
+    struct Private;
+    Private* d;
+};
+
+// The tax-code buttons of the cards: a box of digits only opens the partita IVA window,
+// anything else (letters, or an empty box) the codice fiscale window; fresh and modal.
+void OpenTaxCodeCheck(QWidget* parent, const QString& boxText);
+// The partita IVA buttons of the property card.
+void OpenPartitaIvaCheck(QWidget* parent, const QString& boxText);

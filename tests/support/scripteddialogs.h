@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+// Answers every message, input and file dialog from a script and records what was shown.
+class ScriptedDialogs final : public DialogProvider {
+public:
+    struct Shown {
+        MessageKind kind;
+        QString text;
+    };
+
+    ScriptedDialogs() { Dialogs::setProvider(this); }
+    ~ScriptedDialogs() override { Dialogs::setProvider(nullptr); }
+
+    QList<Shown> shown;
+    QQueue<bool> answers; // OK/Yes = true; when empty, OK/Yes
+    QQueue<std::optional<QString>> inputs;
+    QQueue<QString> fileNames;
+    QQueue<bool> printAnswers; // when empty, cancelled
+    QStringList inputPrompts;
+
+    bool message(QWidget*, MessageKind kind, const QString& text) override {
+        shown.append({kind, text});
+        return answers.isEmpty() ? true : answers.dequeue();
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString& prompt,
+                                 const QString&) override {
+        inputPrompts << prompt;
+        return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+    bool printDialog(QWidget*, QPrinter*) override {
+        return printAnswers.isEmpty() ? false : printAnswers.dequeue();
+    }
+
+    // The texts shown, in order.
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.text;
+        return out;
+    }
+    const Shown& last() const { return shown.last(); }
+};
