@@ -1,0 +1,112 @@
+#include "app/shell.h"
+
+#include "app/passwordwindows.h"
+#include "app/startscreen.h"
+#include "f24/f24card.h"
+#include "properties/propertycard.h"
+#include "receipts/receiptcard.h"
+#include "receipts/receiptmenu.h"
+#include "receipts/statistics.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+void SetTextConventions() {
+    // Italian: short date dd/MM/yyyy and "," as decimal separator.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+Shell::Shell(AppContext context) : context_(std::move(context)) {
+    if (!context_.quit)
+        context_.quit = [] { QCoreApplication::quit(); };
+    SetTextConventions();
+
+    // Creation order of the screens; the child windows are made fresh by their openers.
+    password_ = std::make_unique<TfrmPassword>(context_);
+    avvio_ = std::make_unique<TfrmAvvio>(context_);
+    cambiaPassword_ = std::make_unique<TfrmCambiaPassword>(context_);
+    immobili_ = std::make_unique<TfrmImmobili>(context_);
+    ricevute_ = std::make_unique<TfrmRicevute>(context_);
+    menuRicevute_ = std::make_unique<TfrmMenuRicevute>(context_, ricevute_.get());
+    statistiche_ = std::make_unique<TfrmStatisticheRic>(context_);
+    modelloF24_ = std::make_unique<TfrmModello_F24_Elide>(context_);
+
+    // Login and password change.
+    connect(password_.get(), &TfrmPassword::passed, this, [this] {
+        avvio_->showScreen();
+        password_->hide();
+    });
+    connect(password_.get(), &TfrmPassword::changeRequested, this, [this] {
+        password_->hide();
+        cambiaPassword_->show();
+    });
+    connect(password_.get(), &TfrmPassword::exitRequested, this, [this] {
+        password_->hide();
+        endProgram();
+    });
+    connect(cambiaPassword_.get(), &TfrmCambiaPassword::closedWindow, this, [this] {
+        cambiaPassword_->hide();
+        password_->show();
+    });
+
+    // Start screen.
+    connect(avvio_.get(), &TfrmAvvio::openProperties, this,
+            [this] { leaveStartScreenFor(immobili_.get()); });
+    connect(avvio_.get(), &TfrmAvvio::openReceipts, this,
+            [this] { leaveStartScreenFor(menuRicevute_.get()); });
+    connect(avvio_.get(), &TfrmAvvio::openF24, this,
+            [this] { leaveStartScreenFor(modelloF24_.get()); });
+    connect(avvio_.get(), &TfrmAvvio::exitRequested, this, &Shell::endProgram);
+
+    // Receipt menu: where to go depends on the caller tag it closed with.
+    connect(menuRicevute_.get(), &TfrmMenuRicevute::closedWithTag, this,
+            [this](const QString& tag) {
+                MainScreen* next = nullptr;
+                if (tag == QLatin1StringView("avvio"))
+                    next = avvio_.get();
+                else if (tag == QLatin1StringView("ricevute"))
+                    next = ricevute_.get();
+                else if (tag == QLatin1StringView("statistiche_ric"))
+                    next = statistiche_.get();
+                if (!next)
+                    return;
+                next->showScreen();
+                menuRicevute_->hide();
+            });
+
+    // The card screens and the statistics screen go back to the start screen.
+    for (MainScreen* screen : std::initializer_list<MainScreen*>{
+             immobili_.get(), ricevute_.get(), statistiche_.get(), modelloF24_.get()}) {
+        connect(screen, &MainScreen::closed, this, [this, screen] { backToStartScreen(screen); });
+    }
+}
+
+Shell::~Shell() = default;
+
+void Shell::start() {
+    password_->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = password_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        password_->move(frame.topLeft());
+    }
+    password_->show();
+    password_->raise();
+    password_->activateWindow();
+}
+
+void Shell::leaveStartScreenFor(QWidget* screen) {
+    static_cast<MainScreen*>(screen)->showScreen();
+    avvio_->hide();
+}
+
+void Shell::backToStartScreen(QWidget* from) {
+    avvio_->showScreen();
+    from->hide();
+}
+
+void Shell::endProgram() {
+    context_.quit();
+}

@@ -1,0 +1,126 @@
+#include "app/startscreen.h"
+
+#include "app/helpwindows.h"
+#include "platform/launcher.h"
+#include "platform/picturebutton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+PictureButton* picture(QWidget* parent, const char* name, const char* file, QSize size) {
+    auto* button = new PictureButton(
+        QLatin1StringView(name), QStringLiteral(":/pictures/") + QLatin1StringView(file), parent);
+    button->setPreferredSize(size);
+    button->setMinimumSize(size / 2);
+    return button;
+}
+} // namespace
+
+TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
+    : MainScreen(QStringLiteral("TfrmAvvio"), QStringLiteral(" Tavoredo 5.0"), parent),
+      context_(context) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF4, 0xF6, 0xF9));
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->setSpacing(18);
+
+    // Header: information icon on the left, product picture, help icon on the right.
+    auto* header = new QHBoxLayout;
+    auto* imgInfo = picture(this, "imgInfo", "info.svg", QSize(48, 48));
+    auto* headerPicture = new PictureButton(QStringLiteral("imgHeader"),
+                                            QStringLiteral(":/pictures/header.svg"), this);
+    headerPicture->setCursor(Qt::ArrowCursor);
+    headerPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    headerPicture->setPreferredSize(QSize(1200, 140));
+    headerPicture->setMinimumSize(600, 70);
+    auto* imgGuida = picture(this, "imgGuida", "guida.svg", QSize(48, 48));
+    header->addWidget(imgInfo, 0, Qt::AlignTop);
+    header->addWidget(headerPicture, 1);
+    header->addWidget(imgGuida, 0, Qt::AlignTop);
+    layout->addLayout(header);
+
+    // The three entries: large picture, caption strip and description act alike.
+    auto* columns = new QGridLayout;
+    columns->setHorizontalSpacing(36);
+    columns->setVerticalSpacing(8);
+    struct Entry {
+        const char* img;
+        const char* btn;
+        const char* inf;
+        const char* file;
+        void (TfrmAvvio::*signal)();
+    };
+    const Entry entries[] = {
+        {"imgImmobili", "btnImmobili", "infImmobili", "immobili", &TfrmAvvio::openProperties},
+        {"imgRicevute", "btnRicevute", "infRicevute", "ricevute", &TfrmAvvio::openReceipts},
+        {"imgModelloF24", "btnModelloF24", "infModelloF24", "f24", &TfrmAvvio::openF24},
+    };
+    int column = 0;
+    for (const Entry& e : entries) {
+        const QString base = QLatin1StringView(e.file);
+        auto* img = picture(this, e.img, (base + QStringLiteral(".svg")).toLatin1().constData(),
+                            QSize(300, 220));
+        auto* btn =
+            picture(this, e.btn, (base + QStringLiteral("_caption.svg")).toLatin1().constData(),
+                    QSize(300, 50));
+        auto* inf =
+            picture(this, e.inf, (base + QStringLiteral("_info.svg")).toLatin1().constData(),
+                    QSize(300, 160));
+        for (PictureButton* b : {img, btn, inf})
+            connect(b, &PictureButton::clicked, this, e.signal);
+        columns->addWidget(img, 0, column);
+        columns->addWidget(btn, 1, column);
+        columns->addWidget(inf, 2, column);
+        columns->setColumnStretch(column, 1);
+        ++column;
+    }
+    columns->setRowStretch(0, 4);
+    columns->setRowStretch(1, 1);
+    columns->setRowStretch(2, 3);
+    layout->addLayout(columns, 1);
+
+    // Footer: splash on the left, web banner, exit on the right.
+    auto* footer = new QHBoxLayout;
+    auto* imgCopyright = picture(this, "imgCopyright", "copyright.svg", QSize(48, 48));
+    auto* imgSito = picture(this, "imgSito", "footer.svg", QSize(1200, 60));
+    imgSito->setStretch(true);
+    imgSito->setMinimumSize(400, 48);
+    imgSito->setCaption(QString(context_.settings.webSite)
+                            .remove(QStringLiteral("https://"))
+                            .remove(QStringLiteral("http://")));
+    auto* imgEsci = picture(this, "imgEsci", "esci.svg", QSize(48, 48));
+    footer->addWidget(imgCopyright);
+    footer->addWidget(imgSito, 1);
+    footer->addWidget(imgEsci);
+    layout->addLayout(footer);
+
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::exitRequested);
+    connect(this, &MainScreen::closed, this, &TfrmAvvio::exitRequested);
+}
+
+void TfrmAvvio::imgGuidaClick() {
+    ShowHelp(this, context_, HelpTopic::StartScreen);
+}
+
+void TfrmAvvio::imgInfoClick() {
+    ShowInfo(this, context_);
+}
+
+void TfrmAvvio::imgCopyrightClick() {
+    ShowSplash(this, context_);
+}
+
+void TfrmAvvio::imgSitoClick() {
+    if (!context_.settings.webSite.isEmpty())
+        TMisc::Open(context_.settings.webSite);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/appcontext.h"
+#include "platform/mainscreen.h"
+
+class PictureButton;
+
+// The start screen: the three entries (properties, receipts, F24 ELIDE), help, information,
+// splash, the publisher's web banner and the exit. Closing it ends the program.
+class TfrmAvvio : public MainScreen {
+    Q_OBJECT
+public:
+    explicit TfrmAvvio(const AppContext& context, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void openProperties();
+    void openReceipts();
+    void openF24();
+    void exitRequested(); // imgEsci or the title bar
+
+private:
+    void imgGuidaClick();
+    void imgInfoClick();
+    void imgCopyrightClick();
+    void imgSitoClick();
+
+    const AppContext& context_;
+};

@@ -1,0 +1,69 @@
+#include "platform/keyfilters.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+class DigitFilter final : public QObject {
+public:
+    DigitFilter(QObject* parent, bool allowComma) : QObject(parent), allowComma_(allowComma) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            break;
+        }
+        const QString text = key->text();
+        if (text.isEmpty())
+            return !(key->modifiers() & Qt::ControlModifier) ? false : false;
+        for (const QChar c : text) {
+            const bool digit = c >= u'0' && c <= u'9';
+            if (!digit && !(allowComma_ && c == u','))
+                return true; // dropped
+        }
+        return false;
+    }
+
+private:
+    bool allowComma_;
+};
+
+class EnterFilter final : public QObject {
+public:
+    EnterFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+} // namespace
+
+void AllowDigitsOnly(QLineEdit* box, bool allowComma) {
+    box->installEventFilter(new DigitFilter(box, allowComma));
+}
+
+void OnEnter(QLineEdit* box, std::function<void()> action) {
+    box->installEventFilter(new EnterFilter(box, std::move(action)));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+class QLineEdit;
+
+// Lets only digits through (and the comma when allowComma), besides Backspace, Delete and the
+// Left and Right arrows; every other key that would type a character is dropped.
+void AllowDigitsOnly(QLineEdit* box, bool allowComma = false);
+
+// Runs action when Enter or Return is pressed in the box, instead of the box's own handling.
+void OnEnter(QLineEdit* box, std::function<void()> action);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/appcontext.h"
+#include "platform/mainscreen.h"
+
+// The property card.
+class TfrmImmobili : public MainScreen {
+    Q_OBJECT
+public:
+    explicit TfrmImmobili(const AppContext& context, QWidget* parent = nullptr);
+
+private:
+    const AppContext& context_;
+};

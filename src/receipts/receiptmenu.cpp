@@ -1,0 +1,177 @@
+#include "receipts/receiptmenu.h"
+
+#include "app/helpwindows.h"
+#include "common/clock.h"
+#include "platform/dialogs.h"
+#include "platform/keyfilters.h"
+#include "platform/picturebutton.h"
+#include "receipts/receiptcard.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kYearWarning =
+    QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+const QString kTagStart = QStringLiteral("avvio");
+const QString kTagReceipts = QStringLiteral("ricevute");
+const QString kTagStatistics = QStringLiteral("statistiche_ric");
+
+QGroupBox* panel(QWidget* parent, const QString& name, const QString& title) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    QFont font = box->font();
+    font.setPointSize(13);
+    font.setBold(true);
+    box->setFont(font);
+    return box;
+}
+} // namespace
+
+TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* receiptCard,
+                                   QWidget* parent)
+    : MainScreen(QStringLiteral("TfrmMenuRicevute"),
+                 QStringLiteral(" Tavoredo 5.0 - Emissione Ricevute d'Affitto"), parent),
+      context_(context), receiptCard_(receiptCard) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF4, 0xF6, 0xF9));
+    setPalette(pal);
+
+    lblMemory_ = new QLabel(kTagStart, this);
+    lblMemory_->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory_->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(32, 24, 32, 24);
+
+    auto* top = new QHBoxLayout;
+    auto* intro = new QLabel(QStringLiteral("In questo ambiente è possibile emettere ricevute "
+                                            "d'affitto per i propri Conduttori e visualizzare "
+                                            "grafici statistici degli incassi mensili."),
+                             this);
+    intro->setObjectName(QStringLiteral("lblIntro"));
+    intro->setWordWrap(true);
+    QFont introFont = intro->font();
+    introFont.setPointSize(14);
+    intro->setFont(introFont);
+    auto* imgGuida =
+        new PictureButton(QStringLiteral("imgGuida"), QStringLiteral(":/pictures/guida.svg"), this);
+    imgGuida->setFixedSize(48, 48);
+    top->addWidget(intro, 1);
+    top->addWidget(imgGuida, 0, Qt::AlignTop);
+    outer->addLayout(top);
+    outer->addSpacing(24);
+
+    auto* center = new QHBoxLayout;
+    center->addStretch(1);
+    auto* panels = new QVBoxLayout;
+    panels->setSpacing(24);
+
+    auto* archive =
+        panel(this, QStringLiteral("panFatture"), QStringLiteral("Archivio ricevute d'affitto:"));
+    auto* archiveRow = new QHBoxLayout(archive);
+    archiveRow->setContentsMargins(24, 24, 24, 24);
+    auto* calendar = new PictureButton(QStringLiteral("imgCalendario"),
+                                       QStringLiteral(":/pictures/calendario.svg"), archive);
+    calendar->setFixedSize(56, 56);
+    calendar->setCursor(Qt::ArrowCursor);
+    calendar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* lblAnno = new QLabel(QStringLiteral("Anno:"), archive);
+    lblAnno->setObjectName(QStringLiteral("lblAnno"));
+    txtAnnoFatture_ = new QLineEdit(archive);
+    txtAnnoFatture_->setObjectName(QStringLiteral("txtAnnoFatture"));
+    txtAnnoFatture_->setMaxLength(4);
+    txtAnnoFatture_->setAlignment(Qt::AlignCenter);
+    txtAnnoFatture_->setFixedWidth(110);
+    QFont yearFont = txtAnnoFatture_->font();
+    yearFont.setPointSize(16);
+    txtAnnoFatture_->setFont(yearFont);
+    btnApriFatture_ = new QPushButton(QStringLiteral("Apri"), archive);
+    btnApriFatture_->setObjectName(QStringLiteral("btnApriFatture"));
+    btnApriFatture_->setMinimumWidth(110);
+    archiveRow->addWidget(calendar);
+    archiveRow->addSpacing(12);
+    archiveRow->addWidget(lblAnno);
+    archiveRow->addWidget(txtAnnoFatture_);
+    archiveRow->addSpacing(12);
+    archiveRow->addWidget(btnApriFatture_);
+    archiveRow->addStretch(1);
+    panels->addWidget(archive);
+
+    auto* stats = panel(this, QStringLiteral("panStatistiche"),
+                        QStringLiteral("Grafici statistici incassi mensili:"));
+    auto* statsRow = new QHBoxLayout(stats);
+    statsRow->setContentsMargins(24, 24, 24, 24);
+    auto* chart = new PictureButton(QStringLiteral("imgGrafico"),
+                                    QStringLiteral(":/pictures/grafico.svg"), stats);
+    chart->setFixedSize(56, 56);
+    chart->setCursor(Qt::ArrowCursor);
+    chart->setAttribute(Qt::WA_TransparentForMouseEvents);
+    btnApriRiepStats_ = new QPushButton(QStringLiteral("Apri"), stats);
+    btnApriRiepStats_->setObjectName(QStringLiteral("btnApriRiepStats"));
+    btnApriRiepStats_->setMinimumWidth(110);
+    statsRow->addWidget(chart);
+    statsRow->addSpacing(12);
+    statsRow->addWidget(btnApriRiepStats_);
+    statsRow->addStretch(1);
+    panels->addWidget(stats);
+
+    center->addLayout(panels, 2);
+    center->addStretch(1);
+    outer->addLayout(center);
+    outer->addStretch(1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    auto* imgEsci =
+        new PictureButton(QStringLiteral("imgEsci"), QStringLiteral(":/pictures/esci.svg"), this);
+    imgEsci->setFixedSize(48, 48);
+    bottom->addWidget(imgEsci);
+    outer->addLayout(bottom);
+
+    AllowDigitsOnly(txtAnnoFatture_);
+    OnEnter(txtAnnoFatture_, [this] { btnApriFatture_->setFocus(); });
+    connect(btnApriFatture_, &QPushButton::clicked, this, &TfrmMenuRicevute::btnApriFattureClick);
+    connect(btnApriRiepStats_, &QPushButton::clicked, this,
+            &TfrmMenuRicevute::btnApriRiepStatsClick);
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuRicevute::imgGuidaClick);
+    connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
+    connect(this, &MainScreen::closed, this,
+            [this] { Q_EMIT closedWithTag(lblMemory_->text().trimmed()); });
+}
+
+QString TfrmMenuRicevute::callerTag() const {
+    return lblMemory_->text();
+}
+
+void TfrmMenuRicevute::showEvent(QShowEvent* event) {
+    MainScreen::showEvent(event);
+    txtAnnoFatture_->setText(Clock::today().toString(QStringLiteral("yyyy")));
+    lblMemory_->setText(kTagStart);
+    txtAnnoFatture_->setFocus();
+}
+
+void TfrmMenuRicevute::btnApriFattureClick() {
+    if (txtAnnoFatture_->text().size() != 4) {
+        ShowWarning(this, kYearWarning);
+        txtAnnoFatture_->setFocus();
+        return;
+    }
+    receiptCard_->openYear(context_.programFolder, txtAnnoFatture_->text().trimmed());
+    lblMemory_->setText(kTagReceipts);
+    close();
+}
+
+void TfrmMenuRicevute::btnApriRiepStatsClick() {
+    lblMemory_->setText(kTagStatistics);
+    close();
+}
+
+void TfrmMenuRicevute::imgGuidaClick() {
+    ShowHelp(this, context_, HelpTopic::Receipts);
+}

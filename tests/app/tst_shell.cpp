@@ -1,0 +1,222 @@
+#include "app/accesspassword.h"
+#include "app/passwordwindows.h"
+#include "app/shell.h"
+#include "app/startscreen.h"
+#include "common/clock.h"
+#include "f24/f24card.h"
+#include "platform/picturebutton.h"
+#include "properties/propertycard.h"
+#include "receipts/receiptcard.h"
+#include "receipts/receiptmenu.h"
+#include "receipts/statistics.h"
+#include "support/scripteddialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loginLeadsToTheStartScreen();
+    void startScreenEntriesAndBack_data();
+    void startScreenEntriesAndBack();
+    void startScreenExits();
+    void receiptMenuShowsTheCurrentYear();
+    void receiptMenuYearBoxTakesDigitsOnly();
+    void receiptMenuRefusesAShortYear();
+    void receiptMenuHandsTheYearOver();
+    void receiptMenuOpensStatisticsOrGoesBack();
+
+private:
+    void passLogin();
+    template <typename T> T* child(QWidget* screen, const char* name) {
+        auto* widget = screen->findChild<T*>(QLatin1StringView(name));
+        if (!widget)
+            qFatal("missing control %s", name);
+        return widget;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Shell> shell_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    int quits_ = 0;
+};
+
+void TestShell::init() {
+    Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(InstallInitialPassword(dir_->path(), QStringLiteral("PROVA")));
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    quits_ = 0;
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }};
+    shell_ = std::make_unique<Shell>(context);
+    shell_->start();
+}
+
+void TestShell::cleanup() {
+    shell_.reset();
+    dialogs_.reset();
+    dir_.reset();
+    Clock::reset();
+}
+
+void TestShell::passLogin() {
+    auto* box = child<QLineEdit>(shell_->password(), "txtPassword");
+    QTest::keyClicks(box, QStringLiteral("prova"));
+    QTest::mouseClick(child<QPushButton>(shell_->password(), "cmdOK"), Qt::LeftButton);
+    QVERIFY(shell_->avvio()->isVisible());
+}
+
+void TestShell::loginLeadsToTheStartScreen() {
+    QVERIFY(shell_->password()->isVisible());
+    QVERIFY(!shell_->avvio()->isVisible());
+    passLogin();
+    QVERIFY(!shell_->password()->isVisible());
+    QCOMPARE(shell_->avvio()->windowTitle(), QStringLiteral(" Tavoredo 5.0"));
+}
+
+void TestShell::startScreenEntriesAndBack_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("exit");
+    for (const char* c : {"imgImmobili", "btnImmobili", "infImmobili"})
+        QTest::newRow(c) << QString::fromLatin1(c) << QStringLiteral("TfrmImmobili")
+                         << QStringLiteral("cmdEsci");
+    for (const char* c : {"imgModelloF24", "btnModelloF24", "infModelloF24"})
+        QTest::newRow(c) << QString::fromLatin1(c) << QStringLiteral("TfrmModello_F24_Elide")
+                         << QStringLiteral("cmdEsci");
+    for (const char* c : {"imgRicevute", "btnRicevute", "infRicevute"})
+        QTest::newRow(c) << QString::fromLatin1(c) << QStringLiteral("TfrmMenuRicevute")
+                         << QStringLiteral("imgEsci");
+}
+
+void TestShell::startScreenEntriesAndBack() {
+    QFETCH(QString, control);
+    QFETCH(QString, screen);
+    QFETCH(QString, exit);
+    passLogin();
+    QWidget* target = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == screen)
+            target = w;
+    QVERIFY(target);
+
+    QTest::mouseClick(shell_->avvio()->findChild<PictureButton*>(control), Qt::LeftButton);
+    QVERIFY(target->isVisible());
+    QVERIFY(!shell_->avvio()->isVisible());
+
+    auto* exitControl = target->findChild<QWidget*>(exit);
+    QVERIFY(exitControl);
+    QTest::mouseClick(exitControl, Qt::LeftButton);
+    QVERIFY(!target->isVisible());
+    QVERIFY(shell_->avvio()->isVisible());
+    QCOMPARE(quits_, 0);
+}
+
+void TestShell::startScreenExits() {
+    passLogin();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "imgEsci"), Qt::LeftButton);
+    QCOMPARE(quits_, 1);
+    shell_->avvio()->close(); // the title bar
+    QCOMPARE(quits_, 2);
+}
+
+void TestShell::receiptMenuShowsTheCurrentYear() {
+    passLogin();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    auto* menu = shell_->menuRicevute();
+    auto* year = child<QLineEdit>(menu, "txtAnnoFatture");
+    QCOMPARE(year->text(), QStringLiteral("2026"));
+    QCOMPARE(year->maxLength(), 4);
+    QCOMPARE(menu->callerTag(), QStringLiteral("avvio"));
+    QCOMPARE(QApplication::focusWidget(), year);
+
+    // Through the receipt card and back: the start screen, then the menu shows the year again.
+    year->setText(QStringLiteral("2024"));
+    QTest::mouseClick(child<QPushButton>(menu, "btnApriFatture"), Qt::LeftButton);
+    QVERIFY(shell_->ricevute()->isVisible());
+    shell_->ricevute()->close();
+    QVERIFY(shell_->avvio()->isVisible());
+    QVERIFY(!menu->isVisible());
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    QCOMPARE(year->text(), QStringLiteral("2026"));
+    QCOMPARE(menu->callerTag(), QStringLiteral("avvio"));
+}
+
+void TestShell::receiptMenuYearBoxTakesDigitsOnly() {
+    passLogin();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    auto* menu = shell_->menuRicevute();
+    auto* year = child<QLineEdit>(menu, "txtAnnoFatture");
+    year->clear();
+    QTest::keyClicks(year, QStringLiteral("2a0-2 5,"));
+    QCOMPARE(year->text(), QStringLiteral("2025"));
+    QTest::keyClick(year, Qt::Key_Backspace);
+    QCOMPARE(year->text(), QStringLiteral("202"));
+    QTest::keyClick(year, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(menu, "btnApriFatture"));
+    QVERIFY(menu->isVisible());
+    QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void TestShell::receiptMenuRefusesAShortYear() {
+    passLogin();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    auto* menu = shell_->menuRicevute();
+    auto* year = child<QLineEdit>(menu, "txtAnnoFatture");
+    year->setText(QStringLiteral("202"));
+    QTest::mouseClick(child<QPushButton>(menu, "btnApriFatture"), Qt::LeftButton);
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QCOMPARE(dialogs_->last().kind, MessageKind::Warning);
+    QCOMPARE(dialogs_->last().text,
+             QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+    QVERIFY(menu->isVisible());
+    QVERIFY(!shell_->ricevute()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), year);
+}
+
+void TestShell::receiptMenuHandsTheYearOver() {
+    passLogin();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    auto* menu = shell_->menuRicevute();
+    child<QLineEdit>(menu, "txtAnnoFatture")->setText(QStringLiteral("0000"));
+    QTest::mouseClick(child<QPushButton>(menu, "btnApriFatture"), Qt::LeftButton);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(shell_->ricevute()->isVisible());
+    QCOMPARE(child<QLabel>(shell_->ricevute(), "lblFile")->text(),
+             QDir(dir_->path()).filePath(QStringLiteral("0000.ric")));
+    QCOMPARE(child<QLabel>(shell_->ricevute(), "lblAnno")->text(), QStringLiteral("0000"));
+    QCOMPARE(shell_->ricevute()->windowTitle(),
+             QStringLiteral(" Tavoredo 5.0 - Archivio ricevute d'affitto anno 0000"));
+    // The archive is not opened by the menu.
+    QVERIFY(!QFile::exists(QDir(dir_->path()).filePath(QStringLiteral("0000.ric"))));
+}
+
+void TestShell::receiptMenuOpensStatisticsOrGoesBack() {
+    passLogin();
+    auto* menu = shell_->menuRicevute();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(menu, "btnApriRiepStats"), Qt::LeftButton);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(shell_->statistiche()->isVisible());
+    shell_->statistiche()->close();
+    QVERIFY(shell_->avvio()->isVisible());
+
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "infRicevute"), Qt::LeftButton);
+    QTest::mouseClick(child<PictureButton>(menu, "imgEsci"), Qt::LeftButton);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(shell_->avvio()->isVisible());
+    QVERIFY(!shell_->ricevute()->isVisible());
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
