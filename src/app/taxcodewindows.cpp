@@ -1,0 +1,261 @@
+#include "app/taxcodewindows.h"
+
+#include "common/helpers.h"
+#include "common/taxcodes.h"
+#include "platform/dialogs.h"
+#include "storage/windows1252.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Only a..z change: accented letters keep their case.
+QString UpperAscii(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return text;
+}
+
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A key that types a visible character other than a digit; control characters (Tab, Ctrl+V)
+// and keys without a character (Home, Shift) are not counted, so editing and pasting still work.
+bool TypesNonDigit(const QKeyEvent* key) {
+    const QString text = key->text();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= u' ' && c.unicode() != 0x7F && !(c >= u'0' && c <= u'9');
+    });
+}
+
+struct CheckWindowControls {
+    QLabel* lblTitolo = nullptr;
+    QLineEdit* box = nullptr;
+    QPushButton* btnControlla = nullptr;
+    QPushButton* btnChiudi = nullptr;
+};
+
+// The layout both check windows share: a prompt, one large code box and the two buttons.
+CheckWindowControls BuildCheckWindow(QDialog* window, const QString& caption, const QString& title,
+                                     const QString& boxName, int maxLength) {
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    CheckWindowControls c;
+    c.lblTitolo = new QLabel(title, window);
+    c.lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+
+    c.box = new QLineEdit(window);
+    c.box->setObjectName(boxName);
+    c.box->setMaxLength(maxLength);
+    QFont boxFont(QStringLiteral("Liberation Mono"), 16);
+    boxFont.setStyleHint(QFont::Monospace);
+    boxFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    c.box->setFont(boxFont);
+    c.box->setAlignment(Qt::AlignCenter);
+    // Room for the longest code with some air on both sides.
+    const QFontMetrics metrics(boxFont);
+    c.box->setMinimumWidth(metrics.horizontalAdvance(QString(maxLength + 4, u'W')));
+    c.box->setMinimumHeight(metrics.height() + 18);
+    c.lblTitolo->setBuddy(c.box);
+
+    c.btnControlla = new QPushButton(QStringLiteral("Controlla"), window);
+    c.btnControlla->setObjectName(QStringLiteral("btnControlla"));
+    c.btnControlla->setDefault(true);
+    c.btnChiudi = new QPushButton(QStringLiteral("Chiudi"), window);
+    c.btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    for (QPushButton* button : {c.btnControlla, c.btnChiudi})
+        button->setMinimumWidth(std::max(button->sizeHint().width(), 104));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    buttons->addWidget(c.btnControlla);
+    buttons->addWidget(c.btnChiudi);
+
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(22, 20, 22, 18);
+    layout->setSpacing(10);
+    layout->addWidget(c.lblTitolo);
+    layout->addWidget(c.box);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+    // The window takes its layout's size and cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
+
+    // Centred on the screen, not over the opener: moving it now keeps QDialog from placing it.
+    const QWidget* parent = window->parentWidget();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - window->rect().center());
+    }
+
+    QObject::connect(c.btnChiudi, &QPushButton::clicked, window, &QDialog::reject);
+    return c;
+}
+
+} // namespace
+
+struct TfrmCodFisc::Private final : QObject {
+    explicit Private(TfrmCodFisc* owner)
+        : QObject(owner), window(owner),
+          c(BuildCheckWindow(
+              owner, QStringLiteral(" Controllo codice fiscale"),
+              QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."),
+              QStringLiteral("txtCodFisc"), 16)) {
+        window->installEventFilter(this);
+        c.box->installEventFilter(this);
+        connect(c.btnControlla, &QPushButton::clicked, this, &Private::btnControllaClick);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Show) {
+            c.box->setFocus();
+        } else if (watched == c.box && event->type() == QEvent::KeyPress) {
+            if (IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
+                c.btnControlla->setFocus();
+                return true;
+            }
+        } else if (watched == c.box && event->type() == QEvent::KeyRelease) {
+            txtCodFiscKeyUp();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // After every key the box holds its trimmed, upper-cased text; the cursor stays by the
+    // character it was next to.
+    void txtCodFiscKeyUp() {
+        const QString text = c.box->text();
+        const QString tidy = UpperAscii(TrimControl(text));
+        if (tidy == text)
+            return;
+        qsizetype leading = 0;
+        while (leading < text.size() && text.at(leading).unicode() <= u' ')
+            ++leading;
+        const qsizetype cursor =
+            std::clamp<qsizetype>(c.box->cursorPosition() - leading, 0, tidy.size());
+        c.box->setText(tidy);
+        c.box->setCursorPosition(int(cursor));
+    }
+
+    void btnControllaClick() {
+        const QString code = UpperAscii(c.box->text());
+        if (code.size() != 16) {
+            ShowWarning(window, kCodiceFiscaleLengthWarning);
+            c.box->setFocus();
+            return;
+        }
+        if (CheckCF(code))
+            ShowInformation(window, kCodiceFiscaleValidMessage);
+        else
+            ShowWarning(window, kCodiceFiscaleInvalidMessage);
+        window->accept();
+    }
+
+    TfrmCodFisc* window;
+    CheckWindowControls c;
+};
+
+TfrmCodFisc::TfrmCodFisc(QWidget* parent) : QDialog(parent), d(new Private(this)) {}
+
+void TfrmCodFisc::setCode(const QString& code) {
+    d->c.box->setText(code);
+}
+
+struct TfrmPartitaIva::Private final : QObject {
+    explicit Private(TfrmPartitaIva* owner)
+        : QObject(owner), window(owner),
+          c(BuildCheckWindow(
+              owner, QStringLiteral(" Controllo partita IVA"),
+              QStringLiteral(
+                  "Immettere il numero di partita IVA e premere il pulsante di controllo."),
+              QStringLiteral("txtPartitaIva"), 11)) {
+        window->installEventFilter(this);
+        c.box->installEventFilter(this);
+        connect(c.btnControlla, &QPushButton::clicked, this, &Private::btnControllaClick);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Show) {
+            c.box->setFocus();
+        } else if (watched == c.box && event->type() == QEvent::KeyPress) {
+            return txtPartitaIvaKeyDown(static_cast<QKeyEvent*>(event));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // True for a key the box must not see.
+    bool txtPartitaIvaKeyDown(const QKeyEvent* key) {
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            c.btnControlla->setFocus();
+            return true;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return false;
+        default:
+            return TypesNonDigit(key);
+        }
+    }
+
+    void btnControllaClick() {
+        const QString number = UpperAscii(c.box->text());
+        if (number.size() != 11) {
+            ShowWarning(window, kPartitaIvaLengthWarning);
+            c.box->setFocus();
+            return;
+        }
+        // A pasted or preset number may hold letters: CheckPIVA reports it as wrong.
+        if (CheckPIVA(number))
+            ShowInformation(window, PartitaIvaResultMessage(number, true));
+        else
+            ShowWarning(window, PartitaIvaResultMessage(number, false));
+        window->accept();
+    }
+
+    TfrmPartitaIva* window;
+    CheckWindowControls c;
+};
+
+TfrmPartitaIva::TfrmPartitaIva(QWidget* parent) : QDialog(parent), d(new Private(this)) {}
+
+void TfrmPartitaIva::setNumber(const QString& number) {
+    d->c.box->setText(number);
+}
+
+void OpenTaxCodeCheck(QWidget* parent, const QString& boxText) {
+    const QString text = TrimControl(boxText);
+    // A company's tax code is its VAT number.
+    if (!text.isEmpty() && IsStrANumber(text)) {
+        OpenPartitaIvaCheck(parent, text);
+        return;
+    }
+    TfrmCodFisc window(parent);
+    window.setCode(text);
+    window.exec();
+}
+
+void OpenPartitaIvaCheck(QWidget* parent, const QString& boxText) {
+    TfrmPartitaIva window(parent);
+    window.setNumber(TrimControl(boxText));
+    window.exec();
+}
