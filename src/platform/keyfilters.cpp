@@ -25,9 +25,10 @@ public:
         default:
             break;
         }
+        // Shortcuts (copy, paste, select all) and keys that type nothing pass.
         const QString text = key->text();
-        if (text.isEmpty())
-            return !(key->modifiers() & Qt::ControlModifier) ? false : false;
+        if (text.isEmpty() || (key->modifiers() & Qt::ControlModifier))
+            return false;
         for (const QChar c : text) {
             const bool digit = c >= u'0' && c <= u'9';
             if (!digit && !(allowComma_ && c == u','))
