@@ -24,8 +24,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // implementation detail: owned controls, handlers (cmdOKClick, ...)
-    struct Private;
+    // "Esci" closes the window; so does the window manager, and either way the program ends.
+    void closeEvent(QCloseEvent* event) override;
+    // Escape would close the dialog; it is left only through its buttons.
+    void keyPressEvent(QKeyEvent* event) override;
+
+    struct Private; // controls and handlers; a child QObject, deleted with the window
     Private* d;
 };
 
@@ -42,6 +46,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Private;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    struct Private; // controls and handlers; a child QObject, deleted with the window
     Private* d;
 };

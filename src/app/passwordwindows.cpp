@@ -1,0 +1,343 @@
+#include "app/passwordwindows.h"
+
+#include "app/accesspassword.h"
+#include "platform/dialogs.h"
+#include "platform/highlightframe.h"
+#include "storage/windows1252.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPictureSize = 64;
+
+// A drawn picture from the resources, or an empty one while it is missing.
+QPixmap picture(const QString& path) {
+    if (!QFile::exists(path))
+        return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    QPixmap pixmap(kPictureSize, kPictureSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+QLabel* pictureLabel(QWidget* parent, const QString& objectName, const QString& path) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFixedSize(kPictureSize, kPictureSize);
+    label->setPixmap(picture(path));
+    return label;
+}
+
+QLabel* textLabel(QWidget* parent, const QString& objectName, const QString& text,
+                  bool crimson = false) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    if (crimson)
+        label->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    return label;
+}
+
+QLineEdit* passwordBox(QWidget* parent, const QString& objectName) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setEchoMode(QLineEdit::Password);
+    box->setMinimumWidth(220);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const QString& objectName, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    // Enter in a box has its own meaning on these windows, never "press the default button".
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+bool hasText(const QLineEdit* box) {
+    return !TrimControl(box->text()).isEmpty();
+}
+
+// Fixed size, no title-bar buttons.
+void makeWindow(QDialog* window, const QString& caption) {
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setWindowTitle(caption);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void centre(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+} // namespace
+
+// --- Login window -------------------------------------------------------------------------
+
+struct TfrmPassword::Private : QObject {
+    TfrmPassword* q;
+    AppContext context;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdEsci = nullptr;
+    QPushButton* btnCambiaPassword = nullptr;
+
+    Private(TfrmPassword* window, const AppContext& ctx)
+        : QObject(window), q(window), context(ctx) {}
+
+    void txtPasswordChange() { cmdOK->setEnabled(hasText(txtPassword)); }
+
+    void txtPasswordEnter() {
+        if (hasText(txtPassword))
+            cmdOKClick();
+    }
+
+    void cmdOKClick() {
+        switch (CheckAccessPassword(context.programFolder, txtPassword->text())) {
+        case PasswordCheck::Match:
+            Q_EMIT q->passed();
+            return;
+        case PasswordCheck::NoMatch:
+            ShowWarning(q, QStringLiteral("Attenzione: password errata."));
+            txtPassword->clear();
+            txtPassword->setFocus();
+            return;
+        case PasswordCheck::ReadingFailure:
+            ShowMessage(q, QStringLiteral("Attenzione: si è verificato un errore durante la "
+                                          "procedura di lettura della password. Si consiglia di "
+                                          "reinstallare il software."));
+            return;
+        }
+    }
+};
+
+TfrmPassword::TfrmPassword(const AppContext& context, QWidget* parent)
+    : QDialog(parent), d(new Private(this, context)) {
+    setObjectName(QStringLiteral("TfrmPassword"));
+
+    auto* layout = new QVBoxLayout(this);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(pictureLabel(this, QStringLiteral("imgLucchetto"),
+                                   QStringLiteral(":/pictures/lucchetto.svg")));
+    auto* headerText = new QVBoxLayout;
+    headerText->addWidget(
+        textLabel(this, QStringLiteral("lblRigo01"),
+                  QStringLiteral("E' possibile proteggere l'accesso al programma")));
+    headerText->addWidget(textLabel(this, QStringLiteral("lblRigo02"),
+                                    QStringLiteral("con una password di propria scelta.")));
+    header->addLayout(headerText);
+    header->addStretch();
+    layout->addLayout(header);
+
+    layout->addWidget(textLabel(
+        this, QStringLiteral("lblRigo03"),
+        QStringLiteral("Per il primo accesso dopo ogni installazione del software,"), true));
+    layout->addWidget(textLabel(this, QStringLiteral("lblRigo04"),
+                                QStringLiteral("usare la password \"%1\" (senza le virgolette).")
+                                    .arg(context.settings.initialPassword),
+                                true));
+    layout->addSpacing(8);
+    layout->addWidget(textLabel(this, QStringLiteral("lblRigo05"),
+                                QStringLiteral("Immettere la password e premere OK.")));
+    d->txtPassword = passwordBox(this, QStringLiteral("txtPassword"));
+    layout->addWidget(d->txtPassword);
+    AttachHighlightFrame(d->txtPassword, QStringLiteral("effPassword"));
+
+    auto* buttons = new QHBoxLayout;
+    d->cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    d->cmdEsci = button(this, QStringLiteral("cmdEsci"), QStringLiteral("Esci"));
+    d->btnCambiaPassword =
+        button(this, QStringLiteral("btnCambiaPassword"), QStringLiteral("Cambia Password"));
+    buttons->addWidget(d->cmdOK);
+    buttons->addWidget(d->cmdEsci);
+    buttons->addStretch();
+    buttons->addWidget(d->btnCambiaPassword);
+    layout->addLayout(buttons);
+
+    makeWindow(this, QStringLiteral(" Tavoredo 5.0 - Autenticazione"));
+    d->cmdOK->setEnabled(false);
+
+    connect(d->txtPassword, &QLineEdit::textChanged, d, &Private::txtPasswordChange);
+    connect(d->txtPassword, &QLineEdit::returnPressed, d, &Private::txtPasswordEnter);
+    connect(d->cmdOK, &QPushButton::clicked, d, &Private::cmdOKClick);
+    connect(d->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(d->btnCambiaPassword, &QPushButton::clicked, this,
+            [this] { Q_EMIT changeRequested(); });
+}
+
+void TfrmPassword::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centre(this);
+    d->txtPassword->clear();
+    d->txtPassword->setFocus();
+}
+
+void TfrmPassword::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT exitRequested();
+}
+
+void TfrmPassword::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// --- Change window ------------------------------------------------------------------------
+
+struct TfrmCambiaPassword::Private : QObject {
+    TfrmCambiaPassword* q;
+    AppContext context;
+    QLineEdit* txtPasswordOld = nullptr;
+    QLineEdit* txtPasswordNew = nullptr;
+    QLineEdit* txtConferma = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdEsci = nullptr;
+
+    Private(TfrmCambiaPassword* window, const AppContext& ctx)
+        : QObject(window), q(window), context(ctx) {}
+
+    void boxChange() {
+        cmdOK->setEnabled(hasText(txtPasswordOld) && hasText(txtPasswordNew) &&
+                          hasText(txtConferma));
+    }
+
+    void showFailure() {
+        ShowMessage(q, QStringLiteral("Attenzione: si è verificato un errore durante la procedura "
+                                      "di modifica della password. Si consiglia di reinstallare il "
+                                      "software."));
+    }
+
+    void cmdOKClick() {
+        switch (CheckAccessPassword(context.programFolder, txtPasswordOld->text())) {
+        case PasswordCheck::Match:
+            break;
+        case PasswordCheck::NoMatch:
+            ShowMessage(q, QStringLiteral("Attenzione: vecchia password errata."));
+            txtPasswordOld->clear();
+            txtPasswordOld->setFocus();
+            return;
+        case PasswordCheck::ReadingFailure:
+            showFailure();
+            return;
+        }
+        // Case counts here although both would log in alike: the user must type the same twice.
+        if (TrimControl(txtPasswordNew->text()) != TrimControl(txtConferma->text())) {
+            ShowMessage(q, QStringLiteral("Attenzione: la nuova password non è stata confermata "
+                                          "correttamente. E' necessario reinserire entrambi i "
+                                          "valori."));
+            txtPasswordNew->clear();
+            txtConferma->clear();
+            txtPasswordNew->setFocus();
+            return;
+        }
+        if (!StoreAccessPassword(context.programFolder, txtPasswordNew->text())) {
+            showFailure();
+            return;
+        }
+        ShowMessage(q, QStringLiteral("Modifica della password completata con successo."));
+        q->close();
+    }
+};
+
+TfrmCambiaPassword::TfrmCambiaPassword(const AppContext& context, QWidget* parent)
+    : QDialog(parent), d(new Private(this, context)) {
+    setObjectName(QStringLiteral("TfrmCambiaPassword"));
+
+    auto* layout = new QVBoxLayout(this);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(
+        pictureLabel(this, QStringLiteral("imgChiave"), QStringLiteral(":/pictures/chiave.svg")));
+    auto* headerText = new QVBoxLayout;
+    headerText->addWidget(textLabel(this, QStringLiteral("lblRigo01"),
+                                    QStringLiteral("Per cambiare la password, compilare i campi")));
+    headerText->addWidget(textLabel(this, QStringLiteral("lblRigo02"),
+                                    QStringLiteral("sottostanti e premere il pulsante OK.")));
+    header->addLayout(headerText);
+    header->addStretch();
+    layout->addLayout(header);
+
+    auto* form = new QFormLayout;
+    d->txtPasswordOld = passwordBox(this, QStringLiteral("txtPasswordOld"));
+    d->txtPasswordNew = passwordBox(this, QStringLiteral("txtPasswordNew"));
+    d->txtConferma = passwordBox(this, QStringLiteral("txtConferma"));
+    form->addRow(textLabel(this, QStringLiteral("lblPasswordOld"), QStringLiteral("Vecchia PW:")),
+                 d->txtPasswordOld);
+    form->addRow(textLabel(this, QStringLiteral("lblPasswordNew"), QStringLiteral("Nuova PW:")),
+                 d->txtPasswordNew);
+    form->addRow(
+        textLabel(this, QStringLiteral("lblConferma"), QStringLiteral("Conferma nuova PW:")),
+        d->txtConferma);
+    layout->addLayout(form);
+    AttachHighlightFrame(d->txtPasswordOld, QStringLiteral("effPasswordOld"));
+    AttachHighlightFrame(d->txtPasswordNew, QStringLiteral("effPasswordNew"));
+    AttachHighlightFrame(d->txtConferma, QStringLiteral("effConferma"));
+
+    auto* buttons = new QHBoxLayout;
+    d->cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    d->cmdEsci = button(this, QStringLiteral("cmdEsci"), QStringLiteral("Chiudi"));
+    buttons->addStretch();
+    buttons->addWidget(d->cmdOK);
+    buttons->addWidget(d->cmdEsci);
+    layout->addLayout(buttons);
+
+    makeWindow(this, QStringLiteral(" Modifica Password"));
+    d->cmdOK->setEnabled(false);
+
+    // Enter walks the three boxes in a ring; it never runs "OK".
+    const QList<QLineEdit*> ring{d->txtPasswordOld, d->txtPasswordNew, d->txtConferma};
+    for (qsizetype i = 0; i < ring.size(); ++i) {
+        QLineEdit* next = ring[(i + 1) % ring.size()];
+        connect(ring[i], &QLineEdit::textChanged, d, &Private::boxChange);
+        connect(ring[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+    }
+    connect(d->cmdOK, &QPushButton::clicked, d, &Private::cmdOKClick);
+    connect(d->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmCambiaPassword::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centre(this);
+    d->txtPasswordOld->clear();
+    d->txtPasswordNew->clear();
+    d->txtConferma->clear();
+    d->txtPasswordOld->setFocus();
+}
+
+void TfrmCambiaPassword::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closedWindow();
+}
+
+void TfrmCambiaPassword::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
