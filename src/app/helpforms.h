@@ -1,0 +1,86 @@
+#pragma once
+
+// The three windows behind ShowHelp, ShowInfo and ShowSplash, for the screens that need more
+// than the show functions and for the tests.
+
+#include "app/appcontext.h"
+#include "app/helpwindows.h"
+
+#include <QDialog>
+
+class LinkLabel;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class HelpPicture;
+
+// The start-screen topic names the initial password of the installation; without settings it
+// points to the login window instead.
+QString HelpText(HelpTopic topic, const InstallationSettings& settings);
+QStringList HelpParagraphs(HelpTopic topic, const InstallationSettings& settings);
+
+// The web address as the splash window shows it: without its scheme and a bare trailing "/".
+QString WebAddressText(const QString& address);
+
+// Help window: a topic title and its text, and the link to the whole guide as PDF.
+class TfrmGuida : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGuida(const AppContext& context, QWidget* parent = nullptr);
+
+    void setTopic(const QString& title, const QString& text);
+    void setTopic(HelpTopic topic);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void lnkWebClick();
+
+    QString m_programFolder;
+    InstallationSettings m_settings;
+    HelpPicture* imgHeader = nullptr;
+    QLabel* lblTitolo = nullptr;
+    QPlainTextEdit* txtGuida = nullptr;
+    HelpPicture* imgPDF = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
+};
+
+// Information window: the publisher's contact mail address as a mail link.
+class TfrmInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmInfo(const AppContext& context, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void lnkWebClick();
+
+    QString m_mail;
+    HelpPicture* imgHeader = nullptr;
+    HelpPicture* imgEmail = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
+};
+
+// Splash window: the publisher's picture and web site.
+class TfrmSplash : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSplash(const AppContext& context, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void lnkWebClick();
+
+    QString m_webSite;
+    HelpPicture* imgSplash = nullptr;
+    HelpPicture* imgWeb = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
+};
