@@ -9,7 +9,7 @@ STAGE="${TAVOREDO_HOME:-$HOME/Tavoredo}"
 bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$ROOT/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTAVOREDO_BUILD_TESTS=OFF -DTAVOREDO_BUILD_BENCH=OFF
-cmake --build "$ROOT/build/release" --target tavoredo tavoredo-install-password
+cmake --build "$ROOT/build/release" --target tavoredo tavoredo-install-password guida_pdf
 
 bash "$ROOT/scripts/stage.sh" "$ROOT/build/release" "$STAGE"
 exec "$STAGE/tavoredo" "$@"
