@@ -200,16 +200,26 @@ class HelpPicture : public QWidget {
 public:
     using Painter = std::function<void(QPainter&, const QRectF&)>;
 
-    HelpPicture(const QString& resource, Painter fallback, const QSize& size, QWidget* parent)
+    enum class Height { Fixed, FromPicture };
+
+    HelpPicture(const QString& resource, Painter fallback, const QSize& size, QWidget* parent,
+                Height height = Height::Fixed)
         : QWidget(parent), m_fallback(std::move(fallback)) {
-        setFixedSize(size);
+        QSize box = size;
         if (QFile::exists(resource)) {
             m_svg = new QSvgRenderer(resource, this);
-            if (m_svg->isValid())
+            if (m_svg->isValid()) {
                 m_svg->setAspectRatioMode(Qt::KeepAspectRatio);
-            else
+                // A banner spans the window's width; its height follows the picture.
+                const QSize picture = m_svg->defaultSize();
+                if (height == Height::FromPicture && picture.width() > 0)
+                    box.setHeight(qRound(qreal(box.width()) * picture.height() / picture.width()));
+            } else {
+                delete m_svg;
                 m_svg = nullptr;
+            }
         }
+        setFixedSize(box);
     }
 
 protected:
@@ -279,7 +289,7 @@ TfrmGuida::TfrmGuida(const AppContext& context, QWidget* parent)
         [](QPainter& painter, const QRectF& box) {
             paintHeader(painter, box, u"?"_s, u"Guida all'utilizzo del software"_s);
         },
-        QSize(kWidth, 84), this);
+        QSize(kWidth, 84), this, HelpPicture::Height::FromPicture);
     imgHeader->setObjectName(u"imgHeader"_s);
 
     lblTitolo = new QLabel(u"Argomento della guida."_s, this);
@@ -370,7 +380,7 @@ TfrmInfo::TfrmInfo(const AppContext& context, QWidget* parent)
         [](QPainter& painter, const QRectF& box) {
             paintHeader(painter, box, u"i"_s, u"Informazioni su Tavoredo 5.0"_s);
         },
-        QSize(kWidth, 84), this);
+        QSize(kWidth, 84), this, HelpPicture::Height::FromPicture);
     imgHeader->setObjectName(u"imgHeader"_s);
 
     auto* lblContatti = new QLabel(u"Per ricevere informazioni sul software scrivere a:"_s, this);
@@ -409,7 +419,7 @@ TfrmInfo::TfrmInfo(const AppContext& context, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(imgHeader);
     layout->addLayout(body, 1);
-    setFixedSize(kWidth, 250);
+    setFixedSize(kWidth, 220);
     btnChiudi->setFocus();
 }
 
