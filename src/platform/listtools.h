@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/report.h"
+
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemView;
+class QListWidget;
+class QWidget;
+
+// The two tools beside every result list: "Trova" and "Stampa".
+
+// Runs the list search over the view's rows (column 0 of its model): selects the row found and
+// scrolls to it. On an empty list shows the empty-list message, as a plain message window or,
+// where the window asks for it, an information window.
+void FindInListView(QAbstractItemView* list, const QString& searchText, QString& lastSearch,
+                    bool informationWindow = false);
+void FindInListWidget(QListWidget* list, const QString& searchText, QString& lastSearch,
+                      bool informationWindow = false);
+
+// The list report: A4 landscape, a title band, the rows one per line in a memo that continues
+// over as many pages as it needs, and a footer with the printing date.
+Report BuildListReport(const QString& title, const QStringList& rows);
+
+// Prints the list report through the print dialog; there is no preview.
+void PrintList(QWidget* parent, const QString& title, const QStringList& rows);

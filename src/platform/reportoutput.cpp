@@ -1,0 +1,119 @@
+// The report's three outputs: printer, print preview and PDF file, all through one renderer.
+#include "platform/report.h"
+
+#include "common/clock.h"
+#include "platform/dialogs.h"
+#include "platform/reportpdf.h"
+#include "platform/reportrenderer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+constexpr int kPdfResolution = 300;
+
+QString creatorName() {
+    return QStringLiteral("Tavoredo");
+}
+} // namespace
+
+void Report::render(QPagedPaintDevice& device, QPainter& painter) {
+    ensurePrepared();
+    for (size_t i = 0; i < m_preparedPages.size(); ++i) {
+        const PreparedPage& page = m_preparedPages[i];
+        if (i > 0) {
+            // A page may turn: the layout set before newPage() is the next page's.
+            if (!device.pageLayout().isEquivalentTo(page.pageLayout()))
+                device.setPageLayout(page.pageLayout());
+            device.newPage();
+        }
+        painter.save();
+        ReportRenderer::useReportUnits(painter, device);
+        ReportRenderer::paintPage(painter, page);
+        painter.restore();
+    }
+}
+
+void Report::printTo(QPrinter& printer) {
+    ensurePrepared();
+    if (m_preparedPages.empty())
+        return;
+    printer.setFullPage(true);
+    printer.setPageLayout(m_preparedPages.front().pageLayout());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return; // the print system has already told the user
+    render(printer, painter);
+    painter.end();
+}
+
+void Report::print(QWidget* parent) {
+    ensurePrepared();
+    if (m_preparedPages.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(m_preparedPages.front().pageLayout());
+    printer.setDocName(creatorName());
+    if (!Dialogs::provider().printDialog(parent, &printer))
+        return;
+    printTo(printer);
+}
+
+void Report::preview(QWidget* parent) {
+    ensurePrepared();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    if (!m_preparedPages.empty())
+        printer.setPageLayout(m_preparedPages.front().pageLayout());
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Anteprima di stampa"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter* target) {
+                         if (m_preparedPages.empty())
+                             return;
+                         target->setFullPage(true);
+                         target->setPageLayout(m_preparedPages.front().pageLayout());
+                         QPainter painter(target);
+                         render(*target, painter);
+                     });
+    dialog.exec();
+}
+
+bool Report::exportPdf(const QString& path, const QString& title, const QString& subject,
+                       QWidget* parent) {
+    ensurePrepared();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(title);
+        writer.setCreator(creatorName());
+        if (!m_preparedPages.empty())
+            writer.setPageLayout(m_preparedPages.front().pageLayout());
+        QPainter painter(&writer);
+        render(writer, painter);
+    }
+    QByteArray pdf = buffer.data();
+    PdfDocumentInfo info;
+    info.title = title;
+    info.subject = subject;
+    info.creator = creatorName();
+    info.producer = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+    info.created = Clock::now();
+    AppendPdfInfo(pdf, info); // without it the file only lacks its subject
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+        ShowError(parent, QStringLiteral("Impossibile scrivere il file PDF:\n") +
+                              QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,317 @@
+#include "platform/reportrenderer.h"
+
+#include "common/clock.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+// A device at exactly 96 dots per inch, where font pixels and report pixels are the same, for
+// measuring text while laying out pages.
+const QPaintDevice& referenceDevice() {
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(3780); // 96.01 dpi, which Qt rounds to 96
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    return image;
+}
+
+// The memo's font, sized so that on a painter in report units it is fontPx high whatever the
+// device's resolution: points are resolved against the device's dpi, then the painter scales.
+QFont deviceFont(const ReportMemo& memo, const QPaintDevice& device) {
+    QFont font(memo.fontFamily);
+    const int dpi = device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
+    font.setPointSizeF(memo.fontPx * 72.0 / dpi);
+    font.setBold(memo.bold);
+    font.setItalic(memo.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+struct Paragraph {
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    int rawStart = 0; // where the paragraph starts in the memo's text
+};
+
+bool matchesTag(const QString& text, qsizetype at, QLatin1StringView tag) {
+    return QStringView(text).mid(at, tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+// Splits the text into printed paragraphs. With markup, <b> and <i> (and their closing tags)
+// become formats and vanish from the text; nothing else is interpreted.
+std::vector<Paragraph> paragraphs(const ReportMemo& memo) {
+    std::vector<Paragraph> out;
+    const QString& raw = memo.text;
+    if (raw.isEmpty())
+        return out;
+    Paragraph current;
+    int bold = 0;
+    int italic = 0;
+    qsizetype runStart = 0; // start of the current run of equal style in current.text
+    auto closeRun = [&] {
+        const qsizetype length = current.text.size() - runStart;
+        if (length > 0 && (bold > 0 || italic > 0)) {
+            QTextCharFormat format;
+            if (bold > 0)
+                format.setFontWeight(QFont::Bold);
+            if (italic > 0)
+                format.setFontItalic(true);
+            current.formats.append({int(runStart), int(length), format});
+        }
+        runStart = current.text.size();
+    };
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c == QLatin1Char('\n')) {
+            closeRun();
+            if (current.text.endsWith(QLatin1Char('\r')))
+                current.text.chop(1);
+            out.push_back(std::move(current));
+            current = Paragraph();
+            current.rawStart = int(i + 1);
+            runStart = 0;
+            continue;
+        }
+        if (memo.allowMarkup && c == QLatin1Char('<')) {
+            struct Tag {
+                QLatin1StringView text;
+                int* depth;
+                int step;
+            };
+            const Tag tags[] = {{QLatin1StringView("<b>"), &bold, 1},
+                                {QLatin1StringView("</b>"), &bold, -1},
+                                {QLatin1StringView("<i>"), &italic, 1},
+                                {QLatin1StringView("</i>"), &italic, -1}};
+            bool consumed = false;
+            for (const Tag& tag : tags) {
+                if (matchesTag(raw, i, tag.text)) {
+                    closeRun();
+                    *tag.depth = std::max(0, *tag.depth + tag.step);
+                    i += tag.text.size() - 1;
+                    consumed = true;
+                    break;
+                }
+            }
+            if (consumed)
+                continue;
+        }
+        current.text += c;
+    }
+    closeRun();
+    if (current.text.endsWith(QLatin1Char('\r')))
+        current.text.chop(1);
+    // A text ending with a line break has no further line after it.
+    if (!(current.text.isEmpty() && raw.endsWith(QLatin1Char('\n'))))
+        out.push_back(std::move(current));
+    return out;
+}
+
+struct LaidOutLine {
+    QTextLayout* layout = nullptr;
+    QTextLine line;
+    bool empty = false;
+};
+
+struct LaidOutText {
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    std::vector<LaidOutLine> lines;
+    std::vector<int> rawStarts;
+};
+
+LaidOutText layOut(const ReportMemo& memo, const QPaintDevice& device) {
+    LaidOutText out;
+    const QFont font = deviceFont(memo, device);
+    const qreal width = std::max<qreal>(0.0, memo.rect.width() - 2 * memo.paddingX);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(memo.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                     : QTextOption::NoWrap);
+    for (Paragraph& paragraph : paragraphs(memo)) {
+        if (paragraph.text.isEmpty()) {
+            out.lines.push_back({nullptr, QTextLine(), true});
+            out.rawStarts.push_back(paragraph.rawStart);
+            continue;
+        }
+        auto layout = std::make_unique<QTextLayout>(paragraph.text, font, &device);
+        layout->setTextOption(option);
+        layout->setFormats(paragraph.formats);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            out.lines.push_back({layout.get(), line, false});
+            out.rawStarts.push_back(paragraph.rawStart + line.textStart());
+        }
+        layout->endLayout();
+        out.layouts.push_back(std::move(layout));
+    }
+    return out;
+}
+
+void paintMemo(QPainter& painter, const ReportMemo& memo) {
+    const QRectF box = memo.rect;
+    if (memo.fill.isValid())
+        painter.fillRect(box, memo.fill);
+
+    const LaidOutText text = layOut(memo, *painter.device());
+    if (!text.lines.empty()) {
+        const auto metrics = ReportRenderer::lineMetrics(memo);
+        const QRectF area =
+            box.adjusted(memo.paddingX, memo.paddingY, -memo.paddingX, -memo.paddingY);
+        const qreal block = metrics.pitch * qreal(text.lines.size());
+        qreal top = area.top();
+        if (memo.alignment & Qt::AlignVCenter)
+            top = box.center().y() - block / 2;
+        else if (memo.alignment & Qt::AlignBottom)
+            top = area.bottom() - block;
+
+        painter.save();
+        // Cut at the box's sides; above and below leave room for accents and descenders of a
+        // line that fills a tight box.
+        const qreal slack = metrics.pitch * 0.25;
+        painter.setClipRect(box.adjusted(0, -slack, 0, slack), Qt::IntersectClip);
+        painter.setPen(memo.color);
+        for (size_t k = 0; k < text.lines.size(); ++k) {
+            const LaidOutLine& l = text.lines[k];
+            if (l.empty)
+                continue;
+            // Without wrapping the trailing blanks count, so a right-aligned "12 " stands a
+            // blank away from the edge.
+            const qreal lineWidth =
+                memo.wordWrap ? l.line.naturalTextWidth()
+                              : l.line.cursorToX(l.line.textStart() + l.line.textLength());
+            qreal x = area.left();
+            if (memo.alignment & Qt::AlignHCenter)
+                x = area.left() + (area.width() - lineWidth) / 2;
+            else if (memo.alignment & Qt::AlignRight)
+                x = area.right() - lineWidth;
+            const qreal baseline = top + metrics.pitch * qreal(k) + metrics.ascent;
+            l.line.draw(&painter, QPointF(x, baseline - l.line.ascent()));
+        }
+        painter.restore();
+    }
+
+    if (memo.frame.isValid()) {
+        painter.save();
+        painter.setPen(QPen(memo.frame, memo.frameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        painter.restore();
+    }
+}
+
+void paintPicture(QPainter& painter, const ReportPicture& picture) {
+    if (picture.image.isNull() || picture.rect.isEmpty())
+        return;
+    QRectF target = picture.rect;
+    if (picture.fit == PictureFit::KeepAspect) {
+        const QSizeF size = QSizeF(picture.image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(0, 0), size);
+        target.moveCenter(picture.rect.center());
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture.image);
+    painter.restore();
+}
+
+void paintLine(QPainter& painter, const ReportLine& line) {
+    painter.save();
+    painter.setPen(QPen(line.color, line.width));
+    painter.drawLine(line.rect.topLeft(), line.rect.bottomRight());
+    painter.restore();
+}
+
+void paintBox(QPainter& painter, const ReportBox& box) {
+    if (box.fill.isValid())
+        painter.fillRect(box.rect, box.fill);
+    if (box.frame.isValid()) {
+        painter.save();
+        painter.setPen(QPen(box.frame, box.frameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.rect);
+        painter.restore();
+    }
+}
+
+QFont metricsFont(const ReportMemo& memo) {
+    QFont font(memo.fontFamily);
+    font.setPixelSize(1000); // large enough that no rounding shows once scaled down
+    font.setBold(memo.bold);
+    font.setItalic(memo.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+void ReportRenderer::useReportUnits(QPainter& painter, const QPaintDevice& device) {
+    painter.scale(device.logicalDpiX() / ReportUnits::kPixelsPerInch,
+                  device.logicalDpiY() / ReportUnits::kPixelsPerInch);
+}
+
+void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (page.background) {
+        painter.save();
+        page.background(painter, QRectF(QPointF(0, 0), page.sizePx()));
+        painter.restore();
+    }
+    for (const ReportItem& item : page.items) {
+        std::visit(
+            [&](const auto& object) {
+                using T = std::decay_t<decltype(object)>;
+                if constexpr (std::is_same_v<T, ReportMemo>)
+                    paintMemo(painter, object);
+                else if constexpr (std::is_same_v<T, ReportPicture>)
+                    paintPicture(painter, object);
+                else if constexpr (std::is_same_v<T, ReportLine>)
+                    paintLine(painter, object);
+                else
+                    paintBox(painter, object);
+            },
+            item);
+    }
+}
+
+QString ReportRenderer::expandFields(const QString& text) {
+    static const QString field = QStringLiteral("[DATE]");
+    if (!text.contains(field))
+        return text;
+    QString out = text;
+    return out.replace(field, Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+ReportRenderer::LineMetrics ReportRenderer::lineMetrics(const ReportMemo& memo) {
+    const QFontMetricsF metrics(metricsFont(memo));
+    const qreal scale = memo.fontPx / 1000.0;
+    LineMetrics out;
+    out.ascent = metrics.ascent() * scale;
+    out.pitch = memo.lineHeight > 0 ? memo.lineHeight : metrics.lineSpacing() * scale;
+    return out;
+}
+
+QList<int> ReportRenderer::lineStarts(const ReportMemo& memo) {
+    QList<int> out;
+    if (!memo.wordWrap || memo.allowMarkup) {
+        // One printed line per paragraph: with markup the tags make text offsets differ from
+        // the printed ones, so such memos break only between paragraphs.
+        for (const Paragraph& paragraph : paragraphs(memo))
+            out.append(paragraph.rawStart);
+        return out;
+    }
+    const LaidOutText text = layOut(memo, referenceDevice());
+    for (int start : text.rawStarts)
+        out.append(start);
+    return out;
+}

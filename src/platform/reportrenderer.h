@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/report.h"
+
+#include <QList>
+
+class QPaintDevice;
+
+// Paints prepared report pages with QPainter in pixels at 96 per inch, scaled to the device, so
+// the printer, the preview and the PDF file show the same page.
+namespace ReportRenderer {
+
+// Sets the painter's units to pixels at 96 per inch from the device's origin.
+void useReportUnits(QPainter& painter, const QPaintDevice& device);
+
+// Paints one page; the painter is already in report units from the page corner.
+void paintPage(QPainter& painter, const PreparedPage& page);
+
+// The memo's text as it prints: "[DATE]" replaced by today's date.
+QString expandFields(const QString& text);
+
+// Distance between baselines and the baseline's depth below a line's top, in pixels.
+struct LineMetrics {
+    qreal pitch = 0.0;
+    qreal ascent = 0.0;
+};
+LineMetrics lineMetrics(const ReportMemo& memo);
+
+// Where each printed line of the memo starts in its text, in order; empty for an empty text.
+// A word-wrapped memo without markup breaks where its box makes it break.
+QList<int> lineStarts(const ReportMemo& memo);
+
+} // namespace ReportRenderer

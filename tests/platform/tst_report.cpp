@@ -1,0 +1,521 @@
+#include "common/clock.h"
+#include "platform/dialogs.h"
+#include "platform/listtools.h"
+#include "platform/report.h"
+#include "platform/reportrenderer.h"
+#include "support/pdfwords.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr double kPtPerPx = 72.0 / 96.0;
+constexpr double kTolerancePt = 1.0;
+const double kMarginPx = ReportUnits::mmToPx(10.0);
+
+// Answers the print dialog: when it accepts, the printer writes a PDF file instead of paper.
+class PdfPrintDialogs final : public DialogProvider {
+public:
+    explicit PdfPrintDialogs(QString path, bool accept)
+        : m_path(std::move(path)), m_accept(accept) {
+        Dialogs::setProvider(this);
+    }
+    ~PdfPrintDialogs() override { Dialogs::setProvider(nullptr); }
+
+    int printDialogs = 0;
+    QStringList messages;
+
+    bool message(QWidget*, MessageKind, const QString& text) override {
+        messages << text;
+        return true;
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&,
+                                 const QString&) override {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool printDialog(QWidget*, QPrinter* printer) override {
+        ++printDialogs;
+        // Set even when cancelling, so that printing anyway would leave a file behind.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_path);
+        return m_accept;
+    }
+
+private:
+    QString m_path;
+    bool m_accept;
+};
+
+QStringList numberedRows(int count) {
+    QStringList rows;
+    for (int i = 1; i <= count; ++i)
+        rows << QStringLiteral("R%1  Via Roma %2  canone 350,00")
+                    .arg(i, 3, 10, QLatin1Char('0'))
+                    .arg(i);
+    return rows;
+}
+
+// The words that start a list row ("R001"...), in reading order: page by page, top down.
+QStringList rowKeys(const PdfText& text) {
+    QList<PdfWord> keys;
+    for (const PdfWord& w : text.words) {
+        if (w.text.size() == 4 && w.text.startsWith(QLatin1Char('R')) && w.text.at(1).isDigit())
+            keys << w;
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.page != b.page ? a.page < b.page : a.yMin < b.yMin;
+    });
+    QStringList out;
+    for (const PdfWord& w : keys)
+        out << w.text;
+    return out;
+}
+
+QStringList keysOf(const QStringList& rows) {
+    QStringList out;
+    for (const QString& row : rows)
+        out << row.left(4);
+    return out;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void memosLandWhereTheTemplatePutsThem();
+    void markupOnlyWhereAllowed_data();
+    void markupOnlyWhereAllowed();
+    void dateFieldPrintsTheClockDate();
+    void textIsCutAtTheBoxEdge();
+    void pagesTurnAndCarryBackgrounds();
+    void listReportOfFortyRows();
+    void listReportContinuesOnNextPages_data();
+    void listReportContinuesOnNextPages();
+    void emptyListPrintsTitleAndFooterOnly();
+    void pdfTitleAndSubject();
+    void printGoesThroughTheDialog();
+    void previewIsModalAndShowsEveryPage();
+
+private:
+    PdfText exportAndRead(Report& report, const QString& name);
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestReport::init() {
+    QVERIFY(m_dir.isValid());
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 41, 7)));
+}
+
+void TestReport::cleanup() {
+    Clock::reset();
+}
+
+PdfText TestReport::exportAndRead(Report& report, const QString& name) {
+    report.prepare();
+    const QString file = path(name);
+    if (!report.exportPdf(file, QStringLiteral("Prova"), QStringLiteral("Prova")))
+        return {};
+    return ReadPdfWords(file);
+}
+
+void TestReport::memosLandWhereTheTemplatePutsThem() {
+    Report report;
+    ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait, 10.0));
+    auto addMemo = [&](const QString& name, const QRectF& rect, const QString& text,
+                       Qt::Alignment alignment) -> ReportMemo& {
+        ReportMemo& memo = page.addMemo(name, rect);
+        memo.text = text;
+        memo.alignment = alignment;
+        return memo;
+    };
+    addMemo(QStringLiteral("left"), {100, 100, 300, 22.68}, QStringLiteral("Sinistra"),
+            Qt::AlignLeft | Qt::AlignTop);
+    addMemo(QStringLiteral("right"), {100, 200, 300, 22.68}, QStringLiteral("Destra"),
+            Qt::AlignRight | Qt::AlignVCenter);
+    addMemo(QStringLiteral("centre"), {100, 300, 300, 22.68}, QStringLiteral("Centro"),
+            Qt::AlignCenter)
+        .setFontPt(10);
+    ReportMemo& wrapped = addMemo(QStringLiteral("wrapped"), {100, 400, 80, 80},
+                                  QStringLiteral("uno due tre quattro cinque sei sette otto"),
+                                  Qt::AlignLeft | Qt::AlignTop);
+    wrapped.wordWrap = true;
+    ReportMemo& listed = addMemo(QStringLiteral("listed"), {400, 400, 200, 80}, {}, {});
+    listed.addLine(QStringLiteral("prima"));
+    listed.addLine(QString());
+    listed.addLine(QStringLiteral("terza"));
+    QCOMPARE(listed.lines(), (QStringList{QStringLiteral("prima"), {}, QStringLiteral("terza")}));
+
+    // Filled by name after the template is built, as the print windows do.
+    report.memo(QStringLiteral("left")).setText(QStringLiteral("Sinistra"));
+
+    const PdfText pdf = exportAndRead(report, QStringLiteral("memos.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), 1);
+    QCOMPARE(pdf.pages.first().toSize(), QSize(595, 842));
+
+    auto px = [](double v) { return (kMarginPx + v) * kPtPerPx; };
+    const PdfWord* left = pdf.find(QStringLiteral("Sinistra"));
+    QVERIFY(left);
+    QVERIFY(qAbs(left->xMin - px(100 + 2)) < kTolerancePt);
+    QVERIFY(qAbs(left->yMin - px(100 + 1)) < kTolerancePt);
+
+    const PdfWord* right = pdf.find(QStringLiteral("Destra"));
+    QVERIFY(right);
+    QVERIFY(qAbs(right->xMax - px(400 - 2)) < kTolerancePt);
+    QVERIFY(qAbs((right->yMin + right->yMax) / 2 - px(200 + 22.68 / 2)) < kTolerancePt);
+
+    const PdfWord* centre = pdf.find(QStringLiteral("Centro"));
+    QVERIFY(centre);
+    QVERIFY(qAbs((centre->xMin + centre->xMax) / 2 - px(250)) < kTolerancePt);
+    QVERIFY(qAbs((centre->yMin + centre->yMax) / 2 - px(300 + 22.68 / 2)) < kTolerancePt);
+    // 10 pt Liberation Sans is about 11.2 pt from ascent to descent.
+    QVERIFY(qAbs((centre->yMax - centre->yMin) - 11.2) < kTolerancePt);
+
+    // Word wrap keeps every word inside the box, on lines going down.
+    double lastY = 0;
+    int lines = 0;
+    for (const QString& word :
+         report.memo(QStringLiteral("wrapped")).text.split(QLatin1Char(' '))) {
+        const PdfWord* w = pdf.find(word);
+        QVERIFY2(w, qPrintable(word));
+        QVERIFY(w->xMin >= px(100) && w->xMax <= px(180));
+        QVERIFY(w->yMin >= lastY - kTolerancePt);
+        if (w->yMin > lastY + kTolerancePt) {
+            ++lines;
+            lastY = w->yMin;
+        }
+    }
+    QVERIFY(lines >= 3);
+
+    // An added empty line still takes its place.
+    const PdfWord* first = pdf.find(QStringLiteral("prima"));
+    const PdfWord* third = pdf.find(QStringLiteral("terza"));
+    QVERIFY(first && third);
+    const double pitch = ReportRenderer::lineMetrics(listed).pitch * kPtPerPx;
+    QVERIFY(qAbs(third->yMin - first->yMin - 2 * pitch) < kTolerancePt);
+}
+
+void TestReport::markupOnlyWhereAllowed_data() {
+    QTest::addColumn<bool>("allowMarkup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("fonts");
+
+    const QString receipt = QStringLiteral("<b>Ricevuta</b> n. <i>12</i>");
+    QTest::newRow("honoured") << true << receipt
+                              << QStringList{QStringLiteral("Ricevuta"), QStringLiteral("n."),
+                                             QStringLiteral("12")}
+                              << QStringList{QStringLiteral("LiberationSans"),
+                                             QStringLiteral("LiberationSans-Bold"),
+                                             QStringLiteral("LiberationSans-Italic")};
+    QTest::newRow("literal elsewhere")
+        << false << receipt
+        << QStringList{QStringLiteral("<b>Ricevuta</b>"), QStringLiteral("n."),
+                       QStringLiteral("<i>12</i>")}
+        << QStringList{QStringLiteral("LiberationSans")};
+    QTest::newRow("only bold and italic")
+        << true << QStringLiteral("<u>uno</u> <B>due</B> <font>tre</font>")
+        << QStringList{QStringLiteral("<u>uno</u>"), QStringLiteral("due"),
+                       QStringLiteral("<font>tre</font>")}
+        << QStringList{QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Bold")};
+    QTest::newRow("bold across lines")
+        << true << QStringLiteral("<b>uno\ndue</b> tre")
+        << QStringList{QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")}
+        << QStringList{QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Bold")};
+}
+
+void TestReport::markupOnlyWhereAllowed() {
+    QFETCH(bool, allowMarkup);
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, fonts);
+
+    Report report;
+    ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+    ReportMemo& memo = page.addMemo(QStringLiteral("txtNumRic"), {50, 50, 500, 40});
+    memo.setFontPt(9);
+    memo.allowMarkup = allowMarkup;
+    memo.text = text;
+    const QString file = QStringLiteral("markup.pdf");
+    const PdfText pdf = exportAndRead(report, file);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.allWords(), words);
+    QStringList used = ReadPdfFonts(path(file));
+    used.sort();
+    QCOMPARE(used, fonts);
+}
+
+void TestReport::dateFieldPrintsTheClockDate() {
+    Report report;
+    ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+    page.addMemo(QStringLiteral("txtPagina"), {50, 50, 500, 20}).text =
+        QStringLiteral("Stampa eseguita in data [DATE]");
+    page.addMemo(QStringLiteral("other"), {50, 80, 500, 20}).text = QStringLiteral("[DATA] [date]");
+    const PdfText pdf = exportAndRead(report, QStringLiteral("date.pdf"));
+    QCOMPARE(pdf.allWords(), (QStringList{QStringLiteral("Stampa"), QStringLiteral("eseguita"),
+                                          QStringLiteral("in"), QStringLiteral("data"),
+                                          QStringLiteral("05/03/2026"), QStringLiteral("[DATA]"),
+                                          QStringLiteral("[date]")}));
+    // The template keeps its field for the next preparation.
+    QCOMPARE(report.memo(QStringLiteral("txtPagina")).text,
+             QStringLiteral("Stampa eseguita in data [DATE]"));
+}
+
+void TestReport::textIsCutAtTheBoxEdge() {
+    // Painted straight onto an image at 96 dpi: a value longer than its box stops at the edge.
+    Report report;
+    ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+    ReportMemo& memo = page.addMemo(QStringLiteral("txtCampo01"), {10, 10, 100, 22.68});
+    memo.text = QString(60, QLatin1Char('W'));
+    memo.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    report.prepare();
+
+    QImage image(300, 60, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ReportRenderer::useReportUnits(painter, image);
+        ReportRenderer::paintPage(painter, report.preparedPages().front());
+    }
+    auto inkInColumns = [&](int from, int to) {
+        int ink = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = 0; y < image.height(); ++y)
+                ink += qGray(image.pixel(x, y)) < 128;
+        }
+        return ink;
+    };
+    QVERIFY(inkInColumns(12, 108) > 100);
+    QCOMPARE(inkInColumns(111, 300), 0);
+}
+
+void TestReport::pagesTurnAndCarryBackgrounds() {
+    QList<QRectF> backgrounds;
+    Report report;
+    ReportPage first = ReportPage::a4(QPageLayout::Portrait);
+    first.background = [&backgrounds](QPainter& painter, const QRectF& pageRect) {
+        backgrounds << pageRect;
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(QPointF(400, 40), QStringLiteral("SFONDO"));
+    };
+    first.addMemo(QStringLiteral("txtDelegato"), {457.32, 55.18, 302.36, 18.90}).text =
+        QStringLiteral("Banca");
+    report.addPage(first);
+    ReportPage second = ReportPage::a4(QPageLayout::Portrait);
+    second.addMemo(QStringLiteral("txtDelegatoX"), {457.32, 55.18, 302.36, 18.90});
+    report.addPage(second);
+    report.page(1).setOrientation(QPageLayout::Landscape);
+
+    report.memo(QStringLiteral("txtDelegatoX")).setText(QStringLiteral("Posta"));
+    const PdfText pdf = exportAndRead(report, QStringLiteral("pages.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), 2);
+    QCOMPARE(pdf.pages.at(0).toSize(), QSize(595, 842));
+    QCOMPARE(pdf.pages.at(1).toSize(), QSize(842, 595));
+    QCOMPARE(pdf.wordsOn(0), (QStringList{QStringLiteral("SFONDO"), QStringLiteral("Banca")}));
+    QCOMPARE(pdf.wordsOn(1), QStringList{QStringLiteral("Posta")});
+    QCOMPARE(backgrounds.size(), 1);
+    QCOMPARE(backgrounds.first().topLeft(), QPointF(0, 0));
+    QVERIFY(qAbs(backgrounds.first().width() - 793.70) < 0.01);
+    QVERIFY(qAbs(backgrounds.first().height() - 1122.52) < 0.01);
+    const PdfWord* stamp = pdf.find(QStringLiteral("SFONDO"));
+    QVERIFY(qAbs(stamp->xMin - 400 * kPtPerPx) < kTolerancePt);
+}
+
+void TestReport::listReportOfFortyRows() {
+    const QStringList rows = numberedRows(40);
+    Report report = BuildListReport(QStringLiteral("Tabella Codici Tributo"), rows);
+    QCOMPARE(report.memo(QStringLiteral("txtRiepilogo")).rect.height(), 512.88);
+    QCOMPARE(report.band(QStringLiteral("MasterData")).height, 522.88);
+    QCOMPARE(report.memo(QStringLiteral("txtRiepilogo")).lines(), rows);
+    QCOMPARE(report.memo(QStringLiteral("txtTitolo")).text,
+             QStringLiteral("Tabella Codici Tributo"));
+
+    const PdfText pdf = exportAndRead(report, QStringLiteral("list40.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    // Title 30.24 + rows 522.88 + footer 30.24 px fit in the 718 px of a landscape page.
+    QCOMPARE(pdf.pages.size(), 1);
+    QCOMPARE(pdf.pages.first().toSize(), QSize(842, 595));
+    QCOMPARE(rowKeys(pdf), keysOf(rows));
+
+    const PdfWord* title = pdf.find(QStringLiteral("Tributo"));
+    QVERIFY(title);
+    QVERIFY(title->yMin > 28.3 && title->yMax < 28.35 + 30.24 * kPtPerPx);
+    const PdfWord* firstRow = pdf.find(QStringLiteral("R001"));
+    QVERIFY(qAbs(firstRow->xMin - (kMarginPx + 11.34 + 2) * kPtPerPx) < kTolerancePt);
+    QVERIFY(qAbs(firstRow->yMin - (kMarginPx + 30.24 + 1) * kPtPerPx) < kTolerancePt);
+    const PdfWord* date = pdf.find(QStringLiteral("05/03/2026"));
+    QVERIFY(date);
+    // The footer follows the band: title, band and the footer memo's own offset.
+    const double footerTop = (kMarginPx + 30.24 + 522.88 + 7.56) * kPtPerPx;
+    QVERIFY(date->yMin > footerTop && date->yMax < footerTop + 18.90 * kPtPerPx);
+
+    QStringList fonts = ReadPdfFonts(path(QStringLiteral("list40.pdf")));
+    fonts.sort();
+    QCOMPARE(fonts,
+             (QStringList{QStringLiteral("DejaVuSans-Bold"), QStringLiteral("LiberationMono")}));
+}
+
+void TestReport::listReportContinuesOnNextPages_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("two pages") << 100;
+    QTest::newRow("many pages") << 300;
+}
+
+void TestReport::listReportContinuesOnNextPages() {
+    QFETCH(int, rows);
+    const QStringList list = numberedRows(rows);
+    Report report = BuildListReport(QStringLiteral("Riepilogo ricevute"), list);
+    QCOMPARE(report.band(QStringLiteral("MasterData")).height, 12.822 * rows + 10);
+    report.prepare();
+    const size_t pages = report.preparedPages().size();
+    const PdfText pdf = exportAndRead(report, QStringLiteral("list.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    // Preparing again starts over rather than adding pages.
+    QCOMPARE(size_t(pdf.pages.size()), pages);
+    QVERIFY(pdf.pages.size() >= 2);
+
+    // Every row once, in order, across the pages.
+    QCOMPARE(rowKeys(pdf), keysOf(list));
+    const double bottom = 595.28 - 10 / 25.4 * 72;
+    for (int page = 0; page < pdf.pages.size(); ++page) {
+        QCOMPARE(pdf.wordsOn(page).contains(QStringLiteral("ricevute")), page == 0);
+        // The footer on every page, under that page's last row and inside the margin.
+        const PdfWord* date = pdf.find(QStringLiteral("05/03/2026"), page);
+        QVERIFY2(date, qPrintable(QString::number(page)));
+        QVERIFY(date->yMax < bottom);
+        for (const PdfWord& w : pdf.words) {
+            if (w.page == page && w.text.startsWith(QLatin1Char('R')) && w.text.size() == 4)
+                QVERIFY(w.yMax < date->yMin);
+        }
+    }
+    // A continued page starts its rows at the top margin.
+    const PdfWord* continued = nullptr;
+    for (const PdfWord& w : pdf.words) {
+        if (w.page == 1) {
+            continued = &w;
+            break;
+        }
+    }
+    QVERIFY(continued);
+    QVERIFY(qAbs(continued->yMin - (kMarginPx + 1) * kPtPerPx) < kTolerancePt);
+}
+
+void TestReport::emptyListPrintsTitleAndFooterOnly() {
+    Report report = BuildListReport(QStringLiteral("Ricevute non pagate"), {});
+    QCOMPARE(report.memo(QStringLiteral("txtRiepilogo")).rect.height(), 0.0);
+    QCOMPARE(report.band(QStringLiteral("MasterData")).height, 10.0);
+    const PdfText pdf = exportAndRead(report, QStringLiteral("empty.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.pages.size(), 1);
+    QCOMPARE(pdf.allWords(), (QStringList{QStringLiteral("Ricevute"), QStringLiteral("non"),
+                                          QStringLiteral("pagate"), QStringLiteral("Stampa"),
+                                          QStringLiteral("eseguita"), QStringLiteral("in"),
+                                          QStringLiteral("data"), QStringLiteral("05/03/2026")}));
+}
+
+void TestReport::pdfTitleAndSubject() {
+    Report report;
+    report.addPage(ReportPage::a4(QPageLayout::Portrait))
+        .addMemo(QStringLiteral("m"), {10, 10, 200, 20})
+        .text = QStringLiteral("Scheda");
+    const QString file = path(QStringLiteral("Immobile.pdf"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("not a pdf, to be replaced without asking");
+    }
+    for (const QString& title :
+         {QStringLiteral("Scheda informativa"), QStringLiteral("Modello F24 ELIDE (è) \\")}) {
+        report.prepare();
+        QVERIFY(report.exportPdf(file, title, title + QStringLiteral(" soggetto")));
+        QString errors;
+        const auto info = ReadPdfInfo(file, &errors);
+        QCOMPARE(info.value(QStringLiteral("Title")), title);
+        QCOMPARE(info.value(QStringLiteral("Subject")), title + QStringLiteral(" soggetto"));
+        QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Tavoredo"));
+        QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
+        QCOMPARE(errors, QString()); // poppler found nothing wrong in the file's structure
+        QCOMPARE(ReadPdfWords(file).allWords(), QStringList{QStringLiteral("Scheda")});
+    }
+
+    // A file that cannot be written: the engine says so and reports failure.
+    PdfPrintDialogs dialogs(QString(), false);
+    QVERIFY(!report.exportPdf(path(QStringLiteral("missing/folder/x.pdf")), {}, {}));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages.first().contains(QStringLiteral("x.pdf")));
+}
+
+void TestReport::printGoesThroughTheDialog() {
+    const QString file = path(QStringLiteral("printed.pdf"));
+    const QStringList rows = numberedRows(100);
+    {
+        PdfPrintDialogs dialogs(file, false);
+        PrintList(nullptr, QStringLiteral("Stampa annullata"), rows);
+        QCOMPARE(dialogs.printDialogs, 1);
+    }
+    QVERIFY(!QFile::exists(file));
+    {
+        PdfPrintDialogs dialogs(file, true);
+        PrintList(nullptr, QStringLiteral("Tabella Codici Tributo"), rows);
+        QCOMPARE(dialogs.printDialogs, 1);
+    }
+    const PdfText pdf = ReadPdfWords(file);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QVERIFY(pdf.pages.size() >= 2);
+    QCOMPARE(pdf.pages.first().toSize(), QSize(842, 595));
+    QCOMPARE(rowKeys(pdf), keysOf(rows));
+    // The printer and the PDF export put the same row in the same place.
+    Report report = BuildListReport(QStringLiteral("Tabella Codici Tributo"), rows);
+    const PdfText exported = exportAndRead(report, QStringLiteral("exported.pdf"));
+    const PdfWord* printedRow = pdf.find(QStringLiteral("R057"));
+    const PdfWord* exportedRow = exported.find(QStringLiteral("R057"));
+    QVERIFY(printedRow && exportedRow);
+    QCOMPARE(printedRow->page, exportedRow->page);
+    QVERIFY(qAbs(printedRow->xMin - exportedRow->xMin) < 0.5);
+    QVERIFY(qAbs(printedRow->yMin - exportedRow->yMin) < 0.5);
+}
+
+void TestReport::previewIsModalAndShowsEveryPage() {
+    Report report = BuildListReport(QStringLiteral("Anteprima"), numberedRows(100));
+    report.prepare();
+    int shownPages = -1;
+    bool wasModalPreview = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        wasModalPreview = dialog != nullptr;
+        if (!dialog)
+            return;
+        if (auto* widget = dialog->findChild<QPrintPreviewWidget*>())
+            shownPages = widget->pageCount();
+        dialog->reject();
+    });
+    report.preview(nullptr);
+    QVERIFY(wasModalPreview);
+    QCOMPARE(shownPages, int(report.preparedPages().size()));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
