@@ -93,7 +93,6 @@ void Shell::start() {
         password_->move(frame.topLeft());
     }
     password_->show();
-    password_->raise();
     password_->activateWindow();
 }
 

@@ -4,7 +4,6 @@
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -46,9 +45,8 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
     layout->addLayout(header);
 
     // The three entries: large picture, caption strip and description act alike.
-    auto* columns = new QGridLayout;
-    columns->setHorizontalSpacing(36);
-    columns->setVerticalSpacing(8);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(36);
     struct Entry {
         const char* img;
         const char* btn;
@@ -61,7 +59,7 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
         {"imgRicevute", "btnRicevute", "infRicevute", "ricevute", &TfrmAvvio::openReceipts},
         {"imgModelloF24", "btnModelloF24", "infModelloF24", "f24", &TfrmAvvio::openF24},
     };
-    int column = 0;
+    columns->addStretch(1);
     for (const Entry& e : entries) {
         const QString base = QLatin1StringView(e.file);
         auto* img = picture(this, e.img, (base + QStringLiteral(".svg")).toLatin1().constData(),
@@ -72,18 +70,19 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
         auto* inf =
             picture(this, e.inf, (base + QStringLiteral("_info.svg")).toLatin1().constData(),
                     QSize(300, 160));
-        for (PictureButton* b : {img, btn, inf})
+        auto* column = new QVBoxLayout;
+        column->setSpacing(10);
+        for (PictureButton* b : {img, btn, inf}) {
             connect(b, &PictureButton::clicked, this, e.signal);
-        columns->addWidget(img, 0, column);
-        columns->addWidget(btn, 1, column);
-        columns->addWidget(inf, 2, column);
-        columns->setColumnStretch(column, 1);
-        ++column;
+            b->setMaximumSize(b->sizeHint() * 3 / 2);
+            column->addWidget(b);
+        }
+        columns->addLayout(column, 4);
     }
-    columns->setRowStretch(0, 4);
-    columns->setRowStretch(1, 1);
-    columns->setRowStretch(2, 3);
-    layout->addLayout(columns, 1);
+    columns->addStretch(1);
+    layout->addStretch(1);
+    layout->addLayout(columns, 6);
+    layout->addStretch(1);
 
     // Footer: splash on the left, web banner, exit on the right.
     auto* footer = new QHBoxLayout;

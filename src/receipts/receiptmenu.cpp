@@ -49,6 +49,15 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(32, 24, 32, 24);
 
+    auto* header = new PictureButton(QStringLiteral("imgHeader"),
+                                     QStringLiteral(":/pictures/header.svg"), this);
+    header->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->setPreferredSize(QSize(1200, 140));
+    header->setMinimumSize(600, 70);
+    header->setMaximumHeight(140);
+    outer->addWidget(header);
+    outer->addSpacing(12);
+
     auto* top = new QHBoxLayout;
     auto* intro = new QLabel(QStringLiteral("In questo ambiente è possibile emettere ricevute "
                                             "d'affitto per i propri Conduttori e visualizzare "
@@ -65,7 +74,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     top->addWidget(intro, 1);
     top->addWidget(imgGuida, 0, Qt::AlignTop);
     outer->addLayout(top);
-    outer->addSpacing(24);
+    outer->addStretch(1);
 
     auto* center = new QHBoxLayout;
     center->addStretch(1);
@@ -124,7 +133,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     center->addLayout(panels, 2);
     center->addStretch(1);
     outer->addLayout(center);
-    outer->addStretch(1);
+    outer->addStretch(2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

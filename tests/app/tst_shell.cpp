@@ -138,7 +138,7 @@ void TestShell::receiptMenuShowsTheCurrentYear() {
     QCOMPARE(year->text(), QStringLiteral("2026"));
     QCOMPARE(year->maxLength(), 4);
     QCOMPARE(menu->callerTag(), QStringLiteral("avvio"));
-    QCOMPARE(QApplication::focusWidget(), year);
+    QCOMPARE(menu->focusWidget(), year);
 
     // Through the receipt card and back: the start screen, then the menu shows the year again.
     year->setText(QStringLiteral("2024"));
@@ -163,7 +163,7 @@ void TestShell::receiptMenuYearBoxTakesDigitsOnly() {
     QTest::keyClick(year, Qt::Key_Backspace);
     QCOMPARE(year->text(), QStringLiteral("202"));
     QTest::keyClick(year, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(menu, "btnApriFatture"));
+    QCOMPARE(menu->focusWidget(), child<QPushButton>(menu, "btnApriFatture"));
     QVERIFY(menu->isVisible());
     QVERIFY(dialogs_->shown.isEmpty());
 }
@@ -181,7 +181,7 @@ void TestShell::receiptMenuRefusesAShortYear() {
              QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
     QVERIFY(menu->isVisible());
     QVERIFY(!shell_->ricevute()->isVisible());
-    QCOMPARE(QApplication::focusWidget(), year);
+    QCOMPARE(menu->focusWidget(), year);
 }
 
 void TestShell::receiptMenuHandsTheYearOver() {

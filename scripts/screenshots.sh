@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the program and grabs its main screens into docs/screenshots/ under Xvfb.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$ROOT/scripts/install-deps.sh"
+cmake -S "$ROOT" -B "$ROOT/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTAVOREDO_BUILD_TESTS=OFF -DTAVOREDO_BUILD_BENCH=OFF
+cmake --build "$ROOT/build/release" --target tavoredo-screenshots
+xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$ROOT/build/release/tools/tavoredo-screenshots" "$ROOT/docs/screenshots" \
+    "$ROOT/config/Tavoredo.ini"
