@@ -140,9 +140,11 @@ private:
                 if (const auto* memo = std::get_if<ReportMemo>(&item)) {
                     if (!(memo->alignment & (Qt::AlignVCenter | Qt::AlignBottom))) {
                         const auto metrics = ReportRenderer::lineMetrics(*memo);
-                        const auto lines = ReportRenderer::lineStarts(*memo).size();
                         const qreal textTop = r.top() + memo->paddingY;
                         const qreal fit = std::floor((cut - textTop + kEpsilon) / metrics.pitch);
+                        const auto lines =
+                            fit < 0 ? 0
+                                    : ReportRenderer::lineStarts(*memo, qsizetype(fit) + 1).size();
                         if (fit >= qreal(lines))
                             at = cut; // every line is above the cut: only the empty end moves
                         else if (fit >= 1)
@@ -180,9 +182,10 @@ private:
             if (!memo)
                 continue;
             const auto metrics = ReportRenderer::lineMetrics(*memo);
-            const auto starts = ReportRenderer::lineStarts(*memo);
             const qreal textTop = r.top() + memo->paddingY;
-            const auto fit = qsizetype(std::floor((cut - textTop + kEpsilon) / metrics.pitch));
+            const auto fit = std::max<qsizetype>(
+                0, qsizetype(std::floor((cut - textTop + kEpsilon) / metrics.pitch)));
+            const auto starts = ReportRenderer::lineStarts(*memo, fit + 1);
             ReportMemo upper = *memo;
             ReportMemo lower = *memo;
             if (fit < starts.size()) {

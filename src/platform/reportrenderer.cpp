@@ -46,9 +46,10 @@ bool matchesTag(const QString& text, qsizetype at, QLatin1StringView tag) {
     return QStringView(text).mid(at, tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
 }
 
-// Splits the text into printed paragraphs. With markup, <b> and <i> (and their closing tags)
-// become formats and vanish from the text; nothing else is interpreted.
-std::vector<Paragraph> paragraphs(const ReportMemo& memo) {
+// Splits the text into printed paragraphs, at most `limit` of them when it is not negative.
+// With markup, <b> and <i> (and their closing tags) become formats and vanish from the text;
+// nothing else is interpreted.
+std::vector<Paragraph> paragraphs(const ReportMemo& memo, qsizetype limit = -1) {
     std::vector<Paragraph> out;
     const QString& raw = memo.text;
     if (raw.isEmpty())
@@ -76,6 +77,8 @@ std::vector<Paragraph> paragraphs(const ReportMemo& memo) {
             if (current.text.endsWith(QLatin1Char('\r')))
                 current.text.chop(1);
             out.push_back(std::move(current));
+            if (limit >= 0 && qsizetype(out.size()) >= limit)
+                return out;
             current = Paragraph();
             current.rawStart = int(i + 1);
             runStart = 0;
@@ -127,7 +130,7 @@ struct LaidOutText {
     std::vector<int> rawStarts;
 };
 
-LaidOutText layOut(const ReportMemo& memo, const QPaintDevice& device) {
+LaidOutText layOut(const ReportMemo& memo, const QPaintDevice& device, qsizetype limit = -1) {
     LaidOutText out;
     const QFont font = deviceFont(memo, device);
     const qreal width = std::max<qreal>(0.0, memo.rect.width() - 2 * memo.paddingX);
@@ -135,7 +138,9 @@ LaidOutText layOut(const ReportMemo& memo, const QPaintDevice& device) {
     option.setUseDesignMetrics(true);
     option.setWrapMode(memo.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                      : QTextOption::NoWrap);
-    for (Paragraph& paragraph : paragraphs(memo)) {
+    for (Paragraph& paragraph : paragraphs(memo, limit)) {
+        if (limit >= 0 && qsizetype(out.lines.size()) >= limit)
+            break;
         if (paragraph.text.isEmpty()) {
             out.lines.push_back({nullptr, QTextLine(), true});
             out.rawStarts.push_back(paragraph.rawStart);
@@ -301,17 +306,20 @@ ReportRenderer::LineMetrics ReportRenderer::lineMetrics(const ReportMemo& memo) 
     return out;
 }
 
-QList<int> ReportRenderer::lineStarts(const ReportMemo& memo) {
+QList<int> ReportRenderer::lineStarts(const ReportMemo& memo, qsizetype limit) {
     QList<int> out;
     if (!memo.wordWrap || memo.allowMarkup) {
         // One printed line per paragraph: with markup the tags make text offsets differ from
         // the printed ones, so such memos break only between paragraphs.
-        for (const Paragraph& paragraph : paragraphs(memo))
+        for (const Paragraph& paragraph : paragraphs(memo, limit))
             out.append(paragraph.rawStart);
         return out;
     }
-    const LaidOutText text = layOut(memo, referenceDevice());
-    for (int start : text.rawStarts)
+    const LaidOutText text = layOut(memo, referenceDevice(), limit);
+    for (int start : text.rawStarts) {
+        if (limit >= 0 && out.size() >= limit)
+            break;
         out.append(start);
+    }
     return out;
 }

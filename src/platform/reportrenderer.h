@@ -27,7 +27,8 @@ struct LineMetrics {
 LineMetrics lineMetrics(const ReportMemo& memo);
 
 // Where each printed line of the memo starts in its text, in order; empty for an empty text.
-// A word-wrapped memo without markup breaks where its box makes it break.
-QList<int> lineStarts(const ReportMemo& memo);
+// A word-wrapped memo without markup breaks where its box makes it break. With a limit, only
+// the first `limit` lines are looked at, so splitting a long memo page by page stays linear.
+QList<int> lineStarts(const ReportMemo& memo, qsizetype limit = -1);
 
 } // namespace ReportRenderer

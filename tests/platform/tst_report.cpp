@@ -104,6 +104,7 @@ private Q_SLOTS:
     void markupOnlyWhereAllowed();
     void dateFieldPrintsTheClockDate();
     void textIsCutAtTheBoxEdge();
+    void picturesBoxesAndLines();
     void pagesTurnAndCarryBackgrounds();
     void listReportOfFortyRows();
     void listReportContinuesOnNextPages_data();
@@ -153,6 +154,13 @@ void TestReport::memosLandWhereTheTemplatePutsThem() {
     addMemo(QStringLiteral("centre"), {100, 300, 300, 22.68}, QStringLiteral("Centro"),
             Qt::AlignCenter)
         .setFontPt(10);
+    // A trailing blank keeps its width at a right edge.
+    addMemo(QStringLiteral("txtTotale"), {400, 100, 150, 16}, QStringLiteral("1234 "),
+            Qt::AlignRight)
+        .setFontPt(8);
+    addMemo(QStringLiteral("txtImporto01"), {400, 130, 150, 16}, QStringLiteral("5678"),
+            Qt::AlignRight)
+        .setFontPt(8);
     ReportMemo& wrapped = addMemo(QStringLiteral("wrapped"), {100, 400, 80, 80},
                                   QStringLiteral("uno due tre quattro cinque sei sette otto"),
                                   Qt::AlignLeft | Qt::AlignTop);
@@ -188,6 +196,13 @@ void TestReport::memosLandWhereTheTemplatePutsThem() {
     QVERIFY(qAbs((centre->yMin + centre->yMax) / 2 - px(300 + 22.68 / 2)) < kTolerancePt);
     // 10 pt Liberation Sans is about 11.2 pt from ascent to descent.
     QVERIFY(qAbs((centre->yMax - centre->yMin) - 11.2) < kTolerancePt);
+
+    const PdfWord* blankAfter = pdf.find(QStringLiteral("1234"));
+    const PdfWord* noBlank = pdf.find(QStringLiteral("5678"));
+    QVERIFY(blankAfter && noBlank);
+    QVERIFY(qAbs(noBlank->xMax - px(550 - 2)) < kTolerancePt);
+    // A blank of 8 pt Liberation Sans is 2.2 pt wide.
+    QVERIFY(qAbs(noBlank->xMax - blankAfter->xMax - 2.2) < 0.3);
 
     // Word wrap keeps every word inside the box, on lines going down.
     double lastY = 0;
@@ -307,6 +322,56 @@ void TestReport::textIsCutAtTheBoxEdge() {
     };
     QVERIFY(inkInColumns(12, 108) > 100);
     QCOMPARE(inkInColumns(111, 300), 0);
+}
+
+void TestReport::picturesBoxesAndLines() {
+    Report report;
+    ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+    ReportBox& box = page.addBox(QStringLiteral("shpNumFatt"), {20, 20, 100, 50});
+    box.fill = QColor(230, 230, 250);
+    QImage logo(200, 100, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    page.addPicture(QStringLiteral("imgLogo"), {200, 20, 100, 100}).fit = PictureFit::KeepAspect;
+    page.addPicture(QStringLiteral("imgStretched"), {320, 20, 100, 100});
+    page.addPicture(QStringLiteral("imgCleared"), {440, 20, 100, 100});
+    page.addLine(QStringLiteral("lineTop"), {20, 150, 200, 0});
+    page.addLine(QStringLiteral("lineLeft"), {20, 200, 0, 100});
+    report.picture(QStringLiteral("imgLogo")).setImage(logo);
+    report.picture(QStringLiteral("imgStretched")).setImage(logo);
+    report.picture(QStringLiteral("imgCleared")).setImage(QImage());
+    report.prepare();
+
+    QImage image(600, 320, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        ReportRenderer::useReportUnits(painter, image);
+        ReportRenderer::paintPage(painter, report.preparedPages().front());
+    }
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb red = qRgb(255, 0, 0);
+    // A thin line drawn on a pixel edge shades the pixels on both sides.
+    auto dark = [&](int x, int y) {
+        int darkest = 255;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy)
+                darkest = std::min(darkest, qGray(image.pixel(x + dx, y + dy)));
+        }
+        return darkest < 160;
+    };
+    QCOMPARE(image.pixel(70, 45), qRgb(230, 230, 250));
+    QVERIFY(dark(20, 45));                 // the frame
+    QCOMPARE(image.pixel(250, 30), white); // above the picture kept in proportion
+    QCOMPARE(image.pixel(250, 70), red);
+    QCOMPARE(image.pixel(250, 110), white);
+    QCOMPARE(image.pixel(370, 30), red); // stretched over the whole box
+    QCOMPARE(image.pixel(370, 110), red);
+    QCOMPARE(image.pixel(490, 70), white);
+    QVERIFY(dark(120, 150));
+    QCOMPARE(image.pixel(120, 154), white);
+    QVERIFY(dark(20, 250));
 }
 
 void TestReport::pagesTurnAndCarryBackgrounds() {
