@@ -207,8 +207,9 @@ const QRectF kSquares[] = {
 // Debian system has, with Liberation Sans behind it.
 enum class Face { Light, Regular, Bold, Heavy, TimesBold, CourierBold };
 
-// Left: starts at x, squeezed to end by x1 when x1 is set. Right: ends at x1. Centre: centred
-// between x and x1. Fit: spans x to x1, as measured on the model.
+// Left: starts at x. Right: ends at x1. Centre: centred between x and x1. Each is squeezed when
+// the face standing in for Futura is wider than the room the model gives (x to x1, when x1 is
+// set). Fit: spans x to x1, as measured on the model.
 enum class Anchor { Left, Right, Centre, Fit };
 
 struct Label {
@@ -227,8 +228,8 @@ const Label kLabels[] = {
     {u"UNIFICATO", Face::Heavy, 12, 22.62, 0, 84.6, Anchor::Left},
     {u"Mod.", Face::Regular, 7, 414.86, 431.5, 33.4, Anchor::Left},
     {u"F24", Face::Bold, 10, 433.8, 456.4, 33.4, Anchor::Fit, Ink::Full},
-    {u"Versamenti con elementi identificativi", Face::Regular, 7, 460.99, 570.45, 33.4,
-     Anchor::Fit},
+    {u"Versamenti con elementi identificativi", Face::Regular, 7, 460.99, 573.0, 33.4,
+     Anchor::Left},
     {u"DELEGA IRREVOCABILE A:", Face::Light, 8, 0, 334.95, 56.3, Anchor::Right},
     {u"AGENZIA", Face::Light, 8, 0, 334.95, 80.9, Anchor::Right},
     {u"PROV.", Face::Light, 7, 503.12, 522.5, 81.2, Anchor::Left},
@@ -254,21 +255,22 @@ const Label kLabels[] = {
     {u"CODICE FISCALE", Face::Bold, 8, 31.18, 0, 205.5, Anchor::Left},
     {u"genitore, tutore o curatore fallimentare", Face::Heavy, 7.5, 31.18, 184.0, 213.5,
      Anchor::Left},
-    {u"codice identificativo", Face::Light, 6.5, 480.99, 535.04, 211.9, Anchor::Fit},
+    {u"codice identificativo", Face::Light, 6.5, 470.0, 535.04, 211.9, Anchor::Right},
     // SEZIONE ERARIO ED ALTRO.
     {u"SEZIONE ERARIO ED ALTRO", Face::Bold, 9, 26.32, 0, 249.5, Anchor::Left, Ink::White},
     {u"codice ufficio", Face::Light, 6.5, 35.56, 0, 261.8, Anchor::Left},
     {u"codice atto", Face::Light, 6.5, 88.22, 0, 261.9, Anchor::Left},
     {u"tipo", Face::Light, 6.5, 34.79, 0, 302.3, Anchor::Left},
-    {u"elementi identificativi", Face::Light, 6.5, 151.88, 207.67, 302.3, Anchor::Fit},
+    {u"elementi identificativi", Face::Light, 6.5, kElementiX0, kElementiX0 + kCell* kElementiCells,
+     302.3, Anchor::Centre},
     {u"codice", Face::Light, 6.5, 322.22, 0, 302.4, Anchor::Left},
     {u"anno di", Face::Light, 6.5, kAnnoX0, kAnnoX1, 293.4, Anchor::Centre},
     {u"riferimento", Face::Light, 6.5, kAnnoX0, kAnnoX1, 302.4, Anchor::Centre},
-    {u"importi a debito versati", Face::Light, 6.5, 461.79, 524.21, 302.4, Anchor::Fit},
+    {u"importi a debito versati", Face::Light, 6.5, kImportoX0, kImportoX1, 302.4, Anchor::Centre},
     // FIRMA and SALDO FINALE.
     {u"FIRMA", Face::Bold, 9, 26.23, 0, 693.8, Anchor::Left, Ink::White, Copies::FirstOnly},
     {u"SALDO FINALE", Face::Bold, 9, 332.09, 0, 693.7, Anchor::Left, Ink::White},
-    {u"EURO", Face::Bold, 8, 385.23, 408.39, 704.8, Anchor::Fit},
+    {u"EURO", Face::Bold, 8, 360.0, 408.39, 704.8, Anchor::Right},
     {u"+", Face::Light, 6, 411.86, 415.58, 703.7, Anchor::Centre},
     // ESTREMI DEL VERSAMENTO.
     {u"ESTREMI DEL VERSAMENTO", Face::Bold, 9, 26.21, 157.0, 730.1, Anchor::Left, Ink::White},
@@ -279,7 +281,7 @@ const Label kLabels[] = {
     {u"mese", Face::Light, 5, 67.16, 0, 763.0, Anchor::Left},
     {u"anno", Face::Light, 5, 110.28, 0, 763.0, Anchor::Left},
     {u"CODICE BANCA/POSTE/AGENTE DELLA RISCOSSIONE", Face::Light, 7, 145.95, 316.03, 741.2,
-     Anchor::Fit},
+     Anchor::Left},
     {u"AZIENDA", Face::Light, 5, 144.10, 232.78, 751.7, Anchor::Centre},
     {u"CAB/SPORTELLO", Face::Light, 5, 232.78, 317.70, 751.9, Anchor::Centre},
     {u"Pagamento effettuato con assegno", Face::Light, 7, 337.70, 472.0, 743.7, Anchor::Left},
@@ -333,21 +335,20 @@ void DrawLabel(QPainter& painter, const Label& label) {
     const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
     if (width <= 0)
         return;
+    const double room = label.x1 - label.x;
+    double stretch = label.x1 > 0 && label.x1 > label.x && width > room ? room / width : 1.0;
     double x = label.x;
-    double stretch = 1.0;
     switch (label.anchor) {
     case Anchor::Left:
-        if (label.x1 > label.x && width > label.x1 - label.x)
-            stretch = (label.x1 - label.x) / width;
         break;
     case Anchor::Right:
-        x = label.x1 - width;
+        x = label.x1 - width * stretch;
         break;
     case Anchor::Centre:
-        x = (label.x + label.x1 - width) / 2;
+        x = (label.x + label.x1 - width * stretch) / 2;
         break;
     case Anchor::Fit:
-        stretch = std::clamp((label.x1 - label.x) / width, 0.6, 1.4);
+        stretch = std::clamp(room / width, 0.6, 1.4);
         break;
     }
     painter.save();
@@ -433,8 +434,8 @@ void PaintAgencyLogo(QPainter& painter) {
         painter.setBrush(Colour(ink));
         painter.drawPath(t.map(glyph));
     };
-    place(a, QRectF(QPointF(22.7, 22.4), QPointF(47.4, 35.3)), Ink::LogoLight);
-    place(e, QRectF(QPointF(43.6, 36.0), QPointF(53.6, 48.2)), Ink::LogoDark);
+    place(a, QRectF(QPointF(22.7, 22.4), QPointF(47.6, 48.2)), Ink::LogoLight);
+    place(e, QRectF(QPointF(42.4, 35.8), QPointF(53.4, 48.2)), Ink::LogoDark);
     painter.restore();
 
     const QFont genzia = FormFont(Face::CourierBold, 12.26, painter.device());

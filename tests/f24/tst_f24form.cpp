@@ -795,8 +795,8 @@ void TestF24Form::printAndPreviewCancelled() {
     QVERIFY(opened_.isEmpty());
 }
 
-// Not a check: writes the three copies and the PDF page with a filled card into the folder
-// named by F24_RENDER_DIR, for scripts/render-f24.sh to turn into pictures.
+// Not a check: writes the three copies and the PDF page with a filled card, and pictures of the
+// three windows, into the folder named by F24_RENDER_DIR, for scripts/render-f24.sh.
 void TestF24Form::renderScreenshots() {
     const QString dir = qEnvironmentVariable("F24_RENDER_DIR");
     if (dir.isEmpty())
@@ -808,6 +808,16 @@ void TestF24Form::renderScreenshots() {
     Report page = F24Report(true);
     FillF24Report(page, SampleCard(), true);
     QVERIFY(!ExportReport(page, QDir(dir).filePath(QStringLiteral("f24_pdf.pdf"))).isEmpty());
+    TfrmStampaElide print(context_);
+    TfrmAnteprimaF24 preview(context_);
+    TfrmCrea_PDF_F24 pdf(context_);
+    const std::pair<QWidget*, const char*> windows[] = {
+        {&print, "f24_stampa.png"}, {&preview, "f24_anteprima.png"}, {&pdf, "f24_esporta_pdf.png"}};
+    for (const auto& [window, file] : windows) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->grab().save(QDir(dir).filePath(QLatin1StringView(file))));
+    }
 }
 
 QTEST_MAIN(TestF24Form)
