@@ -1,0 +1,81 @@
+#include "common/f24exportrows.h"
+
+#include "common/packedrows.h"
+#include "storage/f24record.h"
+#include "storage/recordfile.h"
+
+#include <algorithm>
+
+namespace {
+struct FieldSlot {
+    int offset = -1;
+    int capacity = 0;
+};
+
+struct CellSource {
+    FieldSlot first;
+    FieldSlot second; // offset -1 when the cell has one field
+};
+
+FieldSlot slotOf(QLatin1StringView name) {
+    if (name.isEmpty())
+        return {};
+    const RecordLayout& layout = F24Layout();
+    const int index = layout.indexOf(QString(name));
+    return {layout.offset(index), layout.field(index).capacity};
+}
+
+// Where each exported cell is read, worked out once from the record layout.
+const std::array<CellSource, kF24ExportColumns.size() - 1>& cellSources() {
+    static const auto sources = [] {
+        std::array<CellSource, kF24ExportColumns.size() - 1> out{};
+        for (std::size_t i = 1; i < kF24ExportColumns.size(); ++i)
+            out[i - 1] = {slotOf(kF24ExportColumns[i].field), slotOf(kF24ExportColumns[i].joined)};
+        return out;
+    }();
+    return sources;
+}
+
+// The text of a fixed text field, trimmed, as bytes: bytes 32 and below are exactly the
+// characters 32 and below in Windows-1252, so trimming the bytes equals trimming the text.
+QByteArrayView fieldBytes(QByteArrayView image, const FieldSlot& slot) {
+    const QByteArrayView field = image.sliced(slot.offset, slot.capacity + 1);
+    qsizetype begin = 1;
+    qsizetype end = 1 + std::min<qsizetype>(static_cast<unsigned char>(field[0]), slot.capacity);
+    while (begin < end && static_cast<unsigned char>(field[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 32)
+        --end;
+    return field.sliced(begin, end - begin);
+}
+} // namespace
+
+QList<SpreadsheetColumn> F24ExportFileColumns() {
+    QList<SpreadsheetColumn> columns;
+    for (std::size_t i = 1; i < kF24ExportColumns.size(); ++i)
+        columns.append({QString(kF24ExportColumns[i].header), kF24ExportColumns[i].fileWidth,
+                        CellAlignment::Left});
+    return columns;
+}
+
+void AppendF24ExportRow(PackedRows& rows, QByteArrayView image) {
+    rows.beginRow();
+    for (const CellSource& source : cellSources()) {
+        if (source.second.offset < 0)
+            rows.addCell(fieldBytes(image, source.first));
+        else
+            rows.addJoinedCell(fieldBytes(image, source.first), ' ',
+                               fieldBytes(image, source.second));
+    }
+}
+
+bool WriteF24ArchiveRows(RecordFile& archive, SpreadsheetWriter& writer) {
+    // One row at a time through a scratch table that keeps its memory.
+    PackedRows row(int(kF24ExportColumns.size()) - 1);
+    archive.scan([&](QByteArrayView image, qint64) {
+        row.clear();
+        AppendF24ExportRow(row, image);
+        return WriteRows(writer, row);
+    });
+    return writer.ok();
+}

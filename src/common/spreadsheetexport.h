@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+// The spreadsheet file of the three archive exports: an HTML table with the spreadsheet
+// application's XML header, in Windows-1252 ("?" for characters outside it), all on one line.
+// Cell texts are escaped (& < > ") so a description holding "<" cannot break the table, and
+// every data cell is marked as text so codes such as a partita IVA keep their leading zeros.
+
+enum class CellAlignment { Left, Right };
+
+struct SpreadsheetColumn {
+    QString title;
+    int width = 0; // of the title cell
+    CellAlignment alignment = CellAlignment::Left;
+};
+
+// Writes the file piece by piece as the rows stream in: begin() writes the header and the title
+// row, each row goes out as it is added, finish() writes the closing part and flushes. The first
+// failure of the device is kept; every later call does nothing and ok() stays false.
+class SpreadsheetWriter {
+public:
+    explicit SpreadsheetWriter(QIODevice* device);
+    ~SpreadsheetWriter();
+    SpreadsheetWriter(const SpreadsheetWriter&) = delete;
+    SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
+
+    bool begin(const QString& worksheetName, const QList<SpreadsheetColumn>& columns);
+
+    // One data row: beginRow(), one addCell per column in order, endRow().
+    void beginRow();
+    // The cell text is trimmed of codes 32 and below at both ends.
+    void addCell(QStringView text);
+    // The same for a text already in Windows-1252 (as the archives hold it).
+    void addCellWindows1252(QByteArrayView bytes);
+    bool endRow();
+
+    bool finish();
+    bool ok() const { return ok_; }
+
+private:
+    void openCell();
+    void closeCell();
+    void appendEscaped(QStringView text);
+    void appendEscapedBytes(QByteArrayView bytes);
+    bool flushIfFull();
+    bool flush();
+
+    QIODevice* device_;
+    QList<SpreadsheetColumn> columns_;
+    QByteArray buffer_;
+    int column_ = 0;
+    bool ok_ = true;
+};
