@@ -7,7 +7,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
     qt6-gtk-platformtheme qt6-qpa-plugins
     libsodium-dev
-    fonts-liberation fonts-dejavu-core
+    fonts-liberation fonts-dejavu-core fonts-urw-base35
     poppler-utils imagemagick xvfb xauth
 )
 
