@@ -1,0 +1,185 @@
+#include "f24/f24export.h"
+
+#include "app/appcontext.h"
+#include "app/helpwindows.h"
+#include "common/f24exportrows.h"
+#include "platform/exportdialog.h"
+#include "platform/picturebutton.h"
+#include "storage/f24record.h"
+#include "storage/recordfile.h"
+#include "storage/windows1252.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kExportedColumns = int(kF24ExportColumns.size()) - 1;
+// A typical card fills about this many bytes of cells; reserving it spares regrowing the block.
+constexpr qsizetype kTypicalRowBytes = 200;
+} // namespace
+
+F24ExportModel::F24ExportModel(QObject* parent)
+    : QAbstractTableModel(parent), rows_(kExportedColumns) {}
+
+void F24ExportModel::load(const QString& programFolder) {
+    beginResetModel();
+    rows_ = PackedRows(kExportedColumns);
+    try {
+        RecordFile archive(programFolder, F24Layout().fileName(), F24Record::kSize);
+        const qint64 count = archive.count();
+        rows_.reserve(count, count * kTypicalRowBytes);
+        archive.scan([this](QByteArrayView image, qint64) {
+            AppendF24ExportRow(rows_, image);
+            return true;
+        });
+        archive.close();
+    } catch (const ArchiveAccessError&) {
+        // The grid shows what was read.
+    }
+    endResetModel();
+}
+
+int F24ExportModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.rowCount());
+}
+
+int F24ExportModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(kF24ExportColumns.size());
+}
+
+QVariant F24ExportModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    if (index.column() == 0)
+        return QString::number(index.row() + 1);
+    return Windows1252::decode(rows_.cell(index.row(), index.column() - 1));
+}
+
+QVariant F24ExportModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= int(kF24ExportColumns.size()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString(kF24ExportColumns[std::size_t(section)].header);
+}
+
+TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(u"TfrmExpF24"_s);
+    setWindowTitle(u" Esporta archivio versamenti in Microsoft Excel"_s);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* heading = new QLabel(u"ESPORTAZIONE IN EXCEL"_s, this);
+    heading->setObjectName(u"imgEsportazione"_s);
+    heading->setFixedSize(505, 55);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(u"QLabel { background: #17703A; color: white; font-weight: bold;"
+                           u" font-size: 22px; letter-spacing: 2px; }"_s);
+
+    struct ButtonSpec {
+        QString name;
+        QString picture;
+        QSize size;
+        QString hint;
+    };
+    const ButtonSpec specs[] = {
+        {u"cmdEsporta"_s,
+         u":/pictures/esporta_excel.svg"_s,
+         {49, 50},
+         u"Esporta l'archivio in formato Microsoft Excel."_s},
+        {u"cmdGuida"_s,
+         u":/pictures/guida.svg"_s,
+         {50, 55},
+         u"Visualizza la pagina della guida sensibile al contesto."_s},
+        {u"cmdEsci"_s, u":/pictures/esci.svg"_s, {40, 50}, u"Esci da questo ambiente di lavoro."_s},
+    };
+    panInfo_ = new QLabel(u"Esportazione archivio in Microsoft Excel."_s, this);
+    panInfo_->setObjectName(u"panInfo"_s);
+    panInfo_->setFrameShape(QFrame::StyledPanel);
+    panInfo_->setMinimumHeight(24);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading);
+    top->addStretch(1);
+    QList<PictureButton*> buttons;
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new PictureButton(spec.name, spec.picture, this);
+        button->setPreferredSize(spec.size);
+        button->setFixedSize(spec.size);
+        button->setToolTip(spec.hint);
+        connect(button, &PictureButton::hovered, this,
+                [this, hint = spec.hint] { panInfo_->setText(hint); });
+        top->addWidget(button, 0, Qt::AlignVCenter);
+        buttons.append(button);
+    }
+    connect(buttons[0], &PictureButton::clicked, this, &TfrmExpF24::cmdEsportaClick);
+    connect(buttons[1], &PictureButton::clicked, this,
+            [this] { ShowHelp(this, context_, HelpTopic::F24Export); });
+    connect(buttons[2], &PictureButton::clicked, this, &QDialog::reject);
+
+    model_ = new F24ExportModel(this);
+    grdRecords_ = new QTableView(this);
+    grdRecords_->setObjectName(u"grdRecords"_s);
+    grdRecords_->setModel(model_);
+    grdRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRecords_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRecords_->setWordWrap(false);
+    grdRecords_->verticalHeader()->hide();
+    // Fixed row heights keep a grid of 100,000 rows from measuring any of them.
+    grdRecords_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords_->verticalHeader()->setDefaultSectionSize(21);
+    grdRecords_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    for (std::size_t i = 0; i < kF24ExportColumns.size(); ++i)
+        grdRecords_->setColumnWidth(int(i), kF24ExportColumns[i].gridWidth);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 6);
+    layout->addLayout(top);
+    layout->addWidget(grdRecords_, 1);
+    layout->addWidget(panInfo_);
+    setFixedSize(1000, 640);
+
+    // Moving over the window or the grid empties the information bar.
+    for (QWidget* surface : {static_cast<QWidget*>(this), grdRecords_->viewport()}) {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(this);
+    }
+}
+
+TfrmExpF24::~TfrmExpF24() = default;
+
+bool TfrmExpF24::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove &&
+        (watched == this || watched == grdRecords_->viewport()))
+        panInfo_->clear();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmExpF24::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        model_->load(context_.programFolder);
+}
+
+void TfrmExpF24::cmdEsportaClick() {
+    SpreadsheetExport exportSpec;
+    exportSpec.fileName = QString(kF24ExportFileName);
+    exportSpec.worksheetName = QString(kF24ExportWorksheet);
+    exportSpec.columns = F24ExportFileColumns();
+    // The file takes the grid's cells, not the archive.
+    exportSpec.writeRows = [this](SpreadsheetWriter& writer) {
+        return WriteRows(writer, model_->rows());
+    };
+    RunSpreadsheetExport(this, context_, exportSpec);
+}
+
+void OpenF24Export(QWidget* parent, const AppContext& context) {
+    TfrmExpF24 window(context, parent);
+    window.exec();
+}

@@ -1,0 +1,289 @@
+#include "app/appcontext.h"
+#include "f24/f24search.h"
+#include "storage/f24record.h"
+#include "storage/recordfile.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Card = QHash<QString, QString>;
+
+void writeArchive(const QString& folder, const QList<Card>& cards) {
+    RecordFile archive(folder, u"F24_ELIDE.pro"_s, F24Record::kSize);
+    for (const Card& card : cards) {
+        F24Record record;
+        for (auto it = card.cbegin(); it != card.cend(); ++it)
+            record.setText(it.key(), it.value());
+        archive.append(record.image());
+    }
+}
+
+// What the search window needs of the F24 ELIDE card: its 27 boxes and its position label.
+class CardStub : public QWidget {
+public:
+    CardStub() {
+        for (int i = 0; i < F24Layout().fieldCount(); ++i)
+            (new QLineEdit(this))->setObjectName(F24Layout().fieldName(i));
+        (new QLabel(this))->setObjectName(u"lblPosizione"_s);
+    }
+    QString box(const QString& name) const { return findChild<QLineEdit*>(name)->text(); }
+    QString position() const { return findChild<QLabel*>(u"lblPosizione"_s)->text(); }
+};
+
+// Cards of the search table: surname, name, codici fiscali, both years, date, total.
+const QList<Card> kCards = {
+    {{u"txtCognomeCont"_s, u"Rossi"_s},
+     {u"txtNomeCont"_s, u"Mario"_s},
+     {u"txtCodFiscCont"_s, u"RSSMRA70A01H501S"_s},
+     {u"txtAnnoRif01"_s, u"2016"_s},
+     {u"txtAnnoRif02"_s, u"2015"_s},
+     {u"txtData"_s, u"15/01/2016"_s},
+     {u"txtTotale"_s, u"67,00"_s}},
+    {{u"txtCognomeCont"_s, u"Rosati"_s},
+     {u"txtAnnoRif02"_s, u"2016"_s},
+     {u"txtData"_s, u"03/02/2015"_s},
+     {u"txtTotale"_s, u"0,00"_s}},
+    {{u"txtCognomeCont"_s, u"Rossi Verdi"_s},
+     {u"txtCodFiscCoob"_s, u"04123450407"_s},
+     {u"txtData"_s, u"10/10/2015"_s},
+     {u"txtTotale"_s, u"16,00"_s}},
+    {{u"txtCognomeCont"_s, u"Bianchi"_s},
+     {u"txtElementi01"_s, u"T5K16T001234000AB"_s},
+     {u"txtData"_s, u"1/1/2017"_s},
+     {u"txtTotale"_s, u"200,00"_s}},
+};
+
+} // namespace
+
+class TestF24Search : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    AppContext context_;
+
+    struct Opened {
+        std::unique_ptr<CardStub> card = std::make_unique<CardStub>();
+        std::unique_ptr<TfrmTrovaF24> window;
+    };
+
+    Opened open(const QString& tag = u"f24"_s) {
+        Opened o;
+        o.window = std::make_unique<TfrmTrovaF24>(o.card.get(), context_, o.card.get());
+        o.window->setCallerTag(tag);
+        o.window->show();
+        return o;
+    }
+
+    static void search(TfrmTrovaF24& window, const Card& criteria) {
+        for (auto it = criteria.cbegin(); it != criteria.cend(); ++it) {
+            auto* box = window.findChild<QLineEdit*>(it.key());
+            QVERIFY(box);
+            box->setFocus();
+            QTest::keyClicks(box, it.value());
+        }
+        QTest::mouseClick(window.findChild<QPushButton*>(u"btnCerca"_s), Qt::LeftButton);
+    }
+
+    static QStringList lines(const TfrmTrovaF24& window) {
+        QStringList out;
+        const QAbstractItemModel* model = window.findChild<QListView*>(u"lstRecords"_s)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->index(row, 0).data().toString();
+        return out;
+    }
+
+    static QString current(const TfrmTrovaF24& window) {
+        return window.findChild<QStackedWidget*>()->currentWidget()->objectName();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        context_.programFolder = dir_.path();
+    }
+    void cleanup() { QFile::remove(dir_.filePath(u"F24_ELIDE.pro"_s)); }
+
+    void criteria_data() {
+        QTest::addColumn<Card>("criteria");
+        QTest::addColumn<QStringList>("names"); // surname and name, as listed
+        QTest::addColumn<int>("counted");
+        QTest::newRow("no criterion lists every card")
+            << Card{} << QStringList{u"Rossi Mario"_s, u"Rosati"_s, u"Rossi Verdi"_s, u"Bianchi"_s}
+            << 0;
+        QTest::newRow("part of a field, any case of A to Z")
+            << Card{{u"txtCognomeCont"_s, u"ROS"_s}}
+            << QStringList{u"Rossi Mario"_s, u"Rosati"_s, u"Rossi Verdi"_s} << 1;
+        QTest::newRow("a trailing blank takes part")
+            << Card{{u"txtCognomeCont"_s, u"rossi "_s}} << QStringList{u"Rossi Verdi"_s} << 1;
+        QTest::newRow("blanks only take no part")
+            << Card{{u"txtNomeCont"_s, u"   "_s}, {u"txtData"_s, u"2015"_s}}
+            << QStringList{u"Rosati"_s, u"Rossi Verdi"_s} << 1;
+        QTest::newRow("second year compares only the second line")
+            << Card{{u"txtAnnoRif02"_s, u"2016"_s}} << QStringList{u"Rosati"_s} << 1;
+        QTest::newRow("first year compares only the first line")
+            << Card{{u"txtAnnoRif01"_s, u"2016"_s}} << QStringList{u"Rossi Mario"_s} << 1;
+        QTest::newRow("every criterion must hold")
+            << Card{{u"txtCognomeCont"_s, u"ross"_s}, {u"txtData"_s, u"2015"_s}}
+            << QStringList{u"Rossi Verdi"_s} << 2;
+        QTest::newRow("each criterion reads its own field")
+            << Card{{u"txtCodFiscCont"_s, u"0412"_s}} << QStringList{} << 1;
+        QTest::newRow("codes and totals")
+            << Card{{u"txtCodFiscCoob"_s, u"0412"_s}, {u"txtTotale"_s, u"16,"_s}}
+            << QStringList{u"Rossi Verdi"_s} << 2;
+        QTest::newRow("elementi identificativi")
+            << Card{{u"txtElementi01"_s, u"t5k"_s}} << QStringList{u"Bianchi"_s} << 1;
+    }
+
+    void criteria() {
+        QFETCH(Card, criteria);
+        QFETCH(QStringList, names);
+        QFETCH(int, counted);
+        writeArchive(dir_.path(), kCards);
+        Opened o = open();
+        search(*o.window, criteria);
+
+        QStringList found;
+        for (const QString& line : lines(*o.window))
+            found << line.left(35).trimmed();
+        QCOMPARE(found, names);
+        QCOMPARE(o.window->findChild<QLabel*>(u"lblConta"_s)->text(), QString::number(counted));
+        QCOMPARE(o.window->findChild<QLabel*>(u"lblTrovate"_s)->text(),
+                 u"Il presente riepilogo contiene %1 schede."_s.arg(names.size()));
+        QCOMPARE(current(*o.window), u"panContainer"_s);
+        QCOMPARE(o.window->focusWidget(), o.window->findChild<QLineEdit*>(u"txtTrova"_s));
+    }
+
+    void resultLineColumns() {
+        writeArchive(dir_.path(),
+                     {kCards[0],
+                      {{u"txtCognomeCont"_s, u"Immobiliare Grandi Costruzioni del Nord"_s},
+                       {u"txtNomeCont"_s, u"Srl"_s},
+                       {u"txtCodFiscCont"_s, u"04123450407"_s},
+                       {u"txtAnnoRif01"_s, u"16"_s},
+                       {u"txtData"_s, u"1/2/2016"_s},
+                       {u"txtTotale"_s, u"1234,56"_s}}});
+        Opened o = open();
+        search(*o.window, {});
+        QCOMPARE(lines(*o.window),
+                 (QStringList{u"Rossi Mario                          C.F. RSSMRA70A01H501S"
+                              u"  C.F. Coobbligato:                   Anno rif. 2016"
+                              u"  Data: 15/01/2016  Tot. € 67,00"_s,
+                              u"Immobiliare Grandi Costruzioni del   C.F. 04123450407     "
+                              u"  C.F. Coobbligato:                   Anno rif. 16  "
+                              u"  Data: 1/2/2016    Tot. € 1234,56"_s}));
+
+        // The list's own "Trova" finds a line by a word.
+        QTest::keyClicks(o.window->findChild<QLineEdit*>(u"txtTrova"_s), u"grandi"_s);
+        QTest::mouseClick(o.window->findChild<QPushButton*>(u"btnTrova"_s), Qt::LeftButton);
+        QCOMPARE(o.window->findChild<QListView*>(u"lstRecords"_s)->currentIndex().row(), 1);
+    }
+
+    void emptyArchiveCountsNone() {
+        Opened o = open();
+        QCOMPARE(o.window->focusWidget(), o.window->findChild<QLineEdit*>(u"txtData"_s));
+        search(*o.window, {{u"txtCognomeCont"_s, u"Rossi"_s}});
+        QVERIFY(lines(*o.window).isEmpty());
+        QCOMPARE(o.window->findChild<QLabel*>(u"lblTrovate"_s)->text(),
+                 u"Il presente riepilogo contiene 0 schede."_s);
+        QCOMPARE(current(*o.window), u"panContainer"_s);
+        QVERIFY(QFile::exists(dir_.filePath(u"F24_ELIDE.pro"_s)));
+    }
+
+    void archiveFailureKeepsCriteria() {
+        QVERIFY(QDir(dir_.path()).mkdir(u"F24_ELIDE.pro"_s));
+        ScriptedDialogs dialogs;
+        Opened o = open();
+        search(*o.window, {});
+        QVERIFY(QDir(dir_.path()).rmdir(u"F24_ELIDE.pro"_s));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.last().kind, MessageKind::Plain);
+        QCOMPARE(dialogs.last().text, kArchiveAccessMessage);
+        QCOMPARE(current(*o.window), u"panAvvio"_s);
+        QVERIFY(o.window->isVisible());
+    }
+
+    void doubleClickLoadsLastIdenticalCard_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("delegato");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("first of two identical lines") << u"f24"_s << 0 << u"Banca due"_s << u"3"_s;
+        QTest::newRow("second of two identical lines") << u"f24"_s << 1 << u"Banca due"_s << u"3"_s;
+        QTest::newRow("a single card") << u"f24"_s << 2 << u"Banca tre"_s << u"4"_s;
+        QTest::newRow("another caller tag loads nothing") << u"x"_s << 0 << u"prima"_s << u"9"_s;
+    }
+
+    void doubleClickLoadsLastIdenticalCard() {
+        QFETCH(QString, tag);
+        QFETCH(int, row);
+        QFETCH(QString, delegato);
+        QFETCH(QString, position);
+        Card same = kCards[0];
+        Card one = same;
+        one[u"txtDelegato"_s] = u"Banca uno"_s;
+        Card two = same;
+        two[u"txtDelegato"_s] = u"Banca due"_s;
+        Card three = kCards[1];
+        three[u"txtDelegato"_s] = u"Banca tre"_s;
+        writeArchive(dir_.path(), {kCards[3], one, two, three});
+
+        Opened o = open(tag);
+        o.card->findChild<QLineEdit*>(u"txtDelegato"_s)->setText(u"prima"_s);
+        o.card->findChild<QLabel*>(u"lblPosizione"_s)->setText(u"9"_s);
+        search(*o.window, {{u"txtCognomeCont"_s, u"ros"_s}});
+        auto* list = o.window->findChild<QListView*>(u"lstRecords"_s);
+        QCOMPARE(list->model()->rowCount(), 3);
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+
+        QVERIFY(!o.window->isVisible());
+        QCOMPARE(o.card->box(u"txtDelegato"_s), delegato);
+        QCOMPARE(o.card->position(), position);
+        if (tag == u"f24"_s) {
+            QCOMPARE(o.card->box(u"txtCognomeCont"_s),
+                     row == 2 ? u"Rosati"_s : u"Rossi"_s); // every box is filled
+            QCOMPARE(o.card->box(u"txtAnnoRif02"_s), row == 2 ? u"2016"_s : u"2015"_s);
+        }
+        // The window's own criteria boxes, of the same names, are left alone.
+        QCOMPARE(o.window->findChild<QLineEdit*>(u"txtCognomeCont"_s)->text(), u"ros"_s);
+    }
+
+    void doubleClickWithoutSelectionJustCloses() {
+        writeArchive(dir_.path(), kCards);
+        Opened o = open();
+        search(*o.window, {});
+        auto* list = o.window->findChild<QListView*>(u"lstRecords"_s);
+        list->clearSelection();
+        list->setCurrentIndex({});
+        Q_EMIT list->doubleClicked(QModelIndex());
+        QVERIFY(!o.window->isVisible());
+        QVERIFY(o.card->position().isEmpty());
+        QVERIFY(o.card->box(u"txtCognomeCont"_s).isEmpty());
+    }
+
+    void closingEmptiesTheList() {
+        writeArchive(dir_.path(), kCards);
+        Opened o = open();
+        search(*o.window, {});
+        QCOMPARE(lines(*o.window).size(), 4);
+        QTest::mouseClick(o.window->findChild<QPushButton*>(u"btnChiudi"_s), Qt::LeftButton);
+        QVERIFY(!o.window->isVisible());
+        QVERIFY(lines(*o.window).isEmpty());
+        QVERIFY(!o.window->findChild<QLabel*>(u"lblAttendere"_s)->isVisibleTo(o.window.get()));
+    }
+};
+
+QTEST_MAIN(TestF24Search)
+#include "tst_f24search.moc"
