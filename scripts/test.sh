@@ -35,7 +35,7 @@ LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0" \
 
 echo "== Fuzzing (${FUZZ_SECONDS}s each)"
 for f in "$ROOT"/build/fuzz/fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
+    [ -f "$f" ] && [ -x "$f" ] || continue
     name="$(basename "$f")"
     corpus="$(mktemp -d)"
     seeds="$ROOT/fuzz/corpus/$name"
