@@ -9,18 +9,22 @@ constexpr qsizetype kMaxCell = 0xFFFF;
 }
 
 void PackedRows::beginRow() {
-    rowStarts_.append(bytes_.size());
+    rowStarts_.push_back(qint64(bytes_.size()));
 }
 
 void PackedRows::appendLength(qsizetype length) {
-    bytes_.append(static_cast<char>(length & 0xFF));
-    bytes_.append(static_cast<char>((length >> 8) & 0xFF));
+    bytes_.push_back(static_cast<char>(length & 0xFF));
+    bytes_.push_back(static_cast<char>((length >> 8) & 0xFF));
+}
+
+void PackedRows::appendBytes(QByteArrayView bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 
 void PackedRows::addCell(QByteArrayView bytes) {
     const qsizetype length = std::min(bytes.size(), kMaxCell);
     appendLength(length);
-    bytes_.append(bytes.first(length));
+    appendBytes(bytes.first(length));
 }
 
 void PackedRows::addJoinedCell(QByteArrayView first, char separator, QByteArrayView second) {
@@ -33,43 +37,48 @@ void PackedRows::addJoinedCell(QByteArrayView first, char separator, QByteArrayV
         return;
     }
     appendLength(whole);
-    bytes_.append(first);
-    bytes_.append(separator);
-    bytes_.append(second);
+    appendBytes(first);
+    bytes_.push_back(separator);
+    appendBytes(second);
+}
+
+qsizetype PackedRows::rowEnd(qsizetype row) const {
+    return row + 1 < rowCount() ? qsizetype(rowStarts_[std::size_t(row + 1)])
+                                : qsizetype(bytes_.size());
+}
+
+QByteArrayView PackedRows::cellAt(qsizetype at, qsizetype end) const {
+    if (at + 2 > end)
+        return {}; // a row that received fewer cells than columns
+    const qsizetype length = static_cast<unsigned char>(bytes_[std::size_t(at)]) |
+                             (static_cast<unsigned char>(bytes_[std::size_t(at + 1)]) << 8);
+    return QByteArrayView(bytes_.data() + at + 2, std::min(length, end - at - 2));
 }
 
 QByteArrayView PackedRows::cell(qsizetype row, int column) const {
-    if (row < 0 || row >= rowStarts_.size() || column < 0 || column >= columns_)
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_)
         return {};
-    const qsizetype end = row + 1 < rowStarts_.size() ? rowStarts_.at(row + 1) : bytes_.size();
-    qsizetype at = rowStarts_.at(row);
-    for (int c = 0;; ++c) {
-        if (at + 2 > end)
-            return {}; // a row that received fewer cells than columns
-        const qsizetype length = static_cast<unsigned char>(bytes_[at]) |
-                                 (static_cast<unsigned char>(bytes_[at + 1]) << 8);
-        if (c == column)
-            return QByteArrayView(bytes_).sliced(at + 2, std::min(length, end - at - 2));
-        at += 2 + length;
-    }
+    const qsizetype end = rowEnd(row);
+    qsizetype at = qsizetype(rowStarts_[std::size_t(row)]);
+    for (int c = 0; c < column; ++c)
+        at += 2 + cellAt(at, end).size();
+    return cellAt(at, end);
 }
 
 void PackedRows::clear() {
-    // Keeps the memory: a scratch table is refilled row after row.
-    bytes_.resize(0);
-    rowStarts_.resize(0);
+    bytes_.clear();
+    rowStarts_.clear();
 }
 
 void PackedRows::reserve(qsizetype rows, qsizetype bytes) {
-    rowStarts_.reserve(rows);
-    bytes_.reserve(bytes);
+    rowStarts_.reserve(std::size_t(rows));
+    bytes_.reserve(std::size_t(bytes));
 }
 
 bool WriteRows(SpreadsheetWriter& writer, const PackedRows& rows) {
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
         writer.beginRow();
-        for (int column = 0; column < rows.columnCount(); ++column)
-            writer.addCellWindows1252(rows.cell(row, column));
+        rows.forEachCell(row, [&writer](QByteArrayView cell) { writer.addCellWindows1252(cell); });
         if (!writer.endRow())
             return false;
     }

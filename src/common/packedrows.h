@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
+
+#include <vector>
 
 class SpreadsheetWriter;
 
@@ -14,8 +14,8 @@ public:
     explicit PackedRows(int columnCount) : columns_(columnCount) {}
 
     int columnCount() const { return columns_; }
-    qsizetype rowCount() const { return rowStarts_.size(); }
-    bool isEmpty() const { return rowStarts_.isEmpty(); }
+    qsizetype rowCount() const { return qsizetype(rowStarts_.size()); }
+    bool isEmpty() const { return rowStarts_.empty(); }
 
     // Starts a new row; the columnCount cells that follow belong to it.
     void beginRow();
@@ -25,16 +25,33 @@ public:
     void addJoinedCell(QByteArrayView first, char separator, QByteArrayView second);
 
     QByteArrayView cell(qsizetype row, int column) const;
+    // Every cell of the row in column order, without looking each one up.
+    template <typename Visit> void forEachCell(qsizetype row, Visit&& visit) const {
+        if (row < 0 || row >= rowCount())
+            return;
+        const qsizetype end = rowEnd(row);
+        qsizetype at = qsizetype(rowStarts_[std::size_t(row)]);
+        for (int c = 0; c < columns_; ++c) {
+            const QByteArrayView cell = cellAt(at, end);
+            visit(cell);
+            at += 2 + cell.size();
+        }
+    }
+
     void clear(); // keeps the memory for the next rows
     void reserve(qsizetype rows, qsizetype bytes);
-    qsizetype byteSize() const { return bytes_.size(); }
+    qsizetype byteSize() const { return qsizetype(bytes_.size()); }
 
 private:
     void appendLength(qsizetype length);
+    void appendBytes(QByteArrayView bytes);
+    qsizetype rowEnd(qsizetype row) const;
+    // The cell whose length stands at offset at; empty past the row's end.
+    QByteArrayView cellAt(qsizetype at, qsizetype end) const;
 
     int columns_;
-    QByteArray bytes_;
-    QList<qint64> rowStarts_;
+    std::vector<char> bytes_;
+    std::vector<qint64> rowStarts_;
 };
 
 // Writes every row as a data row of the spreadsheet file. False once the device failed.

@@ -5,8 +5,10 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <cstring>
+
 namespace {
-// Output is gathered in blocks of this size before it reaches the device.
+// Output reaches the device in blocks of this size.
 constexpr qsizetype kFlushBytes = 64 * 1024;
 
 constexpr QByteArrayView kHead =
@@ -86,11 +88,34 @@ QByteArrayView trimmed(QByteArrayView bytes) {
 }
 } // namespace
 
-SpreadsheetWriter::SpreadsheetWriter(QIODevice* device) : device_(device) {
-    buffer_.reserve(kFlushBytes + 1024);
-}
+SpreadsheetWriter::SpreadsheetWriter(QIODevice* device)
+    : device_(device), buffer_(std::size_t(kFlushBytes)) {}
 
 SpreadsheetWriter::~SpreadsheetWriter() = default;
+
+void SpreadsheetWriter::put(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    if (used_ + bytes.size() > qsizetype(buffer_.size())) {
+        flush();
+        if (bytes.size() > qsizetype(buffer_.size())) {
+            if (ok_ && (!device_ || device_->write(bytes.data(), bytes.size()) != bytes.size()))
+                ok_ = false;
+            return;
+        }
+    }
+    if (!ok_)
+        return;
+    std::memcpy(buffer_.data() + used_, bytes.data(), std::size_t(bytes.size()));
+    used_ += bytes.size();
+}
+
+void SpreadsheetWriter::putChar(char c) {
+    if (used_ == qsizetype(buffer_.size()))
+        flush();
+    if (ok_)
+        buffer_[std::size_t(used_++)] = c;
+}
 
 void SpreadsheetWriter::appendEscaped(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -98,80 +123,79 @@ void SpreadsheetWriter::appendEscaped(QStringView text) {
         if (c < 0x80) {
             const QByteArrayView entity = entityOf(c);
             if (entity.isEmpty())
-                buffer_.append(static_cast<char>(c));
+                putChar(static_cast<char>(c));
             else
-                buffer_.append(entity);
+                put(entity);
         } else if (c >= 0xA0 && c <= 0xFF) {
-            buffer_.append(static_cast<char>(c));
+            putChar(static_cast<char>(c));
         } else {
             // A surrogate pair is one character and becomes one "?".
             const qsizetype length =
                 (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                     ? 2
                     : 1;
-            buffer_.append(Windows1252::encode(text.sliced(i, length)));
+            put(Windows1252::encode(text.sliced(i, length)));
             i += length - 1;
         }
     }
 }
 
 void SpreadsheetWriter::appendEscapedBytes(QByteArrayView bytes) {
-    for (const char b : bytes) {
-        const QByteArrayView entity = entityOf(static_cast<unsigned char>(b));
+    // Runs of plain bytes go out in one copy.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const QByteArrayView entity = entityOf(static_cast<unsigned char>(bytes[i]));
         if (entity.isEmpty())
-            buffer_.append(b);
-        else
-            buffer_.append(entity);
+            continue;
+        put(bytes.sliced(run, i - run));
+        put(entity);
+        run = i + 1;
     }
+    put(bytes.sliced(run));
 }
 
 bool SpreadsheetWriter::flush() {
     if (!ok_)
         return false;
-    if (!buffer_.isEmpty()) {
-        if (!device_ || device_->write(buffer_) != buffer_.size())
+    if (used_ > 0) {
+        if (!device_ || device_->write(buffer_.data(), used_) != used_)
             ok_ = false;
-        buffer_.clear();
+        used_ = 0;
     }
     return ok_;
-}
-
-bool SpreadsheetWriter::flushIfFull() {
-    return buffer_.size() < kFlushBytes ? ok_ : flush();
 }
 
 bool SpreadsheetWriter::begin(const QString& worksheetName,
                               const QList<SpreadsheetColumn>& columns) {
     columns_ = columns;
-    buffer_.append(kHead);
+    put(kHead);
     appendEscaped(worksheetName);
-    buffer_.append(kAfterName);
-    buffer_.append("<tr>");
+    put(kAfterName);
+    put("<tr>");
     for (const SpreadsheetColumn& column : columns_) {
-        buffer_.append(kTitleCell);
-        buffer_.append(QByteArray::number(column.width));
-        buffer_.append('>');
+        put(kTitleCell);
+        put(QByteArray::number(column.width));
+        putChar('>');
         appendEscaped(column.title);
-        buffer_.append("</td>");
+        put("</td>");
     }
-    buffer_.append("</tr>");
-    return flushIfFull();
+    put("</tr>");
+    return ok_;
 }
 
 void SpreadsheetWriter::beginRow() {
     column_ = 0;
-    if (ok_)
-        buffer_.append("<tr>");
+    put("<tr>");
 }
 
 void SpreadsheetWriter::openCell() {
     const bool right =
         column_ < columns_.size() && columns_.at(column_).alignment == CellAlignment::Right;
-    buffer_.append(right ? kCellRight : kCellLeft);
+    put(right ? kCellRight : kCellLeft);
 }
 
 void SpreadsheetWriter::closeCell() {
-    buffer_.append("</td>");
+    put("</td>");
     ++column_;
 }
 
@@ -192,16 +216,12 @@ void SpreadsheetWriter::addCellWindows1252(QByteArrayView bytes) {
 }
 
 bool SpreadsheetWriter::endRow() {
-    if (!ok_)
-        return false;
-    buffer_.append("</tr>");
-    return flushIfFull();
+    put("</tr>");
+    return ok_;
 }
 
 bool SpreadsheetWriter::finish() {
-    if (!ok_)
-        return false;
-    buffer_.append(kTail);
+    put(kTail);
     if (!flush())
         return false;
     if (auto* file = qobject_cast<QFileDevice*>(device_); file && !file->flush())

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 class QIODevice;
 
 // The spreadsheet file of the three archive exports: an HTML table with the spreadsheet
@@ -49,12 +51,15 @@ private:
     void closeCell();
     void appendEscaped(QStringView text);
     void appendEscapedBytes(QByteArrayView bytes);
-    bool flushIfFull();
+    void put(QByteArrayView bytes);
+    void putChar(char c);
     bool flush();
 
     QIODevice* device_;
     QList<SpreadsheetColumn> columns_;
-    QByteArray buffer_;
+    // Output gathers here and reaches the device a block at a time.
+    std::vector<char> buffer_;
+    qsizetype used_ = 0;
     int column_ = 0;
     bool ok_ = true;
 };

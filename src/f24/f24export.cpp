@@ -17,12 +17,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kExportedColumns = int(kF24ExportColumns.size()) - 1;
-// A typical card fills about this many bytes of cells; reserving it spares regrowing the block.
-constexpr qsizetype kTypicalRowBytes = 200;
+// Rows read before the size of the whole block is estimated from them and reserved, so a large
+// archive fills its block without copying it over when it grows.
+constexpr qint64 kSampleRows = 1000;
 } // namespace
 
 F24ExportModel::F24ExportModel(QObject* parent)
@@ -34,9 +37,11 @@ void F24ExportModel::load(const QString& programFolder) {
     try {
         RecordFile archive(programFolder, F24Layout().fileName(), F24Record::kSize);
         const qint64 count = archive.count();
-        rows_.reserve(count, count * kTypicalRowBytes);
-        archive.scan([this](QByteArrayView image, qint64) {
+        rows_.reserve(count, std::min(count, kSampleRows) * 256);
+        archive.scan([this, count](QByteArrayView image, qint64 index) {
             AppendF24ExportRow(rows_, image);
+            if (index + 1 == kSampleRows && count > kSampleRows)
+                rows_.reserve(count, rows_.byteSize() * count / kSampleRows * 21 / 20);
             return true;
         });
         archive.close();
