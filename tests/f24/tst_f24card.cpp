@@ -1,0 +1,512 @@
+#include "app/appcontext.h"
+#include "common/clock.h"
+#include "f24/f24card.h"
+#include "storage/f24record.h"
+#include "support/modalwindow.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(MessageKind)
+
+namespace {
+
+const QString kAccess = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+    "programma.");
+const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
+
+// The boxes in the order Enter walks them, with the longest text each takes.
+const QList<std::pair<const char*, int>> kChain = {
+    {"txtDelegato", 50},    {"txtAgenzia", 50},     {"txtProvAg", 2},
+    {"txtCodFiscCont", 16}, {"txtCognomeCont", 50}, {"txtNomeCont", 50},
+    {"txtDataNasc", 10},    {"txtSesso", 1},        {"txtComuneNasc", 50},
+    {"txtProvNasc", 2},     {"txtComuneDom", 50},   {"txtProvDom", 2},
+    {"txtViaDom", 50},      {"txtCodFiscCoob", 16}, {"txtIdentificativo", 2},
+    {"txtTipo01", 1},       {"txtElementi01", 17},  {"txtCodice01", 4},
+    {"txtAnnoRif01", 4},    {"txtImporto01", 15},   {"txtTipo02", 1},
+    {"txtElementi02", 17},  {"txtCodice02", 4},     {"txtAnnoRif02", 4},
+    {"txtImporto02", 15},   {"txtData", 10},        {"txtTotale", 15},
+};
+
+} // namespace
+
+class TestF24Card : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void enterWalksTheFormAndBoxesTakeTheirLength();
+    void keyRules_data();
+    void keyRules();
+    void amountFormatting_data();
+    void amountFormatting();
+    void amountKeyEmptiesTheBalanceAndCalcolaFillsIt();
+    void hintsInTheInformationBar();
+    void newCardAndReshowing();
+    void saveAppendsThenOverwrites();
+    void saveChecks_data();
+    void saveChecks();
+    void moves();
+    void emptyArchive_data();
+    void emptyArchive();
+    void unusableArchive();
+    void checkCodeOpensTheRightWindow_data();
+    void checkCodeOpensTheRightWindow();
+
+private:
+    QLineEdit* box(const char* name) const {
+        QLineEdit* edit = card_->box(QString::fromLatin1(name));
+        if (!edit)
+            qFatal("missing box %s", name);
+        return edit;
+    }
+    QString position() const { return card_->lblPosizione()->text(); }
+    void click(const char* name) {
+        auto* button = card_->findChild<QWidget*>(QLatin1StringView(name));
+        if (!button)
+            qFatal("missing button %s", name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void type(const char* name, const QString& text) {
+        QLineEdit* edit = box(name);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    QString archivePath() const {
+        return QDir(dir_->path()).filePath(QStringLiteral("F24_ELIDE.pro"));
+    }
+    QByteArray archive() const {
+        QFile file(archivePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Stores cards with the given surnames and a payment date.
+    void writeArchive(const QStringList& surnames) {
+        QFile file(archivePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QString& surname : surnames) {
+            F24Record record;
+            record.setText(u"txtCognomeCont", surname);
+            record.setText(u"txtData", QStringLiteral("01/02/2026"));
+            record.setText(u"txtTotale", QStringLiteral("67,00"));
+            file.write(record.image());
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<TfrmModello_F24_Elide> card_;
+};
+
+void TestF24Card::init() {
+    Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+    dir_ = std::make_unique<QTemporaryDir>();
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}});
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    card_ = std::make_unique<TfrmModello_F24_Elide>(*context_);
+    card_->showScreen();
+    QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+}
+
+void TestF24Card::cleanup() {
+    card_.reset();
+    dialogs_.reset();
+    context_.reset();
+    dir_.reset();
+    Clock::reset();
+}
+
+void TestF24Card::enterWalksTheFormAndBoxesTakeTheirLength() {
+    QCOMPARE(card_->windowTitle(),
+             QStringLiteral(" Tavoredo 5.0 - Compilazione e stampa Modello F24 ELIDE"));
+    QVERIFY(box("txtDelegato")->hasFocus());
+    for (qsizetype i = 0; i < kChain.size(); ++i) {
+        QLineEdit* edit = box(kChain[i].first);
+        QCOMPARE(edit->maxLength(), kChain[i].second);
+        QVERIFY2(edit->hasFocus(), kChain[i].first);
+        // Every box shows its highlight frame while it has the focus.
+        auto* frame = card_->findChild<QWidget*>(QStringLiteral("eff") +
+                                                 QLatin1StringView(kChain[i].first).mid(3));
+        QVERIFY(frame && frame->isVisible());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!frame->isVisible());
+    }
+    QVERIFY(box("txtDelegato")->hasFocus()); // the final balance leads back to the top
+}
+
+void TestF24Card::keyRules_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("upper, blanks dropped") << "txtCodFiscCont"
+                                           << " rss mra "
+                                           << "RSSMRA";
+    QTest::newRow("upper province") << "txtProvNasc"
+                                    << "rm"
+                                    << "RM";
+    QTest::newRow("free text keeps case") << "txtCognomeCont"
+                                          << "de Rossi "
+                                          << "de Rossi ";
+    QTest::newRow("year digits only") << "txtAnnoRif02"
+                                      << "2a0-2,6"
+                                      << "2026";
+    QTest::newRow("amount digits and comma") << "txtImporto02"
+                                             << "1x2,5"
+                                             << "12,5";
+    QTest::newRow("total digits and comma") << "txtTotale"
+                                            << "-8,1."
+                                            << "8,1";
+}
+
+void TestF24Card::keyRules() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    type(name.toLatin1().constData(), typed);
+    QCOMPARE(card_->box(name)->text(), shown);
+}
+
+void TestF24Card::amountFormatting_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("formatted");
+    QTest::newRow("one decimal") << "txtImporto01"
+                                 << "12,5"
+                                 << "12,50";
+    QTest::newRow("half up to cents") << "txtImporto01"
+                                      << "12,125"
+                                      << "12,13";
+    QTest::newRow("lone comma") << "txtImporto02"
+                                << ","
+                                << "0,00";
+    QTest::newRow("whole number") << "txtImporto02"
+                                  << "12"
+                                  << "12,00";
+    QTest::newRow("empty stays empty") << "txtImporto01"
+                                       << ""
+                                       << "";
+    QTest::newRow("leading comma") << "txtImporto02"
+                                   << ",5"
+                                   << "0,50";
+    QTest::newRow("two commas") << "txtImporto01"
+                                << "1,2,3"
+                                << "0,00";
+    QTest::newRow("total too") << "txtTotale"
+                               << "7,999"
+                               << "8,00";
+}
+
+void TestF24Card::amountFormatting() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, formatted);
+    QLineEdit* edit = card_->box(name);
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    box("txtNomeCont")->setFocus(); // leaving the box
+    QCOMPARE(edit->text(), formatted);
+}
+
+void TestF24Card::amountKeyEmptiesTheBalanceAndCalcolaFillsIt() {
+    box("txtTotale")->setText(QStringLiteral("99,00"));
+    type("txtImporto01", QStringLiteral("x")); // even a refused key
+    QCOMPARE(box("txtTotale")->text(), QString());
+    QCOMPARE(box("txtImporto01")->text(), QString());
+
+    type("txtImporto01", QStringLiteral("12,5"));
+    QTest::mouseClick(card_->findChild<QWidget*>(QStringLiteral("cmdCalcola")), Qt::LeftButton);
+    QCOMPARE(box("txtImporto01")->text(), QStringLiteral("12,50"));
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("12,50"));
+
+    // Enter moves on without emptying the balance.
+    type("txtImporto02", QStringLiteral("0,75"));
+    box("txtTotale")->setText(QStringLiteral("1,00"));
+    QTest::keyClick(box("txtImporto02"), Qt::Key_Return);
+    QVERIFY(box("txtData")->hasFocus());
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("1,00"));
+    click("cmdCalcola");
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("13,25"));
+
+    // An amount that is not a number gives a zero balance, which takes the focus.
+    box("txtImporto02")->setText(QStringLiteral("1.000"));
+    click("cmdCalcola");
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("0,00"));
+    QVERIFY(box("txtTotale")->hasFocus());
+}
+
+void TestF24Card::hintsInTheInformationBar() {
+    auto* info = card_->findChild<QLabel*>(QStringLiteral("panInfo"));
+    QVERIFY(info);
+    QCOMPARE(info->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+    const QList<std::pair<const char*, QString>> hints = {
+        {"cmdSalva", QStringLiteral("Salva o aggiorna la scheda corrente.")},
+        {"cmdImporta", QStringLiteral("Importa i dati dall'archivio degli immobili.")},
+        {"cmdCalcola", QStringLiteral("Calcola il saldo finale.")},
+        {"btnCodFiscCoob", QStringLiteral("Controlla il codice fiscale.")},
+        {"impCodice02", QStringLiteral("Importa i dati dalla Tabella dei Codici Tributo.")},
+        {"impData", QStringLiteral("Inserisci la data corrente.")},
+    };
+    auto* panel = card_->findChild<QWidget*>(QStringLiteral("panContribuente"));
+    QVERIFY(panel);
+    for (const auto& [name, hint] : hints) {
+        auto* button = card_->findChild<QWidget*>(QLatin1StringView(name));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(button, &enter);
+        QCOMPARE(info->text(), hint);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), panel->mapToGlobal(QPointF(3, 3)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &move);
+        QCOMPARE(info->text(), QString());
+    }
+}
+
+void TestF24Card::newCardAndReshowing() {
+    type("txtCognomeCont", QStringLiteral("Rossi"));
+    card_->lblPosizione()->setText(QStringLiteral("3"));
+    click("cmdNuovo");
+    QCOMPARE(box("txtCognomeCont")->text(), QString());
+    QCOMPARE(position(), QString());
+    QCOMPARE(box("txtData")->text(), QStringLiteral("14/03/2026"));
+    QVERIFY(box("txtDelegato")->hasFocus());
+
+    box("txtData")->clear();
+    type("txtViaDom", QStringLiteral("Via Roma 1"));
+    click("impData");
+    QCOMPARE(box("txtData")->text(), QStringLiteral("14/03/2026"));
+    QCOMPARE(box("txtViaDom")->text(), QStringLiteral("Via Roma 1"));
+
+    // Back from the start screen: an empty card without a date.
+    card_->hide();
+    card_->showScreen();
+    const QHash<QString, QString> texts = card_->cardTexts();
+    QCOMPARE(texts.size(), 27);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        QVERIFY2(it.value().isEmpty(), qPrintable(it.key()));
+    QCOMPARE(position(), QString());
+}
+
+void TestF24Card::saveAppendsThenOverwrites() {
+    writeArchive({QStringLiteral("Bianchi"), QStringLiteral("Verdi")});
+    click("cmdNuovo");
+    type("txtCognomeCont", QStringLiteral("Rossi"));
+    click("cmdSalva");
+    QCOMPARE(dialogs_->texts(),
+             QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
+    QCOMPARE(dialogs_->last().kind, MessageKind::Information);
+    QCOMPARE(position(), QStringLiteral("3"));
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("0,00"));
+
+    QByteArray bytes = archive();
+    QCOMPARE(bytes.size(), 3 * 535);
+    const QByteArray third = bytes.mid(2 * 535);
+    QCOMPARE(third.mid(0, 11).left(11), QByteArray("\x0a"
+                                                   "14/03/2026"));
+    QCOMPARE(third.mid(133, 6), QByteArray("\x05Rossi"));
+    QCOMPARE(third.mid(519, 5), QByteArray("\x04"
+                                           "0,00"));
+    QCOMPARE(third.at(235), '\0'); // no birth date
+
+    // Saving again overwrites the same card.
+    type("txtImporto01", QStringLiteral("67"));
+    click("cmdSalva"); // the amount being typed is formatted first
+    QCOMPARE(dialogs_->last().text,
+             QStringLiteral(
+                 "Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    QCOMPARE(position(), QStringLiteral("3"));
+    bytes = archive();
+    QCOMPARE(bytes.size(), 3 * 535);
+    QCOMPARE(bytes.mid(2 * 535 + 457, 6), QByteArray("\x05"
+                                                     "67,00"));
+    QCOMPARE(bytes.mid(2 * 535 + 519, 6), QByteArray("\x05"
+                                                     "67,00"));
+    QCOMPARE(bytes.mid(133, 8), QByteArray("\x07"
+                                           "Bianchi"));
+}
+
+void TestF24Card::saveChecks_data() {
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString date = QStringLiteral("14/03/2026");
+    QTest::newRow("no surname") << "  "
+                                << ""
+                                << "31/02/1970"
+                                << "Attenzione: per salvare la scheda è necessario indicare il "
+                                   "cognome o la ragione sociale del contribuente."
+                                << "txtCognomeCont";
+    QTest::newRow("no date") << "Rossi"
+                             << " "
+                             << "31/02/1970"
+                             << "Attenzione: per salvare la scheda è necessario indicare la data "
+                                "del versamento."
+                             << "txtData";
+    QTest::newRow("no such date")
+        << "Rossi"
+        << "31/02/2026"
+        << "31/02/1970"
+        << "Attenzione: la data di versamento indicata non esiste.\n\r\n\r"
+           "Per poter salvare la scheda è necessario indicare una data "
+           "valida nel formato gg/mm/anno."
+        << "txtData";
+    QTest::newRow("no such birth date")
+        << "Rossi" << date << "31/02/1970"
+        << "Attenzione: la data di nascita indicata non esiste.\n\r\n\rPer poter salvare la "
+           "scheda è necessario indicare una data valida nel formato gg/mm/anno."
+        << "txtDataNasc";
+}
+
+void TestF24Card::saveChecks() {
+    QFETCH(QString, surname);
+    QFETCH(QString, date);
+    QFETCH(QString, birth);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    box("txtCognomeCont")->setText(surname);
+    box("txtData")->setText(date);
+    box("txtDataNasc")->setText(birth);
+    type("txtImporto02", QStringLiteral("5"));
+    click("cmdSalva");
+    QCOMPARE(dialogs_->texts(), QStringList{message});
+    QCOMPARE(dialogs_->last().kind, MessageKind::Warning);
+    QVERIFY(card_->box(focus)->hasFocus());
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("5,00")); // computed before the checks
+    QCOMPARE(position(), QString());
+    QVERIFY(!QFile::exists(archivePath()));
+}
+
+void TestF24Card::moves() {
+    writeArchive({QStringLiteral("Primo"), QStringLiteral("Secondo"), QStringLiteral("Terzo")});
+    auto* info = card_->findChild<QLabel*>(QStringLiteral("panInfo"));
+    info->setText(QStringLiteral("invariato"));
+    struct Step {
+        const char* button;
+        const char* surname;
+        const char* position;
+    };
+    // A new card lies before the first one for Next and Previous alike.
+    const Step steps[] = {
+        {"cmdAvanti", "Primo", "1"},   {"cmdNuovo", "", ""},
+        {"cmdIndietro", "Primo", "1"}, {"cmdIndietro", "Primo", "1"},
+        {"cmdAvanti", "Secondo", "2"}, {"cmdUltimo", "Terzo", "3"},
+        {"cmdAvanti", "Terzo", "3"},   {"cmdIndietro", "Secondo", "2"},
+        {"cmdPrimo", "Primo", "1"},
+    };
+    for (const Step& step : steps) {
+        click(step.button);
+        QCOMPARE(box("txtCognomeCont")->text(), QString::fromLatin1(step.surname));
+        QCOMPARE(position(), QString::fromLatin1(step.position));
+    }
+    QCOMPARE(box("txtTotale")->text(), QStringLiteral("67,00"));
+    QCOMPARE(dialogs_->shown.size(), 0); // the ends of the archive pass in silence
+    QCOMPARE(info->text(), QStringLiteral("invariato"));
+}
+
+void TestF24Card::emptyArchive_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("first") << "cmdPrimo"
+                           << ""
+                           << "";
+    QTest::newRow("last") << "cmdUltimo"
+                          << "2"
+                          << "2";
+    QTest::newRow("previous") << "cmdIndietro"
+                              << ""
+                              << "";
+    QTest::newRow("next empties the position") << "cmdAvanti"
+                                               << "2"
+                                               << "";
+}
+
+void TestF24Card::emptyArchive() {
+    QFETCH(QString, button);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    card_->lblPosizione()->setText(before);
+    type("txtCognomeCont", QStringLiteral("Rossi"));
+    click(button.toLatin1().constData());
+    QCOMPARE(dialogs_->texts(), QStringList{kEmpty});
+    QCOMPARE(dialogs_->last().kind, MessageKind::Information);
+    QCOMPARE(position(), after);
+    QCOMPARE(box("txtCognomeCont")->text(), QStringLiteral("Rossi"));
+    QVERIFY(QFile::exists(archivePath())); // the first touch creates it
+    QCOMPARE(archive().size(), 0);
+}
+
+void TestF24Card::unusableArchive() {
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("F24_ELIDE.pro")));
+    click("cmdNuovo");
+    type("txtCognomeCont", QStringLiteral("Rossi"));
+    click("cmdSalva");
+    QCOMPARE(dialogs_->texts(), QStringList{kAccess});
+    QCOMPARE(dialogs_->last().kind, MessageKind::Warning);
+    QCOMPARE(position(), QString());
+
+    for (const char* button : {"cmdPrimo", "cmdUltimo", "cmdAvanti"}) {
+        dialogs_->shown.clear();
+        click(button);
+        QCOMPARE(dialogs_->texts(), QStringList{kAccess});
+        QCOMPARE(dialogs_->last().kind, MessageKind::Error);
+        QCOMPARE(box("txtCognomeCont")->text(), QStringLiteral("Rossi"));
+    }
+}
+
+void TestF24Card::checkCodeOpensTheRightWindow_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("eleven digits") << "btnCodFiscCont"
+                                   << "txtCodFiscCont"
+                                   << "01234567890"
+                                   << "TfrmPartitaIva";
+    QTest::newRow("codice fiscale") << "btnCodFiscCont"
+                                    << "txtCodFiscCont"
+                                    << "RSSMRA80A01H501U"
+                                    << "TfrmCodFisc";
+    QTest::newRow("co-obligated digits") << "btnCodFiscCoob"
+                                         << "txtCodFiscCoob"
+                                         << "01234567890"
+                                         << "TfrmPartitaIva";
+    QTest::newRow("empty box") << "btnCodFiscCoob"
+                               << "txtCodFiscCoob"
+                               << ""
+                               << "TfrmCodFisc";
+}
+
+void TestF24Card::checkCodeOpensTheRightWindow() {
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, window);
+    card_->box(box)->setText(text);
+    QString shown;
+    const QString opened = RunModal([&] { click(button.toLatin1().constData()); },
+                                    [&](QWidget* w) {
+                                        auto* edit = w->findChild<QLineEdit*>();
+                                        shown = edit ? edit->text() : QString();
+                                        w->close();
+                                    });
+    QCOMPARE(opened, window);
+    QCOMPARE(shown, text);
+    QCOMPARE(card_->box(box)->text(), text);
+}
+
+QTEST_MAIN(TestF24Card)
+#include "tst_f24card.moc"
