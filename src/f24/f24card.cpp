@@ -271,7 +271,7 @@ void TfrmModello_F24_Elide::Private::build() {
     auto* pageLayout = new QHBoxLayout(page);
     pageLayout->setContentsMargins(18, 14, 18, 14);
     pageLayout->addStretch(1);
-    pageLayout->addWidget(buildSheet(), 40);
+    pageLayout->addWidget(buildSheet(), 40, Qt::AlignTop);
     pageLayout->addStretch(1);
 
     auto* root = new QVBoxLayout(q);
@@ -398,8 +398,7 @@ QFrame* TfrmModello_F24_Elide::Private::buildSheet() {
         if (!f.label.empty())
             grid->addWidget(caption(f, parent), 2 * f.row, f.column, 1, f.span,
                             Qt::AlignBottom | side);
-        grid->addWidget(cell, 2 * f.row + 1, f.column, 1, f.span,
-                        IsAmountRule(f.rule) ? Qt::AlignRight : Qt::Alignment());
+        grid->addWidget(cell, 2 * f.row + 1, f.column, 1, f.span);
     }
 
     // Heading: the form's logo and name, the delegation.
@@ -436,7 +435,6 @@ QFrame* TfrmModello_F24_Elide::Private::buildSheet() {
     layout->addWidget(contribuente);
     layout->addWidget(sectionBar(u"imgErario"_s, u"SEZIONE ERARIO ED ALTRO"_s));
     layout->addWidget(erario);
-    layout->addStretch(1);
     return sheet;
 }
 
@@ -472,9 +470,13 @@ QWidget* TfrmModello_F24_Elide::Private::boxCell(const F24CardField& field, QWid
         connect(button, &QToolButton::clicked, this, b.click);
         layout->addWidget(button);
     }
-    // Fixed-width boxes keep to the left of the wider cells of the taxpayer's grid.
-    if (edit->maximumWidth() < QWIDGETSIZE_MAX && field.area == F24Area::Contribuente)
-        layout->addStretch(1);
+    // In a wider grid cell a short box keeps to the left, an amount to the right.
+    if (edit->maximumWidth() < QWIDGETSIZE_MAX && field.area != F24Area::Saldo) {
+        if (IsAmountRule(field.rule))
+            layout->insertStretch(0, 1);
+        else
+            layout->addStretch(1);
+    }
     return cell;
 }
 

@@ -82,7 +82,8 @@ TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card) : QDialog(ca
     lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setMinimumHeight(300);
+    // Room for every code without scrolling down.
+    lstRecords_->setMinimumHeight((lstRecords_->fontMetrics().height() + 6) * 15 + 26);
 
     auto* lblRigo03 = new QLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this);

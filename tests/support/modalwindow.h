@@ -24,7 +24,7 @@ inline QString RunModal(const std::function<void()>& open,
         poll.stop();
         className = QString::fromLatin1(window->metaObject()->className());
         // Activation comes after showing: wait for it, so keys and clicks reach the window.
-        QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+        (void)QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
         act(window);
         if (window->isVisible())
             window->close(); // the action failed: do not leave the test waiting
