@@ -6,7 +6,9 @@
 #include "common/clock.h"
 #include "common/helpers.h"
 #include "f24/f24cardfields.h"
+#include "f24/f24export.h"
 #include "f24/f24printwindows.h"
+#include "f24/f24search.h"
 #include "f24/taxcodetable.h"
 #include "platform/dialogs.h"
 #include "platform/highlightframe.h"
@@ -171,6 +173,8 @@ struct TfrmModello_F24_Elide::Private final : QObject {
     void cmdAnteprimaClick();
     void cmdStampaClick();
     void cmdPDFClick();
+    void cmdTrovaClick();
+    void cmdExcelClick();
     void cmdGuidaClick();
     void cmdEsciClick();
     void btnCodFiscContClick();
@@ -198,8 +202,7 @@ const TfrmModello_F24_Elide::Private::Command TfrmModello_F24_Elide::Private::kC
      "Predispone la schermata per l'inserimento di una nuova scheda.", &Private::cmdNuovoClick, 0},
     {"cmdSalva", "Salva", "salva.svg", "Salva o aggiorna la scheda corrente.",
      &Private::cmdSalvaClick, 0},
-    // Opens the F24 ELIDE search with the caller tag "f24".
-    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", nullptr, 0},
+    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", &Private::cmdTrovaClick, 0},
     // Opens the property search with the caller tag "f24".
     {"cmdImporta", "Importa dati", "importa.svg", "Importa i dati dall'archivio degli immobili.",
      nullptr, 0},
@@ -217,9 +220,8 @@ const TfrmModello_F24_Elide::Private::Command TfrmModello_F24_Elide::Private::kC
      &Private::cmdAvantiClick, 2},
     {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima scheda in archivio.",
      &Private::cmdUltimoClick, 2},
-    // Opens the export of the archive.
     {"cmdExcel", "Excel", "excel.svg",
-     "Esporta le schede in archivio in un file di Microsoft Excel.", nullptr, 3},
+     "Esporta le schede in archivio in un file di Microsoft Excel.", &Private::cmdExcelClick, 3},
     {"cmdGuida", "Guida", "guida.svg",
      "Visualizza la pagina della guida in linea sensibile al contesto.", &Private::cmdGuidaClick,
      9},
@@ -759,6 +761,14 @@ void TfrmModello_F24_Elide::Private::cmdStampaClick() {
 
 void TfrmModello_F24_Elide::Private::cmdPDFClick() {
     OpenF24Pdf(q, context, q->cardTexts());
+}
+
+void TfrmModello_F24_Elide::Private::cmdTrovaClick() {
+    OpenF24Search(q, context);
+}
+
+void TfrmModello_F24_Elide::Private::cmdExcelClick() {
+    OpenF24Export(q, context);
 }
 
 void TfrmModello_F24_Elide::Private::cmdGuidaClick() {

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void unusableArchive();
     void checkCodeOpensTheRightWindow_data();
     void checkCodeOpensTheRightWindow();
+    void searchAndExportOpenTheirWindows();
 
 private:
     QLineEdit* box(const char* name) const {
@@ -506,6 +507,13 @@ void TestF24Card::checkCodeOpensTheRightWindow() {
     QCOMPARE(opened, window);
     QCOMPARE(shown, text);
     QCOMPARE(card_->box(box)->text(), text);
+}
+
+void TestF24Card::searchAndExportOpenTheirWindows() {
+    QCOMPARE(RunModal([&] { click("cmdTrova"); }, [](QWidget* w) { w->close(); }),
+             QStringLiteral("TfrmTrovaF24"));
+    QCOMPARE(RunModal([&] { click("cmdExcel"); }, [](QWidget* w) { w->close(); }),
+             QStringLiteral("TfrmExpF24"));
 }
 
 QTEST_MAIN(TestF24Card)
