@@ -55,6 +55,17 @@ QLabel* textLabel(QWidget* parent, const QString& objectName, const QString& tex
     return label;
 }
 
+// The two lines beside the picture read as one sentence: kept together, centred on the picture.
+QVBoxLayout* headerLines(QLabel* first, QLabel* second) {
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addStretch(1);
+    lines->addWidget(first);
+    lines->addWidget(second);
+    lines->addStretch(1);
+    return lines;
+}
+
 QLineEdit* passwordBox(QWidget* parent, const QString& objectName) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(objectName);
@@ -137,28 +148,33 @@ TfrmPassword::TfrmPassword(const AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TfrmPassword"));
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
 
     auto* header = new QHBoxLayout;
+    header->setSpacing(14);
     header->addWidget(pictureLabel(this, QStringLiteral("imgLucchetto"),
                                    QStringLiteral(":/pictures/lucchetto.svg")));
-    auto* headerText = new QVBoxLayout;
-    headerText->addWidget(
-        textLabel(this, QStringLiteral("lblRigo01"),
-                  QStringLiteral("E' possibile proteggere l'accesso al programma")));
-    headerText->addWidget(textLabel(this, QStringLiteral("lblRigo02"),
-                                    QStringLiteral("con una password di propria scelta.")));
-    header->addLayout(headerText);
+    header->addLayout(
+        headerLines(textLabel(this, QStringLiteral("lblRigo01"),
+                              QStringLiteral("E' possibile proteggere l'accesso al programma")),
+                    textLabel(this, QStringLiteral("lblRigo02"),
+                              QStringLiteral("con una password di propria scelta."))));
     header->addStretch();
     layout->addLayout(header);
+    layout->addSpacing(6);
 
-    layout->addWidget(textLabel(
+    auto* firstAccess = new QVBoxLayout;
+    firstAccess->setSpacing(2);
+    firstAccess->addWidget(textLabel(
         this, QStringLiteral("lblRigo03"),
         QStringLiteral("Per il primo accesso dopo ogni installazione del software,"), true));
-    layout->addWidget(textLabel(this, QStringLiteral("lblRigo04"),
-                                QStringLiteral("usare la password \"%1\" (senza le virgolette).")
-                                    .arg(context.settings.initialPassword),
-                                true));
-    layout->addSpacing(8);
+    firstAccess->addWidget(
+        textLabel(this, QStringLiteral("lblRigo04"),
+                  QStringLiteral("usare la password \"%1\" (senza le virgolette).")
+                      .arg(context.settings.initialPassword),
+                  true));
+    layout->addLayout(firstAccess);
+    layout->addSpacing(10);
     layout->addWidget(textLabel(this, QStringLiteral("lblRigo05"),
                                 QStringLiteral("Immettere la password e premere OK.")));
     d->txtPassword = passwordBox(this, QStringLiteral("txtPassword"));
@@ -269,18 +285,20 @@ TfrmCambiaPassword::TfrmCambiaPassword(const AppContext& context, QWidget* paren
     setObjectName(QStringLiteral("TfrmCambiaPassword"));
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
 
     auto* header = new QHBoxLayout;
+    header->setSpacing(14);
     header->addWidget(
         pictureLabel(this, QStringLiteral("imgChiave"), QStringLiteral(":/pictures/chiave.svg")));
-    auto* headerText = new QVBoxLayout;
-    headerText->addWidget(textLabel(this, QStringLiteral("lblRigo01"),
-                                    QStringLiteral("Per cambiare la password, compilare i campi")));
-    headerText->addWidget(textLabel(this, QStringLiteral("lblRigo02"),
-                                    QStringLiteral("sottostanti e premere il pulsante OK.")));
-    header->addLayout(headerText);
+    header->addLayout(
+        headerLines(textLabel(this, QStringLiteral("lblRigo01"),
+                              QStringLiteral("Per cambiare la password, compilare i campi")),
+                    textLabel(this, QStringLiteral("lblRigo02"),
+                              QStringLiteral("sottostanti e premere il pulsante OK."))));
     header->addStretch();
     layout->addLayout(header);
+    layout->addSpacing(6);
 
     auto* form = new QFormLayout;
     d->txtPasswordOld = passwordBox(this, QStringLiteral("txtPasswordOld"));

@@ -220,8 +220,13 @@ void TestPassword::loginWindowTexts() {
     QCOMPARE(child<QPushButton>(window, "btnCambiaPassword")->text(), u"Cambia Password"_s);
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
-    // The highlight frame follows the focus.
+    // The two lines beside the padlock read as one sentence: no gap opens between them.
     showActive(window);
+    const QRect line1 = child<QLabel>(window, "lblRigo01")->geometry();
+    const QRect line2 = child<QLabel>(window, "lblRigo02")->geometry();
+    QVERIFY2(line2.top() - line1.bottom() <= 4, "lblRigo02 drifts away from lblRigo01");
+
+    // The highlight frame follows the focus.
     auto* box = child<QLineEdit>(window, "txtPassword");
     auto* frame = child<QFrame>(window, "effPassword");
     QVERIFY(box->hasFocus());
