@@ -205,6 +205,9 @@ TfrmPassword::TfrmPassword(const AppContext& context, QWidget* parent)
 
 void TfrmPassword::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Restored by the window manager: keep what was typed.
+    if (event->spontaneous())
+        return;
     centre(this);
     d->txtPassword->clear();
     d->txtPassword->setFocus();
@@ -340,6 +343,9 @@ TfrmCambiaPassword::TfrmCambiaPassword(const AppContext& context, QWidget* paren
 
 void TfrmCambiaPassword::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Restored by the window manager: keep what was typed.
+    if (event->spontaneous())
+        return;
     centre(this);
     d->txtPasswordOld->clear();
     d->txtPasswordNew->clear();

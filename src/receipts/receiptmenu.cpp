@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,6 +161,9 @@ QString TfrmMenuRicevute::callerTag() const {
 
 void TfrmMenuRicevute::showEvent(QShowEvent* event) {
     MainScreen::showEvent(event);
+    // Restored from the task bar: the same opening goes on, with the year the user typed.
+    if (event->spontaneous())
+        return;
     txtAnnoFatture_->setText(Clock::today().toString(QStringLiteral("yyyy")));
     lblMemory_->setText(kTagStart);
     txtAnnoFatture_->setFocus();

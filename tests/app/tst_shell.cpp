@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void receiptMenuRefusesAShortYear();
     void receiptMenuHandsTheYearOver();
     void receiptMenuOpensStatisticsOrGoesBack();
+    void restoredWindowsKeepWhatWasTyped();
 
 private:
     void passLogin();
@@ -216,6 +218,31 @@ void TestShell::receiptMenuOpensStatisticsOrGoesBack() {
     QVERIFY(!menu->isVisible());
     QVERIFY(shell_->avvio()->isVisible());
     QVERIFY(!shell_->ricevute()->isVisible());
+}
+
+// The window manager restores a minimised window with a spontaneous show: no new opening, so
+// nothing typed is lost.
+void TestShell::restoredWindowsKeepWhatWasTyped() {
+    const auto restore = [](QWidget* window) {
+        QShowEvent show;
+        QSpontaneKeyEvent::setSpontaneous(&show);
+        QApplication::instance()->notify(window, &show);
+    };
+    auto* password = child<QLineEdit>(shell_->password(), "txtPassword");
+    QTest::keyClicks(password, QStringLiteral("pro"));
+    restore(shell_->password());
+    QCOMPARE(password->text(), QStringLiteral("pro"));
+    password->clear();
+
+    passLogin();
+    QTest::mouseClick(child<PictureButton>(shell_->avvio(), "btnRicevute"), Qt::LeftButton);
+    auto* menu = shell_->menuRicevute();
+    auto* year = child<QLineEdit>(menu, "txtAnnoFatture");
+    year->setText(QStringLiteral("2023"));
+    restore(menu);
+    QCOMPARE(year->text(), QStringLiteral("2023"));
+    QTest::mouseClick(child<QPushButton>(menu, "btnApriFatture"), Qt::LeftButton);
+    QCOMPARE(shell_->ricevute()->year(), QStringLiteral("2023"));
 }
 
 QTEST_MAIN(TestShell)
