@@ -298,8 +298,8 @@ void TfrmStampaElide::run() {
     FillF24Report(report, card_, false);
     report.prepare();
     hideWait();
-    report.print(this);
-    accept();
+    if (report.print(this))
+        accept(); // a failed print leaves the window open
 }
 
 TfrmAnteprimaF24::TfrmAnteprimaF24(const AppContext& context, QWidget* parent)

@@ -182,9 +182,11 @@ public:
     const std::vector<PreparedPage>& preparedPages() const { return m_preparedPages; }
 
     // Shows the print dialog (printer and copies) and prints every page; nothing when cancelled.
-    void print(QWidget* parent);
-    // Prints every page on a printer already set up, without a dialog.
-    void printTo(QPrinter& printer);
+    // False only when printing failed, after the engine has told the user.
+    bool print(QWidget* parent);
+    // Prints every page on a printer already set up, without a dialog; false when the printer
+    // could not be used.
+    bool printTo(QPrinter& printer);
     // Shows the prepared report in a modal print preview; returns when it is closed.
     void preview(QWidget* parent);
     // Writes the report to a PDF file at 300 dpi without a dialog, replacing an existing file.

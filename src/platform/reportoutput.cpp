@@ -39,30 +39,34 @@ void Report::render(QPagedPaintDevice& device, QPainter& painter) {
     }
 }
 
-void Report::printTo(QPrinter& printer) {
+bool Report::printTo(QPrinter& printer) {
     ensurePrepared();
     if (m_preparedPages.empty())
-        return;
+        return true;
     printer.setFullPage(true);
     printer.setPageLayout(m_preparedPages.front().pageLayout());
     QPainter painter;
     if (!painter.begin(&printer))
-        return; // the print system has already told the user
+        return false;
     render(printer, painter);
-    painter.end();
+    return painter.end();
 }
 
-void Report::print(QWidget* parent) {
+bool Report::print(QWidget* parent) {
     ensurePrepared();
     if (m_preparedPages.empty())
-        return;
+        return true;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(m_preparedPages.front().pageLayout());
     printer.setDocName(creatorName());
     if (!Dialogs::provider().printDialog(parent, &printer))
-        return;
-    printTo(printer);
+        return true;
+    if (printTo(printer))
+        return true;
+    // QPainter only logs a printer it cannot open (no printer, an unwritable print file).
+    ShowError(parent, QStringLiteral("Impossibile stampare il documento."));
+    return false;
 }
 
 void Report::preview(QWidget* parent) {

@@ -212,8 +212,13 @@ public:
     explicit PrintToFile(QString path) : path_(std::move(path)) { Dialogs::setProvider(this); }
     ~PrintToFile() override { Dialogs::setProvider(nullptr); }
     int printDialogs = 0;
+    QStringList errors;
 
-    bool message(QWidget*, MessageKind, const QString&) override { return true; }
+    bool message(QWidget*, MessageKind kind, const QString& text) override {
+        if (kind == MessageKind::Error)
+            errors << text;
+        return true;
+    }
     std::optional<QString> input(QWidget*, const QString&, const QString&,
                                  const QString&) override {
         return std::nullopt;
@@ -272,6 +277,7 @@ private Q_SLOTS:
     void pdfWindowYesOpensTheFile();
     void pdfWindowNoStaysOpen();
     void printWindowPrintsThreePages();
+    void printFailureKeepsTheWindowOpen();
     void printAndPreviewCancelled_data();
     void printAndPreviewCancelled();
     void renderScreenshots();
@@ -751,6 +757,23 @@ void TestF24Form::printWindowPrintsThreePages() {
     for (int page = 0; page < 3; ++page)
         QCOMPARE(pdf.wordsOn(page).count(QStringLiteral("ROSSI")), 1);
     QVERIFY(pdf.find(QStringLiteral("2ª"), 1));
+}
+
+// A printer that cannot be used is reported, and the window stays for another try.
+void TestF24Form::printFailureKeepsTheWindowOpen() {
+    PrintToFile dialogs(folder_.filePath(QStringLiteral("no such folder/printed.pdf")));
+    bool stayed = false;
+    WhenModal([&stayed](QWidget* window) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
+                          Qt::LeftButton);
+        stayed = window->isVisible();
+        QVERIFY(!window->findChild<QLabel*>(QStringLiteral("lblAttendere"))->isVisible());
+        window->close();
+    });
+    OpenF24Print(nullptr, context_, SampleCard());
+    QVERIFY(stayed);
+    QCOMPARE(dialogs.printDialogs, 1);
+    QCOMPARE(dialogs.errors, QStringList{QStringLiteral("Impossibile stampare il documento.")});
 }
 
 void TestF24Form::printAndPreviewCancelled_data() {
