@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/highlightframe.h"
 #include "platform/keyfilters.h"
+#include "platform/listtools.h"
 #include "platform/picturebutton.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"
@@ -259,6 +260,7 @@ void TfrmModello_F24_Elide::Private::build() {
     hints.insert(cmdCalcola, u"Calcola il saldo finale."_s);
     cmdCalcola->installEventFilter(this);
     connect(cmdCalcola, &QPushButton::clicked, this, &Private::cmdCalcolaClick);
+    PressOnEnter(cmdCalcola); // reached with Tab, it takes Enter as the boxes do
 
     lblPosizione = new QLabel(q);
     lblPosizione->setObjectName(u"lblPosizione"_s);

@@ -106,8 +106,10 @@ QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {})
 QPushButton* newButton(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    // Enter in a box must never press a button of the dialog by itself.
+    // Enter in a box must never press a button of the dialog by itself; Enter on the button
+    // presses it.
     button->setAutoDefault(false);
+    PressOnEnter(button);
     button->setMinimumWidth(104);
     return button;
 }
@@ -128,7 +130,8 @@ TfrmTrovaF24::TfrmTrovaF24(QWidget* card, const AppContext& context, QWidget* pa
     : QDialog(parent), card_(card), context_(context) {
     setObjectName(u"TfrmTrovaF24"_s);
     setWindowTitle(u" Trova Modelli F24 ELIDE in archivio"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     lblMemory_ = newLabel({}, this, u"lblMemory"_s);
     lblMemory_->hide();
@@ -260,7 +263,7 @@ QWidget* TfrmTrovaF24::buildResultsPanel() {
     lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(lstRecords_, 1);
-    connect(lstRecords_, &QListView::doubleClicked, this, &TfrmTrovaF24::lstRecordsDblClick);
+    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
 
     layout->addWidget(newLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, panel));

@@ -56,7 +56,8 @@ QStringList TaxCodeRows() {
 TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card) : QDialog(card), card_(card) {
     setObjectName(u"TfrmCodici_Tributo"_s);
     setWindowTitle(QLatin1StringView(kTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* heading = Picture(u"imgIntestazione"_s, u"codici_tributo.svg"_s, QSize(817, 53), this);
 
@@ -97,11 +98,13 @@ TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card) : QDialog(ca
     btnStampa->setObjectName(u"btnStampa"_s);
     auto* btnChiudi = new QPushButton(u"Chiudi"_s, this);
     btnChiudi->setObjectName(u"btnChiudi"_s);
-    for (QPushButton* button : {btnStampa, btnChiudi}) {
+    for (QPushButton* button : {btnStampa, btnChiudi})
         button->setMinimumWidth(104);
+    // Enter presses the button that has the focus, and only that one.
+    for (QPushButton* button : {btnTrova_, btnStampa, btnChiudi}) {
         button->setAutoDefault(false);
+        PressOnEnter(button);
     }
-    btnTrova_->setAutoDefault(false);
 
     auto* search = new QHBoxLayout;
     search->setSpacing(10);
@@ -132,8 +135,7 @@ TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card) : QDialog(ca
     connect(btnTrova_, &QPushButton::clicked, this, &TfrmCodici_Tributo::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmCodici_Tributo::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstRecords_, &QListWidget::itemDoubleClicked, this,
-            &TfrmCodici_Tributo::lstRecordsDblClick);
+    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
 }
 
 void TfrmCodici_Tributo::setCallerTag(const QString& tag) {

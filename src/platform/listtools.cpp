@@ -3,9 +3,12 @@
 #include "common/listsearch.h"
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 
 namespace {
 
@@ -22,7 +25,50 @@ int selectedRow(const QAbstractItemView& list) {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+class EnterPresses final : public QObject {
+public:
+    explicit EnterPresses(QAbstractButton* button) : QObject(button), button_(button) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        button_->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+class DoubleClicks final : public QObject {
+public:
+    DoubleClicks(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 } // namespace
+
+void PressOnEnter(QAbstractButton* button) {
+    button->installEventFilter(new EnterPresses(button));
+}
+
+void OnListDoubleClick(QAbstractItemView* list, std::function<void()> action) {
+    list->viewport()->installEventFilter(new DoubleClicks(list, std::move(action)));
+}
 
 void FindInListView(QAbstractItemView* list, const QString& searchText, QString& lastSearch,
                     bool informationWindow) {

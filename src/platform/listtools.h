@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QAbstractButton;
 class QAbstractItemView;
 class QListWidget;
 class QWidget;
@@ -18,6 +21,15 @@ void FindInListView(QAbstractItemView* list, const QString& searchText, QString&
                     bool informationWindow = false);
 void FindInListWidget(QListWidget* list, const QString& searchText, QString& lastSearch,
                       bool informationWindow = false);
+
+// Enter on the button presses it, as Space does, so a chain of Enter that ends on "Trova"
+// (or on any button) goes on with one more Enter.
+void PressOnEnter(QAbstractButton* button);
+
+// Runs action on a double click of the left button anywhere in the list, also below its last
+// row, where the view itself reports nothing: the window then acts on the selected row, or on
+// none. The view does not see these double clicks.
+void OnListDoubleClick(QAbstractItemView* list, std::function<void()> action);
 
 // The list report: A4 landscape, a title band, the rows one per line in a memo that continues
 // over as many pages as it needs, and a footer with the printing date.

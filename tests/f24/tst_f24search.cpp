@@ -260,17 +260,67 @@ private Q_SLOTS:
         QCOMPARE(o.window->findChild<QLineEdit*>(u"txtCognomeCont"_s)->text(), u"ros"_s);
     }
 
-    void doubleClickWithoutSelectionJustCloses() {
+    void doubleClickBelowTheLines_data() {
+        QTest::addColumn<int>("selected"); // the line clicked first, -1 for none
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("nothing selected: closes, loads nothing") << -1 << u""_s << u""_s;
+        QTest::newRow("the selected line is loaded") << 1 << u"Rosati"_s << u"2"_s;
+    }
+
+    // A double click on the list below its last line still acts on the selection.
+    void doubleClickBelowTheLines() {
+        QFETCH(int, selected);
+        QFETCH(QString, surname);
+        QFETCH(QString, position);
         writeArchive(dir_.path(), kCards);
         Opened o = open();
         search(*o.window, {});
         auto* list = o.window->findChild<QListView*>(u"lstRecords"_s);
-        list->clearSelection();
-        list->setCurrentIndex({});
-        Q_EMIT list->doubleClicked(QModelIndex());
+        const QAbstractItemModel* model = list->model();
+        if (selected >= 0) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(model->index(selected, 0)).center());
+        }
+        const QPoint below(20,
+                           list->visualRect(model->index(model->rowCount() - 1, 0)).bottom() + 20);
+        QVERIFY(list->viewport()->rect().contains(below));
+        QVERIFY(!list->indexAt(below).isValid());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
         QVERIFY(!o.window->isVisible());
-        QVERIFY(o.card->position().isEmpty());
-        QVERIFY(o.card->box(u"txtCognomeCont"_s).isEmpty());
+        QCOMPARE(o.card->position(), position);
+        QCOMPARE(o.card->box(u"txtCognomeCont"_s), surname);
+    }
+
+    // Enter on a button presses it: the criteria end on Cerca, the find box on Trova.
+    void enterPressesTheButtons() {
+        writeArchive(dir_.path(), kCards);
+        Opened o = open();
+        auto* cerca = o.window->findChild<QPushButton*>(u"btnCerca"_s);
+        cerca->setFocus();
+        QTest::keyClick(cerca, Qt::Key_Return);
+        QCOMPARE(current(*o.window), u"panContainer"_s);
+        auto* text = o.window->findChild<QLineEdit*>(u"txtTrova"_s);
+        QTest::keyClicks(text, u"ros"_s);
+        QTest::keyClick(text, Qt::Key_Return);
+        auto* trova = o.window->findChild<QPushButton*>(u"btnTrova"_s);
+        QCOMPARE(o.window->focusWidget(), trova);
+        auto* list = o.window->findChild<QListView*>(u"lstRecords"_s);
+        QCOMPARE(list->currentIndex().row(), -1);
+        QTest::keyClick(trova, Qt::Key_Return);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(trova, Qt::Key_Enter);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(o.window->isVisible());
+    }
+
+    void closeControlEmptiesTheList() {
+        writeArchive(dir_.path(), kCards);
+        Opened o = open();
+        QVERIFY(o.window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        search(*o.window, {});
+        QVERIFY(o.window->close());
+        QVERIFY(lines(*o.window).isEmpty());
     }
 
     void closingEmptiesTheList() {

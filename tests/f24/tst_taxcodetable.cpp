@@ -25,6 +25,10 @@ private Q_SLOTS:
     void search();
     void pickFromTheCard_data();
     void pickFromTheCard();
+    void doubleClickBelowTheRows_data();
+    void doubleClickBelowTheRows();
+    void enterPressesTrova();
+    void closeControl();
     void eachOpeningStartsAfresh();
     void printsTheList();
 
@@ -166,6 +170,60 @@ void TestTaxCodeTable::pickFromTheCard() {
     QCOMPARE(card_->box(u"txtCodice02")->text(), codice02);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(card_->findChildren<TfrmCodici_Tributo*>().isEmpty()); // destroyed on closing
+}
+
+void TestTaxCodeTable::doubleClickBelowTheRows_data() {
+    QTest::addColumn<int>("selected"); // the row clicked first, -1 for none
+    QTest::addColumn<QString>("codice02");
+    QTest::newRow("nothing selected: closes and writes nothing") << -1 << "";
+    QTest::newRow("the selected row is picked") << 13 << "A137";
+}
+
+// A double click on the list below its last row still acts on the selection.
+void TestTaxCodeTable::doubleClickBelowTheRows() {
+    QFETCH(int, selected);
+    QFETCH(QString, codice02);
+    bool belowTheRows = false;
+    openFromCard("impCodice02", [&](QWidget* window) {
+        QListWidget* rows = list(window);
+        if (selected >= 0) {
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              rows->visualItemRect(rows->item(selected)).center());
+        }
+        const QPoint below(20, rows->visualItemRect(rows->item(rows->count() - 1)).bottom() + 3);
+        belowTheRows = rows->viewport()->rect().contains(below) && !rows->indexAt(below).isValid();
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, below);
+    });
+    QVERIFY(belowTheRows);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(card_->box(u"txtCodice01")->text(), QString());
+    QCOMPARE(card_->box(u"txtCodice02")->text(), codice02);
+}
+
+// Enter in the search box moves to Trova; Enter there presses it.
+void TestTaxCodeTable::enterPressesTrova() {
+    TfrmCodici_Tributo window(card_.get());
+    window.show();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+    auto* text = window.findChild<QLineEdit*>(QStringLiteral("txtTrova"));
+    QTest::keyClicks(text, QStringLiteral("bollo"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(list(&window)->currentRow(), -1);
+    auto* trova = window.findChild<QPushButton*>(QStringLiteral("btnTrova"));
+    QVERIFY(trova->hasFocus());
+    QTest::keyClick(trova, Qt::Key_Return);
+    QCOMPARE(list(&window)->currentRow(), 5);
+    QTest::keyClick(trova, Qt::Key_Enter);
+    QCOMPARE(list(&window)->currentRow(), 12);
+    QVERIFY(window.isVisible());
+}
+
+void TestTaxCodeTable::closeControl() {
+    TfrmCodici_Tributo window(card_.get());
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    window.show();
+    QVERIFY(window.close());
+    QCOMPARE(list(&window)->count(), 0);
 }
 
 void TestTaxCodeTable::eachOpeningStartsAfresh() {
