@@ -20,7 +20,15 @@ done
 
 if ((${#missing[@]})); then
     SUDO=""
-    if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+    if [ "$(id -u)" != 0 ]; then
+        # A Debian installed with a root password has no sudo: say what to run instead.
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing packages: ${missing[*]}" >&2
+            echo "Install them as root (su -c 'apt-get install ${missing[*]}'), then run again." >&2
+            exit 1
+        fi
+        SUDO="sudo"
+    fi
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
