@@ -14,7 +14,8 @@
 #include <QScreen>
 
 void SetTextConventions() {
-    // Italian: short date dd/MM/yyyy and "," as decimal separator.
+    // Italian: "," as decimal separator. Its short date format is dd/MM/yy, so dates are
+    // always formatted with an explicit "dd/MM/yyyy".
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 

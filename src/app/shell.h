@@ -54,6 +54,8 @@ private:
     std::unique_ptr<TfrmModello_F24_Elide> modelloF24_;
 };
 
-// Sets the process-wide conventions every screen relies on: dates as dd/mm/yyyy and the comma
-// as decimal separator.
+// Makes Italian the default locale ("," as decimal separator) for whatever Qt formats by itself.
+// The program's own dates (dd/mm/yyyy) and amounts ("," separator) never depend on it: they go
+// through IsDate, ParseAmount and FormatNumber and explicit "dd/MM/yyyy" formats, since the
+// Italian locale's short date format is "dd/MM/yy".
 void SetTextConventions();
