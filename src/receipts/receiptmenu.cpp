@@ -104,6 +104,8 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     btnApriFatture_ = new QPushButton(QStringLiteral("Apri"), archive);
     btnApriFatture_->setObjectName(QStringLiteral("btnApriFatture"));
     btnApriFatture_->setMinimumWidth(110);
+    // Enter in the year box moves here; a second Enter opens, as on any focused button.
+    btnApriFatture_->setAutoDefault(true);
     archiveRow->addWidget(calendar);
     archiveRow->addSpacing(12);
     archiveRow->addWidget(lblAnno);
@@ -125,6 +127,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     btnApriRiepStats_ = new QPushButton(QStringLiteral("Apri"), stats);
     btnApriRiepStats_->setObjectName(QStringLiteral("btnApriRiepStats"));
     btnApriRiepStats_->setMinimumWidth(110);
+    btnApriRiepStats_->setAutoDefault(true);
     statsRow->addWidget(chart);
     statsRow->addSpacing(12);
     statsRow->addWidget(btnApriRiepStats_);

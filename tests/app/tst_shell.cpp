@@ -165,9 +165,16 @@ void TestShell::receiptMenuYearBoxTakesDigitsOnly() {
     QTest::keyClick(year, Qt::Key_Backspace);
     QCOMPARE(year->text(), QStringLiteral("202"));
     QTest::keyClick(year, Qt::Key_Return);
-    QCOMPARE(menu->focusWidget(), child<QPushButton>(menu, "btnApriFatture"));
+    auto* open = child<QPushButton>(menu, "btnApriFatture");
+    QCOMPARE(menu->focusWidget(), open);
     QVERIFY(menu->isVisible());
     QVERIFY(dialogs_->shown.isEmpty());
+    // A second Enter presses the focused "Apri": the three digits are refused.
+    QTest::keyClick(open, Qt::Key_Return);
+    QCOMPARE(dialogs_->texts(),
+             QStringList{
+                 QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.")});
+    QCOMPARE(menu->focusWidget(), year);
 }
 
 void TestShell::receiptMenuRefusesAShortYear() {
