@@ -1,6 +1,7 @@
 // Sequential scan of property archives of 1,000, 10,000 and 100,000 cards, decoding the ten
 // fields the property search compares, beside `cat` of the same file in the same run.
 // Usage: bench_scan [folder]   (default: a fresh folder under the current directory)
+#include "bench/benchsupport.h"
 #include "storage/propertyrecord.h"
 #include "storage/recordfile.h"
 
@@ -20,20 +21,6 @@ namespace {
 const char* const kSearchFields[] = {
     "txtImmobile",     "txtTipologia",    "txtComune01",     "txtZona01",      "txtCognomeLoc01",
     "txtCodFiscLoc01", "txtCognomeCon01", "txtCodFiscCon01", "txtDataStipula", "txtCodContratto"};
-
-long peakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
 
 void makeArchive(const QString& path, int records) {
     QFile file(path);
@@ -57,12 +44,7 @@ void makeArchive(const QString& path, int records) {
 }
 
 double timeCat(const QString& path) {
-    const std::string command = "cat '" + path.toStdString() + "' > /dev/null";
-    QElapsedTimer timer;
-    timer.start();
-    if (std::system(command.c_str()) != 0)
-        std::exit(1);
-    return timer.nsecsElapsed() / 1e6;
+    return bench::timeCommand("cat '" + path.toStdString() + "' > /dev/null");
 }
 
 double timeScan(const QString& folder, qint64& matched) {
@@ -102,9 +84,9 @@ int main(int argc, char* argv[]) {
         long peak = 0;
         for (int run = 0; run < 3; ++run) {
             cat = std::min(cat, timeCat(path));
-            resetPeak();
+            bench::resetPeak();
             scan = std::min(scan, timeScan(temp.path(), matched));
-            peak = std::max(peak, peakKb());
+            peak = std::max(peak, bench::statusKb("VmHWM"));
         }
         std::printf("%10d %10.1f %10.1f %10.1f %8.2f %12ld\n", records,
                     records * double(PropertyRecord::kSize) / 1e6, cat, scan, scan / cat, peak);

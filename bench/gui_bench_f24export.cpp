@@ -4,6 +4,7 @@
 // through the real export dialogue, each beside `cat` of the same bytes in the same run.
 // Usage: gui_bench_f24export [folder]   (runs on the offscreen platform unless one is set)
 #include "app/appcontext.h"
+#include "bench/benchsupport.h"
 #include "f24/f24export.h"
 #include "platform/dialogs.h"
 #include "platform/picturebutton.h"
@@ -24,56 +25,6 @@
 #include <string>
 
 namespace {
-long statusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
-void makeArchive(const QString& path, int records) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::exit(1);
-    F24Record record;
-    for (int i = 0; i < records; ++i) {
-        record.setText(u"txtData", QStringLiteral("%1/03/2016").arg(1 + i % 28));
-        record.setText(u"txtDelegato", QStringLiteral("Banca Popolare dell'Emilia & Romagna"));
-        record.setText(u"txtAgenzia", QStringLiteral("Filiale %1 Centro").arg(i % 97));
-        record.setText(u"txtProvAg", QStringLiteral("BO"));
-        record.setText(u"txtCodFiscCont", QStringLiteral("0%1").arg(4123450407LL + i));
-        record.setText(u"txtCognomeCont", QStringLiteral("Rossi <Immobiliare> %1").arg(i));
-        record.setText(u"txtNomeCont", QStringLiteral("Mario"));
-        record.setText(u"txtComuneNasc", QStringLiteral("Forlì"));
-        record.setText(u"txtProvNasc", QStringLiteral("FC"));
-        record.setText(u"txtComuneDom", QStringLiteral("Bologna"));
-        record.setText(u"txtProvDom", QStringLiteral("BO"));
-        record.setText(u"txtViaDom", QStringLiteral("Via \"Indipendenza\" %1").arg(i % 300));
-        record.setText(u"txtCodFiscCoob", QStringLiteral("BNCLRA80M41F205X"));
-        record.setText(u"txtElementi01",
-                       QStringLiteral("T5K16T00%1").arg(i, 9, 10, QLatin1Char('0')));
-        record.setText(u"txtAnnoRif01", QStringLiteral("2016"));
-        record.setText(u"txtImporto01", QStringLiteral("%1,00").arg(67 + i % 900));
-        record.setText(u"txtTotale", QStringLiteral("%1,00").arg(67 + i % 900));
-        file.write(record.image());
-    }
-}
-
-double timeCommand(const std::string& command) {
-    QElapsedTimer timer;
-    timer.start();
-    if (std::system(command.c_str()) != 0)
-        std::exit(1);
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // Yes to the first question, No to opening the file.
 class Answers final : public DialogProvider {
@@ -125,17 +76,17 @@ int main(int argc, char* argv[]) {
     std::printf("%9s %9s %12s %9s %7s %12s %11s %7s %9s %9s\n", "records", "in MB", "cat read ms",
                 "grid ms", "ratio", "cat r+w ms", "export ms", "ratio", "base KB", "peak KB");
     for (int records : {1000, 10000, 100000}) {
-        makeArchive(temp.filePath(QStringLiteral("F24_ELIDE.pro")), records);
+        bench::makeF24Archive(temp.filePath(QStringLiteral("F24_ELIDE.pro")), records);
         double catRead = 1e300;
         double catBoth = 1e300;
         double grid = 1e300;
         double exported = 1e300;
         long peak = 0;
-        const long base = statusKb("VmRSS");
+        const long base = bench::statusKb("VmRSS");
         for (int run = 0; run < 3; ++run) {
-            catRead =
-                std::min(catRead, timeCommand("cat '" + folder + "/F24_ELIDE.pro' > /dev/null"));
-            resetPeak();
+            catRead = std::min(
+                catRead, bench::timeCommand("cat '" + folder + "/F24_ELIDE.pro' > /dev/null"));
+            bench::resetPeak();
             QElapsedTimer timer;
             timer.start();
             {
@@ -153,11 +104,12 @@ int main(int argc, char* argv[]) {
                 timer.restart();
                 Q_EMIT button->clicked(); // the export button's handler, as a click runs it
                 exported = std::min(exported, timer.nsecsElapsed() / 1e6);
-                peak = std::max(peak, statusKb("VmHWM"));
+                peak = std::max(peak, bench::statusKb("VmHWM"));
             }
-            catBoth = std::min(
-                catBoth, timeCommand("cat '" + folder + "/F24_ELIDE.pro' > /dev/null && cat '" +
-                                     folder + "/Versamenti.xls' > '" + folder + "/copy.xls'"));
+            catBoth = std::min(catBoth,
+                               bench::timeCommand("cat '" + folder +
+                                                  "/F24_ELIDE.pro' > /dev/null && cat '" + folder +
+                                                  "/Versamenti.xls' > '" + folder + "/copy.xls'"));
         }
         std::printf("%9d %9.1f %12.1f %9.1f %7.2f %12.1f %11.1f %7.2f %9ld %9ld\n", records,
                     records * double(F24Record::kSize) / 1e6, catRead, grid, grid / catRead,
