@@ -10,8 +10,14 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QScreen>
+
+void ConfigureApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
+}
 
 void SetTextConventions() {
     // Italian: "," as decimal separator. Its short date format is dd/MM/yy, so dates are

@@ -13,7 +13,7 @@ public:
     bool message(QWidget* parent, MessageKind kind, const QString& text) override {
         QMessageBox box(parent);
         box.setText(text);
-        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setWindowTitle(QStringLiteral("Tavoredo 5.0"));
         switch (kind) {
         case MessageKind::Warning:
             box.setIcon(QMessageBox::Warning);

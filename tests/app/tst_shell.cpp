@@ -37,6 +37,7 @@ private Q_SLOTS:
     void receiptMenuHandsTheYearOver();
     void receiptMenuOpensStatisticsOrGoesBack();
     void restoredWindowsKeepWhatWasTyped();
+    void captionsGetNoApplicationName();
 
 private:
     void passLogin();
@@ -250,6 +251,16 @@ void TestShell::restoredWindowsKeepWhatWasTyped() {
     QCOMPARE(year->text(), QStringLiteral("2023"));
     QTest::mouseClick(child<QPushButton>(menu, "btnApriFatture"), Qt::LeftButton);
     QCOMPARE(shell_->ricevute()->year(), QStringLiteral("2023"));
+}
+
+// A display name of the application would be appended by the desktop to every caption; only
+// without one does the display name follow the plain application name.
+void TestShell::captionsGetNoApplicationName() {
+    ConfigureApplication();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tavoredo"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
 }
 
 QTEST_MAIN(TestShell)
