@@ -1,5 +1,6 @@
 #include "app/accesspassword.h"
 
+#include "common/helpers.h"
 #include "common/inifile.h"
 #include "storage/windows1252.h"
 
@@ -90,12 +91,7 @@ bool writePassword(const QString& path, const QString& normalized) {
 } // namespace
 
 QString NormalizePassword(QStringView typed) {
-    QString upper = typed.toString();
-    for (QChar& c : upper) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return TrimControl(upper);
+    return TrimControl(UpperAsciiLetters(typed.toString()));
 }
 
 QString TCrypt::Encripta(QStringView plain) {

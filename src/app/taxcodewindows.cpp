@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/taxcodes.h"
 #include "platform/dialogs.h"
+#include "platform/keyfilters.h"
 #include "storage/windows1252.h"
 
 #include <QEvent>
@@ -20,19 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Only a..z change: accented letters keep their case.
-QString UpperAscii(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return text;
-}
-
-bool IsEnterKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // A key that types a visible character other than a digit; control characters (Tab, Ctrl+V)
 // and keys without a character (Home, Shift) are not counted, so editing and pasting still work.
@@ -142,7 +130,7 @@ struct TfrmCodFisc::Private final : QObject {
     // character it was next to.
     void txtCodFiscKeyUp() {
         const QString text = c.box->text();
-        const QString tidy = UpperAscii(TrimControl(text));
+        const QString tidy = UpperAsciiLetters(TrimControl(text));
         if (tidy == text)
             return;
         qsizetype leading = 0;
@@ -155,7 +143,7 @@ struct TfrmCodFisc::Private final : QObject {
     }
 
     void btnControllaClick() {
-        const QString code = UpperAscii(c.box->text());
+        const QString code = UpperAsciiLetters(c.box->text());
         if (code.size() != 16) {
             ShowWarning(window, kCodiceFiscaleLengthWarning);
             c.box->setFocus();
@@ -218,7 +206,7 @@ struct TfrmPartitaIva::Private final : QObject {
     }
 
     void btnControllaClick() {
-        const QString number = UpperAscii(c.box->text());
+        const QString number = UpperAsciiLetters(c.box->text());
         if (number.size() != 11) {
             ShowWarning(window, kPartitaIvaLengthWarning);
             c.box->setFocus();

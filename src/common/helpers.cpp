@@ -214,3 +214,19 @@ std::optional<double> ParseAmount(const QString& text) {
 QString FormatAmount(double value) {
     return PadAmountText(FormatNumber(Rounder(value, 2)));
 }
+
+QString UpperAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return text;
+}
+
+QString LowerAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
+}

@@ -61,3 +61,8 @@ std::optional<double> ParseAmount(const QString& text);
 
 // The form totals are shown in: Rounder(value, 2), formatted, padded ("0,00", "12,50").
 QString FormatAmount(double value);
+
+// Upper-casing changes only the letters a to z, and case-insensitive comparisons lower-case only
+// the letters A to Z: accented letters keep their case everywhere in the program.
+QString UpperAsciiLetters(QString text);
+QString LowerAsciiLetters(QString text);

@@ -1,14 +1,5 @@
 #include "common/listsearch.h"
 
-QString LowerAsciiLetters(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return out;
-}
-
 std::optional<int> FindInList(int rowCount, const std::function<QString(int)>& rowText,
                               int selected, const QString& searchText, QString& lastSearch) {
     if (rowCount <= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/helpers.h"
+
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
@@ -12,9 +14,6 @@
 // Shown instead of searching when the list has no rows.
 inline constexpr QLatin1StringView
     kEmptyListMessage("Ricerca non applicabile: la lista non contiene nessuna voce.");
-
-// Lower-cases the letters A to Z only; accented capitals keep their case.
-QString LowerAsciiLetters(const QString& text);
 
 // Searches the rows for the search text, lower-cased (A to Z only) and not trimmed. A text other
 // than the last one starts a new search, testing rows from the first; the same text continues

@@ -91,19 +91,6 @@ QString Text(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Only a..z change: accented letters keep their case.
-QString UpperAscii(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return text;
-}
-
-bool IsEnterKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 bool IsAmountRule(F24KeyRule rule) {
     return rule == F24KeyRule::Amount || rule == F24KeyRule::Total;
 }
@@ -603,7 +590,7 @@ void TfrmModello_F24_Elide::Private::formatAmount(QLineEdit* edit) {
 // next to.
 void TfrmModello_F24_Elide::Private::tidyUpper(QLineEdit* edit) {
     const QString text = edit->text();
-    const QString tidy = UpperAscii(TrimControl(text));
+    const QString tidy = UpperAsciiLetters(TrimControl(text));
     if (tidy == text)
         return;
     qsizetype leading = 0;
