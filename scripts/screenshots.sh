@@ -6,6 +6,6 @@ bash "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$ROOT/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTAVOREDO_BUILD_TESTS=OFF -DTAVOREDO_BUILD_BENCH=OFF
 cmake --build "$ROOT/build/release" --target tavoredo-screenshots
-xvfb-run -a -s "-screen 0 1280x800x24" \
+xvfb-run -a -s "-screen 0 1366x768x24" \
     "$ROOT/build/release/tools/tavoredo-screenshots" "$ROOT/docs/screenshots" \
     "$ROOT/config/Tavoredo.ini"

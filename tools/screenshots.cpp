@@ -5,11 +5,13 @@
 #include "app/passwordwindows.h"
 #include "app/shell.h"
 #include "app/startscreen.h"
+#include "f24/f24card.h"
 #include "receipts/receiptmenu.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,5 +57,39 @@ int main(int argc, char* argv[]) {
     shell.menuRicevute()->showScreen();
     shell.menuRicevute()->resize(1280, 800);
     ok &= save(shell.menuRicevute(), QDir(out).filePath(QStringLiteral("menu_ricevute.png")));
+    shell.menuRicevute()->hide();
+
+    // The F24 ELIDE card with a card filled in as a landlord would.
+    TfrmModello_F24_Elide* card = shell.modelloF24();
+    card->showScreen();
+    card->resize(1366, 768);
+    const std::pair<const char*, const char*> texts[] = {
+        {"txtDelegato", "BANCA POPOLARE DI SONDRIO"},
+        {"txtAgenzia", "FILIALE DI MORBEGNO"},
+        {"txtProvAg", "SO"},
+        {"txtCodFiscCont", "RSSMRA70A41F205Z"},
+        {"txtCognomeCont", "ROSSI"},
+        {"txtNomeCont", "MARIA"},
+        {"txtDataNasc", "01/01/1970"},
+        {"txtSesso", "F"},
+        {"txtComuneNasc", "MILANO"},
+        {"txtProvNasc", "MI"},
+        {"txtComuneDom", "SONDRIO"},
+        {"txtProvDom", "SO"},
+        {"txtViaDom", "VIA STELVIO 12"},
+        {"txtCodFiscCoob", "BNCLGU85M10I829K"},
+        {"txtIdentificativo", "63"},
+        {"txtTipo01", "F"},
+        {"txtElementi01", "TJR14T001103000SJ"},
+        {"txtCodice01", "1501"},
+        {"txtAnnoRif01", "2015"},
+        {"txtImporto01", "1234,56"},
+        {"txtData", "16/02/2015"},
+        {"txtTotale", "1234,56"}};
+    for (const auto& [name, text] : texts)
+        if (QLineEdit* box = card->box(QString::fromLatin1(name)))
+            box->setText(QString::fromUtf8(text));
+    card->lblPosizione()->setText(QStringLiteral("1"));
+    ok &= save(card, QDir(out).filePath(QStringLiteral("f24_scheda.png")));
     return ok ? 0 : 1;
 }
