@@ -87,13 +87,13 @@ TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
     heading->setStyleSheet(u"QLabel { background: #17703A; color: white; font-weight: bold;"
                            u" font-size: 22px; letter-spacing: 2px; }"_s);
 
-    struct ButtonSpec {
+    struct Command {
         QString name;
         QString picture;
         QSize size;
         QString hint;
     };
-    const ButtonSpec specs[] = {
+    const Command commands[] = {
         {u"cmdEsporta"_s,
          u":/pictures/esporta_excel.svg"_s,
          {49, 50},
@@ -113,13 +113,13 @@ TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
     top->addWidget(heading);
     top->addStretch(1);
     QList<PictureButton*> buttons;
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new PictureButton(spec.name, spec.picture, this);
-        button->setPreferredSize(spec.size);
-        button->setFixedSize(spec.size);
-        button->setToolTip(spec.hint);
+    for (const Command& command : commands) {
+        auto* button = new PictureButton(command.name, command.picture, this);
+        button->setPreferredSize(command.size);
+        button->setFixedSize(command.size);
+        button->setToolTip(command.hint);
         connect(button, &PictureButton::hovered, this,
-                [this, hint = spec.hint] { panInfo_->setText(hint); });
+                [this, hint = command.hint] { panInfo_->setText(hint); });
         top->addWidget(button, 0, Qt::AlignVCenter);
         buttons.append(button);
     }
@@ -173,15 +173,13 @@ void TfrmExpF24::showEvent(QShowEvent* event) {
 }
 
 void TfrmExpF24::cmdEsportaClick() {
-    SpreadsheetExport exportSpec;
-    exportSpec.fileName = QString(kF24ExportFileName);
-    exportSpec.worksheetName = QString(kF24ExportWorksheet);
-    exportSpec.columns = F24ExportFileColumns();
+    SpreadsheetExport job;
+    job.fileName = QString(kF24ExportFileName);
+    job.worksheetName = QString(kF24ExportWorksheet);
+    job.columns = F24ExportFileColumns();
     // The file takes the grid's cells, not the archive.
-    exportSpec.writeRows = [this](SpreadsheetWriter& writer) {
-        return WriteRows(writer, model_->rows());
-    };
-    RunSpreadsheetExport(this, context_, exportSpec);
+    job.writeRows = [this](SpreadsheetWriter& writer) { return WriteRows(writer, model_->rows()); };
+    RunSpreadsheetExport(this, context_, job);
 }
 
 void OpenF24Export(QWidget* parent, const AppContext& context) {

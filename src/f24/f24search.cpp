@@ -32,13 +32,13 @@ namespace {
 
 constexpr int kRowWidth = 1400;
 
-struct CriterionSpec {
+struct Criterion {
     QLatin1StringView box; // the criteria box and the record field it is compared with
     QLatin1StringView label;
 };
 
 // In tab order; Enter moves to the next one and from the last back to the first.
-constexpr CriterionSpec kCriteria[] = {
+constexpr Criterion kCriteria[] = {
     {"txtData"_L1, "Data del versamento (gg/mm/aaaa):"_L1},
     {"txtTotale"_L1, "Saldo finale:"_L1},
     {"txtCognomeCont"_L1, "Cognome o Ragione Sociale del Contribuente:"_L1},
@@ -172,11 +172,11 @@ QWidget* TfrmTrovaF24::buildCriteriaPanel() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
-    for (const CriterionSpec& spec : kCriteria) {
+    for (const Criterion& criterion : kCriteria) {
         const int row = int(criteria_.size());
         auto* box = new QLineEdit(panel);
-        box->setObjectName(QString(spec.box));
-        auto* label = newLabel(QString(spec.label), panel);
+        box->setObjectName(QString(criterion.box));
+        auto* label = newLabel(QString(criterion.label), panel);
         label->setBuddy(box);
         grid->addWidget(label, row, 0, Qt::AlignRight);
         grid->addWidget(box, row, 1);

@@ -19,25 +19,25 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-bool writeFile(const QString& path, const SpreadsheetExport& exportSpec) {
+bool writeFile(const QString& path, const SpreadsheetExport& job) {
     WaitCursor wait;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     SpreadsheetWriter writer(&file);
-    const bool written = writer.begin(exportSpec.worksheetName, exportSpec.columns) &&
-                         (!exportSpec.writeRows || exportSpec.writeRows(writer)) && writer.finish();
+    const bool written = writer.begin(job.worksheetName, job.columns) &&
+                         (!job.writeRows || job.writeRows(writer)) && writer.finish();
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }
 } // namespace
 
 ExportOutcome RunSpreadsheetExport(QWidget* parent, const AppContext& context,
-                                   const SpreadsheetExport& exportSpec) {
+                                   const SpreadsheetExport& job) {
     if (!AskQuestion(parent, kExportAskMessage))
         return ExportOutcome::Declined;
-    const QString path = QFileInfo(context.filePath(exportSpec.fileName)).absoluteFilePath();
-    if (!writeFile(path, exportSpec)) {
+    const QString path = QFileInfo(context.filePath(job.fileName)).absoluteFilePath();
+    if (!writeFile(path, job)) {
         ShowMessage(parent, kExportFailedMessage);
         return ExportOutcome::Failed;
     }

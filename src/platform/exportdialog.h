@@ -35,4 +35,4 @@ enum class ExportOutcome { Declined, Written, Failed };
 // the program folder, asks whether to open it and hands its full path to the desktop. A failure
 // to create or write the file shows the export failure message; what was written stays.
 ExportOutcome RunSpreadsheetExport(QWidget* parent, const AppContext& context,
-                                   const SpreadsheetExport& exportSpec);
+                                   const SpreadsheetExport& job);

@@ -3,7 +3,7 @@
 #include "storage/recordlayout.h"
 
 // One payment form of the F24 ELIDE archive F24_ELIDE.pro, fields in the order of the record.
-inline constexpr auto kF24Fields = std::to_array<FieldSpec>({
+inline constexpr auto kF24Fields = std::to_array<RecordField>({
     {"txtData", 10},          {"txtDelegato", 50},    {"txtAgenzia", 50},
     {"txtProvAg", 2},         {"txtCodFiscCont", 16}, {"txtCognomeCont", 50},
     {"txtNomeCont", 50},      {"txtDataNasc", 10},    {"txtSesso", 1},

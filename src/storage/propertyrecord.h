@@ -3,7 +3,7 @@
 #include "storage/recordlayout.h"
 
 // One card of the property archive Immobili.pro, fields in the order of the record.
-inline constexpr auto kPropertyFields = std::to_array<FieldSpec>({
+inline constexpr auto kPropertyFields = std::to_array<RecordField>({
     {"txtImmobile", 250},
     {"txtTipologia", 50},
     {"txtVia01", 18},

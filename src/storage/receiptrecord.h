@@ -3,7 +3,7 @@
 #include "storage/recordlayout.h"
 
 // One receipt of a yearly archive (yyyy.ric), fields in the order of the record.
-inline constexpr auto kReceiptFields = std::to_array<FieldSpec>({
+inline constexpr auto kReceiptFields = std::to_array<RecordField>({
     {"txtNumRic", 30},       {"txtData", 20},
     {"txtUfficioTer", 30},   {"txtDataStipula", 10},
     {"txtDataReg", 10},      {"txtCodContratto", 50},

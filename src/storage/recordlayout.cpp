@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-RecordLayout::RecordLayout(std::span<const FieldSpec> fields, QString fileName)
+RecordLayout::RecordLayout(std::span<const RecordField> fields, QString fileName)
     : fields_(fields), fileName_(std::move(fileName)) {
     offsets_.reserve(fields.size());
     int offset = 0;

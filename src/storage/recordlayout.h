@@ -18,13 +18,13 @@ enum class FieldKind : quint8 {
 
 // One field of a record: the name of the card control whose text it stores and the most
 // characters it holds. A field takes capacity + 1 bytes; fields follow one another without gaps.
-struct FieldSpec {
+struct RecordField {
     std::string_view name;
     quint16 capacity;
     FieldKind kind = FieldKind::Text;
 };
 
-constexpr int RecordSizeOf(std::span<const FieldSpec> fields) {
+constexpr int RecordSizeOf(std::span<const RecordField> fields) {
     int size = 0;
     for (const auto& f : fields)
         size += f.capacity + 1;
@@ -32,7 +32,7 @@ constexpr int RecordSizeOf(std::span<const FieldSpec> fields) {
 }
 
 // Offset of the named field, or -1.
-constexpr int FieldOffsetOf(std::span<const FieldSpec> fields, std::string_view name) {
+constexpr int FieldOffsetOf(std::span<const RecordField> fields, std::string_view name) {
     int offset = 0;
     for (const auto& f : fields) {
         if (f.name == name)
@@ -42,7 +42,7 @@ constexpr int FieldOffsetOf(std::span<const FieldSpec> fields, std::string_view 
     return -1;
 }
 
-constexpr bool FieldNamesUnique(std::span<const FieldSpec> fields) {
+constexpr bool FieldNamesUnique(std::span<const RecordField> fields) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         for (std::size_t j = i + 1; j < fields.size(); ++j)
             if (fields[i].name == fields[j].name)
@@ -53,11 +53,11 @@ constexpr bool FieldNamesUnique(std::span<const FieldSpec> fields) {
 // A field table with its offsets computed once, and a lookup by name.
 class RecordLayout {
 public:
-    RecordLayout(std::span<const FieldSpec> fields, QString fileName);
+    RecordLayout(std::span<const RecordField> fields, QString fileName);
 
     int size() const { return size_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }
-    const FieldSpec& field(int index) const { return fields_[static_cast<std::size_t>(index)]; }
+    const RecordField& field(int index) const { return fields_[static_cast<std::size_t>(index)]; }
     QString fieldName(int index) const;
     int offset(int index) const { return offsets_[static_cast<std::size_t>(index)]; }
     // Index of the named field, or -1.
@@ -69,7 +69,7 @@ public:
     QString decode(QByteArrayView image, int index) const;
 
 private:
-    std::span<const FieldSpec> fields_;
+    std::span<const RecordField> fields_;
     std::vector<int> offsets_;
     QHash<QString, int> byName_;
     int size_ = 0;
