@@ -11,7 +11,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,15 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-// A key that types a visible character other than a digit; control characters (Tab, Ctrl+V)
-// and keys without a character (Home, Shift) are not counted, so editing and pasting still work.
-bool TypesNonDigit(const QKeyEvent* key) {
-    const QString text = key->text();
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() >= u' ' && c.unicode() != 0x7F && !(c >= u'0' && c <= u'9');
-    });
-}
 
 struct CheckWindowControls {
     QLabel* lblTitolo = nullptr;
@@ -109,17 +99,13 @@ struct TfrmCodFisc::Private final : QObject {
               QStringLiteral("txtCodFisc"), 16)) {
         window->installEventFilter(this);
         c.box->installEventFilter(this);
+        OnEnter(c.box, [this] { c.btnControlla->setFocus(); });
         connect(c.btnControlla, &QPushButton::clicked, this, &Private::btnControllaClick);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window && event->type() == QEvent::Show) {
             c.box->setFocus();
-        } else if (watched == c.box && event->type() == QEvent::KeyPress) {
-            if (IsEnterKey(static_cast<QKeyEvent*>(event)->key())) {
-                c.btnControlla->setFocus();
-                return true;
-            }
         } else if (watched == c.box && event->type() == QEvent::KeyRelease) {
             txtCodFiscKeyUp();
         }
@@ -175,34 +161,15 @@ struct TfrmPartitaIva::Private final : QObject {
                   "Immettere il numero di partita IVA e premere il pulsante di controllo."),
               QStringLiteral("txtPartitaIva"), 11)) {
         window->installEventFilter(this);
-        c.box->installEventFilter(this);
+        AllowDigitsOnly(c.box);
+        OnEnter(c.box, [this] { c.btnControlla->setFocus(); });
         connect(c.btnControlla, &QPushButton::clicked, this, &Private::btnControllaClick);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window && event->type() == QEvent::Show) {
+        if (watched == window && event->type() == QEvent::Show)
             c.box->setFocus();
-        } else if (watched == c.box && event->type() == QEvent::KeyPress) {
-            return txtPartitaIvaKeyDown(static_cast<QKeyEvent*>(event));
-        }
         return QObject::eventFilter(watched, event);
-    }
-
-    // True for a key the box must not see.
-    bool txtPartitaIvaKeyDown(const QKeyEvent* key) {
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            c.btnControlla->setFocus();
-            return true;
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return false;
-        default:
-            return TypesNonDigit(key);
-        }
     }
 
     void btnControllaClick() {

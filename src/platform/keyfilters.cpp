@@ -1,5 +1,6 @@
 #include "platform/keyfilters.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -29,9 +30,12 @@ public:
         const QString text = key->text();
         if (text.isEmpty() || (key->modifiers() & Qt::ControlModifier))
             return false;
+        // Only a visible character other than a digit (or the allowed comma) is dropped;
+        // control characters such as Escape reach the box and its window as usual.
         for (const QChar c : text) {
+            const bool visible = c.unicode() >= u' ' && c.unicode() != 0x7F;
             const bool digit = c >= u'0' && c <= u'9';
-            if (!digit && !(allowComma_ && c == u','))
+            if (visible && !digit && !(allowComma_ && c == u','))
                 return true; // dropped
         }
         return false;
@@ -50,7 +54,7 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        if (!IsEnterKey(key))
             return false;
         action_();
         return true;
@@ -65,6 +69,10 @@ void AllowDigitsOnly(QLineEdit* box, bool allowComma) {
     box->installEventFilter(new DigitFilter(box, allowComma));
 }
 
-void OnEnter(QLineEdit* box, std::function<void()> action) {
-    box->installEventFilter(new EnterFilter(box, std::move(action)));
+void OnEnter(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new EnterFilter(widget, std::move(action)));
+}
+
+void PressOnEnter(QAbstractButton* button) {
+    OnEnter(button, [button] { button->click(); });
 }

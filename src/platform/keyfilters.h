@@ -4,10 +4,12 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
-// Lets only digits through (and the comma when allowComma), besides Backspace, Delete and the
-// Left and Right arrows; every other key that would type a character is dropped.
+// Lets only digits through (and the comma when allowComma): every other key that would type a
+// visible character is dropped. Editing keys, shortcuts and control characters pass.
 void AllowDigitsOnly(QLineEdit* box, bool allowComma = false);
 
 // Return on the main keyboard or Enter on the keypad.
@@ -15,5 +17,9 @@ inline bool IsEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Runs action when Enter or Return is pressed in the box, instead of the box's own handling.
-void OnEnter(QLineEdit* box, std::function<void()> action);
+// Runs action when Enter or Return is pressed in the widget, instead of its own handling.
+void OnEnter(QWidget* widget, std::function<void()> action);
+
+// Enter on the button presses it, as Space does, so a chain of Enter that ends on "Trova"
+// (or on any button) goes on with one more Enter.
+void PressOnEnter(QAbstractButton* button);

@@ -3,10 +3,8 @@
 #include "common/listsearch.h"
 #include "platform/dialogs.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -24,24 +22,6 @@ int selectedRow(const QAbstractItemView& list) {
     const QModelIndexList rows = selection->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
-
-class EnterPresses final : public QObject {
-public:
-    explicit EnterPresses(QAbstractButton* button) : QObject(button), button_(button) {}
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        button_->click();
-        return true;
-    }
-
-private:
-    QAbstractButton* button_;
-};
 
 class DoubleClicks final : public QObject {
 public:
@@ -61,10 +41,6 @@ private:
 };
 
 } // namespace
-
-void PressOnEnter(QAbstractButton* button) {
-    button->installEventFilter(new EnterPresses(button));
-}
 
 void OnListDoubleClick(QAbstractItemView* list, std::function<void()> action) {
     list->viewport()->installEventFilter(new DoubleClicks(list, std::move(action)));

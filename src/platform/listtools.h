@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QAbstractButton;
 class QAbstractItemView;
 class QListWidget;
 class QWidget;
@@ -21,10 +20,6 @@ void FindInListView(QAbstractItemView* list, const QString& searchText, QString&
                     bool informationWindow = false);
 void FindInListWidget(QListWidget* list, const QString& searchText, QString& lastSearch,
                       bool informationWindow = false);
-
-// Enter on the button presses it, as Space does, so a chain of Enter that ends on "Trova"
-// (or on any button) goes on with one more Enter.
-void PressOnEnter(QAbstractButton* button);
 
 // Runs action on a double click of the left button anywhere in the list, also below its last
 // row, where the view itself reports nothing: the window then acts on the selected row, or on
