@@ -1,5 +1,6 @@
 #include "app/accesspassword.h"
 #include "app/passwordwindows.h"
+#include "support/files.h"
 #include "support/privileges.h"
 #include "support/scripteddialogs.h"
 
@@ -12,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,24 +38,6 @@ QByteArray passwordFile(const QByteArray& value) {
     return "[Accesso]\r\nValore=" + value + "\r\n";
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return static_cast<int>(info.st_mode & 07777);
-}
-
 // A program folder with a password file holding the given bytes (none when null).
 struct Folder {
     QTemporaryDir dir;
@@ -66,7 +47,7 @@ struct Folder {
         context.programFolder = dir.path();
         context.settings.initialPassword = u"TAVOREDO"_s;
         if (!fileBytes.isNull())
-            writeFile(file(), fileBytes);
+            WriteFile(file(), fileBytes);
     }
     QString file() const { return dir.filePath(u"unins000.dll"_s); }
 };
@@ -121,7 +102,7 @@ private:
 void TestPassword::initTestCase() {
     Folder folder{QByteArray()};
     QVERIFY(StoreAccessPassword(folder.context.programFolder, u"secret"_s));
-    const QByteArray bytes = readFile(folder.file());
+    const QByteArray bytes = ReadFile(folder.file());
     const qsizetype start = bytes.indexOf("Valore=") + 7;
     hashOfSecret_ = bytes.mid(start, bytes.indexOf("\r\n", start) - start);
     QVERIFY(hashOfSecret_.startsWith("$argon2id$"));
@@ -345,7 +326,7 @@ struct ChangeWindow {
 
 void TestPassword::changeChecksOldPasswordFirst() {
     Folder folder;
-    const QByteArray before = readFile(folder.file());
+    const QByteArray before = ReadFile(folder.file());
     ScriptedDialogs dialogs;
     ChangeWindow change(folder.context);
     QCOMPARE(change.window.windowTitle(), u" Modifica Password"_s);
@@ -364,12 +345,12 @@ void TestPassword::changeChecksOldPasswordFirst() {
     QCOMPARE(change.fresh->text(), u"NUOVA"_s);
     QVERIFY(!change.ok->isEnabled());
     QCOMPARE(change.closed.count(), 0);
-    QCOMPARE(readFile(folder.file()), before);
+    QCOMPARE(ReadFile(folder.file()), before);
 }
 
 void TestPassword::changeRefusesConfirmationDifferingInCase() {
     Folder folder;
-    const QByteArray before = readFile(folder.file());
+    const QByteArray before = ReadFile(folder.file());
     ScriptedDialogs dialogs;
     ChangeWindow change(folder.context);
     change.fill(u"tavoredo"_s, u"Nuova"_s, u"NUOVA"_s);
@@ -381,7 +362,7 @@ void TestPassword::changeRefusesConfirmationDifferingInCase() {
     QCOMPARE(change.old->text(), u"tavoredo"_s);
     QVERIFY(change.fresh->hasFocus());
     QCOMPARE(change.closed.count(), 0);
-    QCOMPARE(readFile(folder.file()), before);
+    QCOMPARE(ReadFile(folder.file()), before);
 }
 
 void TestPassword::changeStoresHashKeepingRestOfFile() {
@@ -398,12 +379,12 @@ void TestPassword::changeStoresHashKeepingRestOfFile() {
         QVERIFY(!change.window.isVisible());
     }
 
-    const QByteArray bytes = readFile(folder.file());
+    const QByteArray bytes = ReadFile(folder.file());
     QVERIFY(
         bytes.startsWith("; installato\r\n[Altro]\r\nChiave=1\r\n[Accesso]\r\nValore=$argon2id$"));
     QVERIFY(bytes.endsWith("\r\nExtra=2\r\n"));
     QVERIFY(!bytes.contains("CASA"));
-    QCOMPARE(modeOf(folder.file()), 0600);
+    QCOMPARE(FileMode(folder.file()), 0600);
 
     // The new password logs in, the old one no longer does.
     dialogs.shown.clear();
@@ -421,7 +402,7 @@ void TestPassword::changeStoresHashKeepingRestOfFile() {
 
 void TestPassword::changeReportsUnreadableValue() {
     Folder folder(passwordFile("ZZ"));
-    const QByteArray before = readFile(folder.file());
+    const QByteArray before = ReadFile(folder.file());
     ScriptedDialogs dialogs;
     ChangeWindow change(folder.context);
     change.fill(u"TAVOREDO"_s, u"NUOVA"_s, u"NUOVA"_s);
@@ -430,12 +411,12 @@ void TestPassword::changeReportsUnreadableValue() {
     QCOMPARE(change.old->text(), u"TAVOREDO"_s);
     QVERIFY(change.window.isVisible());
     QCOMPARE(change.closed.count(), 0);
-    QCOMPARE(readFile(folder.file()), before);
+    QCOMPARE(ReadFile(folder.file()), before);
 }
 
 void TestPassword::changeReportsWriteFailure() {
     Folder folder;
-    const QByteArray before = readFile(folder.file());
+    const QByteArray before = ReadFile(folder.file());
     QVERIFY(
         QFile::setPermissions(folder.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     ScriptedDialogs dialogs;
@@ -451,7 +432,7 @@ void TestPassword::changeReportsWriteFailure() {
     QVERIFY(QFile::setPermissions(folder.dir.path(), QFileDevice::ReadOwner |
                                                          QFileDevice::WriteOwner |
                                                          QFileDevice::ExeOwner));
-    QCOMPARE(readFile(folder.file()), before);
+    QCOMPARE(ReadFile(folder.file()), before);
     QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{u"unins000.dll"_s});
 }
 
@@ -475,7 +456,7 @@ void TestPassword::enterWalksTheBoxesWithoutRunningOk() {
 
 void TestPassword::closingWithoutChangeLeavesFileUntouched() {
     Folder folder;
-    const QByteArray before = readFile(folder.file());
+    const QByteArray before = ReadFile(folder.file());
     ScriptedDialogs dialogs;
     ChangeWindow change(folder.context);
     change.fill(u"TAVOREDO"_s, u"NUOVA"_s, u"NUOVA"_s);
@@ -485,7 +466,7 @@ void TestPassword::closingWithoutChangeLeavesFileUntouched() {
     QCOMPARE(change.closed.count(), 1);
     QVERIFY(!change.window.isVisible());
     QVERIFY(dialogs.shown.isEmpty());
-    QCOMPARE(readFile(folder.file()), before);
+    QCOMPARE(ReadFile(folder.file()), before);
 
     // Shown again, it starts empty.
     change.window.show();
@@ -498,15 +479,15 @@ void TestPassword::closingWithoutChangeLeavesFileUntouched() {
 void TestPassword::installInitialPasswordOnlyWhenMissing() {
     Folder missing{QByteArray()};
     QVERIFY(InstallInitialPassword(missing.context.programFolder, u"tavoredo"_s));
-    QVERIFY(readFile(missing.file()).startsWith("[Accesso]\r\nValore=$argon2id$"));
-    QCOMPARE(modeOf(missing.file()), 0600);
+    QVERIFY(ReadFile(missing.file()).startsWith("[Accesso]\r\nValore=$argon2id$"));
+    QCOMPARE(FileMode(missing.file()), 0600);
     QCOMPARE(CheckAccessPassword(missing.context.programFolder, u"Tavoredo"_s),
              PasswordCheck::Match);
 
     Folder existing;
-    const QByteArray before = readFile(existing.file());
+    const QByteArray before = ReadFile(existing.file());
     QVERIFY(InstallInitialPassword(existing.context.programFolder, u"ALTRA"_s));
-    QCOMPARE(readFile(existing.file()), before);
+    QCOMPARE(ReadFile(existing.file()), before);
 
     Folder noPassword{QByteArray()};
     QVERIFY(!InstallInitialPassword(noPassword.context.programFolder, u"  "_s));

@@ -1,4 +1,5 @@
 #include "common/inifile.h"
+#include "support/files.h"
 #include "support/privileges.h"
 
 #include <QDir>
@@ -6,31 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString kNumbering = u"Numerazione Ricevute"_s;
 const QString kStart = u"Inizio"_s;
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return static_cast<int>(info.st_mode & 07777);
-}
 } // namespace
 
 class TestIniFile : public QObject {
@@ -221,7 +203,7 @@ void TestIniFile::unreadableFileIsAnError() {
     QVERIFY_THROWS_EXCEPTION(IniFileError, IniFile::load(folder));
 
     const QString path = dir.filePath(u"locked.dll"_s);
-    writeFile(path, "[Accesso]\r\nValore=X\r\n");
+    WriteFile(path, "[Accesso]\r\nValore=X\r\n");
     QVERIFY(QFile::setPermissions(path, {}));
     WithoutPermissionOverrides asUser;
     if (QFile file(path); file.open(QIODevice::ReadOnly))
@@ -249,7 +231,7 @@ void TestIniFile::saveWritesAtomicallyWithPermissions() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"unins000.dll"_s);
     if (existingMode >= 0) {
-        writeFile(path, "; vecchio\r\n[Accesso]\r\nValore=OLD\r\n");
+        WriteFile(path, "; vecchio\r\n[Accesso]\r\nValore=OLD\r\n");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), existingMode), 0);
     }
 
@@ -260,8 +242,8 @@ void TestIniFile::saveWritesAtomicallyWithPermissions() {
     else
         ini.save(path);
 
-    QCOMPARE(modeOf(path), expectedMode);
-    QCOMPARE(readFile(path), ini.serialize());
+    QCOMPARE(FileMode(path), expectedMode);
+    QCOMPARE(ReadFile(path), ini.serialize());
     QCOMPARE(IniFile::load(path).value(u"Accesso"_s, u"Valore"_s), u"NEW"_s);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{u"unins000.dll"_s});
@@ -283,7 +265,7 @@ void TestIniFile::failedSaveLeavesNothingBehind() {
     QVERIFY(QDir().mkdir(folder));
     const QString path = folder + u"/Vuvuriv.ini"_s;
     const QByteArray old("[Numerazione Ricevute]\r\nInizio=1\r\n");
-    writeFile(path, old);
+    WriteFile(path, old);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     {
         WithoutPermissionOverrides asUser;
@@ -295,7 +277,7 @@ void TestIniFile::failedSaveLeavesNothingBehind() {
     }
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{u"Vuvuriv.ini"_s});
-    QCOMPARE(readFile(path), old);
+    QCOMPARE(ReadFile(path), old);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
 }
 

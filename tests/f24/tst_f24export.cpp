@@ -3,6 +3,7 @@
 #include "platform/exportdialog.h"
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"
+#include "support/files.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -25,14 +26,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kFixtures = QStringLiteral(TAVOREDO_FIXTURES);
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The hand-written file of the fixture archive, and its part up to the title row.
 QByteArray expectedFile() {
-    return readAll(kFixtures + u"/f24_export.xls"_s);
+    return ReadFile(kFixtures + u"/f24_export.xls"_s);
 }
 // An earlier export, longer than the new one: an export replaces it completely.
 QByteArray earlierFile() {
@@ -186,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), asked);
         for (const auto& shown : std::as_const(dialogs.shown))
             QCOMPARE(shown.kind, MessageKind::Question);
-        QCOMPARE(readAll(path(u"Versamenti.xls"_s)), file);
+        QCOMPARE(ReadFile(path(u"Versamenti.xls"_s)), file);
         QCOMPARE(opened_, opened
                               ? QStringList{QFileInfo(path(u"Versamenti.xls"_s)).absoluteFilePath()}
                               : QStringList{});
@@ -266,7 +262,7 @@ private Q_SLOTS:
                                 u"--headless"_s, u"--convert-to"_s, u"csv"_s, u"--outdir"_s,
                                 dir_.path(), path(u"Versamenti.xls"_s)});
         QVERIFY(convert.waitForFinished(120000));
-        const QByteArray csv = readAll(path(u"Versamenti.csv"_s));
+        const QByteArray csv = ReadFile(path(u"Versamenti.csv"_s));
         QFile::remove(path(u"Versamenti.csv"_s));
         QVERIFY2(csv.contains("04123450407"), csv.constData());
     }

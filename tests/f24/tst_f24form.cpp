@@ -206,40 +206,6 @@ QString ExportReport(Report& report, const QString& path) {
     return path;
 }
 
-// Answers the print dialog by sending the pages to a PDF file, and counts the dialogs.
-class PrintToFile final : public DialogProvider {
-public:
-    explicit PrintToFile(QString path) : path_(std::move(path)) { Dialogs::setProvider(this); }
-    ~PrintToFile() override { Dialogs::setProvider(nullptr); }
-    int printDialogs = 0;
-    QStringList errors;
-
-    bool message(QWidget*, MessageKind kind, const QString& text) override {
-        if (kind == MessageKind::Error)
-            errors << text;
-        return true;
-    }
-    std::optional<QString> input(QWidget*, const QString&, const QString&,
-                                 const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter* printer) override {
-        ++printDialogs;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path_);
-        return true;
-    }
-
-private:
-    QString path_;
-};
-
 // Runs `act` on the modal window as soon as it shows, while `open` blocks in its exec().
 void WhenModal(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [act] {
@@ -741,7 +707,9 @@ void TestF24Form::pdfWindowNoStaysOpen() {
 
 void TestF24Form::printWindowPrintsThreePages() {
     const QString path = folder_.filePath(QStringLiteral("printed.pdf"));
-    PrintToFile dialogs(path);
+    ScriptedDialogs dialogs;
+    dialogs.printFile = path;
+    dialogs.acceptPrint = true;
     bool closed = false;
     WhenModal([&closed](QWidget* window) {
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
@@ -761,7 +729,9 @@ void TestF24Form::printWindowPrintsThreePages() {
 
 // A printer that cannot be used is reported, and the window stays for another try.
 void TestF24Form::printFailureKeepsTheWindowOpen() {
-    PrintToFile dialogs(folder_.filePath(QStringLiteral("no such folder/printed.pdf")));
+    ScriptedDialogs dialogs;
+    dialogs.printFile = folder_.filePath(QStringLiteral("no such folder/printed.pdf"));
+    dialogs.acceptPrint = true;
     bool stayed = false;
     WhenModal([&stayed](QWidget* window) {
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnStampa")),
@@ -773,7 +743,8 @@ void TestF24Form::printFailureKeepsTheWindowOpen() {
     OpenF24Print(nullptr, context_, SampleCard());
     QVERIFY(stayed);
     QCOMPARE(dialogs.printDialogs, 1);
-    QCOMPARE(dialogs.errors, QStringList{QStringLiteral("Impossibile stampare il documento.")});
+    QCOMPARE(dialogs.texts(MessageKind::Error),
+             QStringList{QStringLiteral("Impossibile stampare il documento.")});
 }
 
 void TestF24Form::printAndPreviewCancelled_data() {
@@ -788,7 +759,9 @@ void TestF24Form::printAndPreviewCancelled_data() {
 void TestF24Form::printAndPreviewCancelled() {
     QFETCH(QString, kind);
     QFETCH(bool, annulla);
-    PrintToFile dialogs(folder_.filePath(QStringLiteral("never.pdf")));
+    ScriptedDialogs dialogs;
+    dialogs.printFile = folder_.filePath(QStringLiteral("never.pdf"));
+    dialogs.acceptPrint = true;
     bool previewShown = false;
     WhenModal([&](QWidget* window) {
         if (annulla) {

@@ -4,6 +4,7 @@
 #include "platform/report.h"
 #include "platform/reportrenderer.h"
 #include "support/pdfwords.h"
+#include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,45 +21,6 @@ namespace {
 constexpr double kPtPerPx = 72.0 / 96.0;
 constexpr double kTolerancePt = 1.0;
 const double kMarginPx = ReportUnits::mmToPx(10.0);
-
-// Answers the print dialog: when it accepts, the printer writes a PDF file instead of paper.
-class PdfPrintDialogs final : public DialogProvider {
-public:
-    explicit PdfPrintDialogs(QString path, bool accept)
-        : m_path(std::move(path)), m_accept(accept) {
-        Dialogs::setProvider(this);
-    }
-    ~PdfPrintDialogs() override { Dialogs::setProvider(nullptr); }
-
-    int printDialogs = 0;
-    QStringList messages;
-
-    bool message(QWidget*, MessageKind, const QString& text) override {
-        messages << text;
-        return true;
-    }
-    std::optional<QString> input(QWidget*, const QString&, const QString&,
-                                 const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter* printer) override {
-        ++printDialogs;
-        // Set even when cancelling, so that printing anyway would leave a file behind.
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_path);
-        return m_accept;
-    }
-
-private:
-    QString m_path;
-    bool m_accept;
-};
 
 QStringList numberedRows(int count) {
     QStringList rows;
@@ -527,23 +489,27 @@ void TestReport::pdfTitleAndSubject() {
     }
 
     // A file that cannot be written: the engine says so and reports failure.
-    PdfPrintDialogs dialogs(QString(), false);
+    ScriptedDialogs dialogs;
     QVERIFY(!report.exportPdf(path(QStringLiteral("missing/folder/x.pdf")), {}, {}));
-    QCOMPARE(dialogs.messages.size(), 1);
-    QVERIFY(dialogs.messages.first().contains(QStringLiteral("x.pdf")));
+    QCOMPARE(dialogs.texts().size(), 1);
+    QVERIFY(dialogs.texts().first().contains(QStringLiteral("x.pdf")));
 }
 
 void TestReport::printGoesThroughTheDialog() {
     const QString file = path(QStringLiteral("printed.pdf"));
     const QStringList rows = numberedRows(100);
     {
-        PdfPrintDialogs dialogs(file, false);
+        ScriptedDialogs dialogs;
+        dialogs.printFile = file;
+        dialogs.acceptPrint = false;
         PrintList(nullptr, QStringLiteral("Stampa annullata"), rows);
         QCOMPARE(dialogs.printDialogs, 1);
     }
     QVERIFY(!QFile::exists(file));
     {
-        PdfPrintDialogs dialogs(file, true);
+        ScriptedDialogs dialogs;
+        dialogs.printFile = file;
+        dialogs.acceptPrint = true;
         PrintList(nullptr, QStringLiteral("Tabella Codici Tributo"), rows);
         QCOMPARE(dialogs.printDialogs, 1);
     }

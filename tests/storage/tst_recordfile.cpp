@@ -1,6 +1,7 @@
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
 #include "storage/recordfile.h"
+#include "support/files.h"
 #include "support/privileges.h"
 
 #include <QDir>
@@ -11,11 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 F24Record f24(const QString& surname) {
     F24Record record;
     record.setText(u"txtData", u"01/02/2015"_qs);
@@ -69,9 +65,7 @@ void TestRecordFile::createdWithPermissionsNarrowedByUmask() {
             UmaskGuard guard(mask);
             RecordFile file(dir.path(), name, 2314);
         }
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(dir.filePath(name)).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & 0777), expected);
+        QCOMPARE(FileMode(dir.filePath(name)), expected);
     }
 }
 
@@ -80,7 +74,7 @@ void TestRecordFile::trailingBytesAreNoRecordAndAppendOverwritesThem() {
     const QString path = dir.filePath(QStringLiteral("F24_ELIDE.pro"));
     QVERIFY(QFile::copy(QStringLiteral(TAVOREDO_FIXTURES "/f24_one_record_trailing.pro"), path));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    const QByteArray before = readAll(path);
+    const QByteArray before = ReadFile(path);
     QCOMPARE(before.size(), 1000);
 
     RecordFile file(dir.path(), QStringLiteral("F24_ELIDE.pro"), F24Record::kSize);
@@ -97,7 +91,7 @@ void TestRecordFile::trailingBytesAreNoRecordAndAppendOverwritesThem() {
     QCOMPARE(file.count(), 2);
     file.close();
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = ReadFile(path);
     QCOMPARE(after.size(), 1070);
     QCOMPARE(after.left(535), before.left(535));
     QCOMPARE(after.mid(535), second.image());
@@ -140,7 +134,7 @@ void TestRecordFile::readOnlyFolderFailsAndChangesNothing() {
         record.setText(u"txtImmobile", u"Appartamento"_qs);
         file.append(record.image());
     }
-    const QByteArray before = readAll(path);
+    const QByteArray before = ReadFile(path);
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
@@ -156,7 +150,7 @@ void TestRecordFile::readOnlyFolderFailsAndChangesNothing() {
     }
     QVERIFY(
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(readAll(path), before);
+    QCOMPARE(ReadFile(path), before);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("2024.ric"))));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QList>
+#include <QPrinter>
 #include <QQueue>
 
 // Answers every message, input and file dialog from a script and records what was shown.
@@ -20,7 +21,12 @@ public:
     QQueue<bool> answers; // OK/Yes = true; when empty, OK/Yes
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> fileNames;
-    QQueue<bool> printAnswers; // when empty, cancelled
+    QQueue<bool> printAnswers; // when empty, acceptPrint
+    bool acceptPrint = false;
+    // When set, the print dialog points the printer at this PDF file instead of paper (set even
+    // when cancelling, so that printing anyway would leave a file behind).
+    QString printFile;
+    int printDialogs = 0;
     QStringList inputPrompts;
 
     bool message(QWidget*, MessageKind kind, const QString& text) override {
@@ -38,8 +44,22 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
-    bool printDialog(QWidget*, QPrinter*) override {
-        return printAnswers.isEmpty() ? false : printAnswers.dequeue();
+    bool printDialog(QWidget*, QPrinter* printer) override {
+        ++printDialogs;
+        if (!printFile.isEmpty()) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printFile);
+        }
+        return printAnswers.isEmpty() ? acceptPrint : printAnswers.dequeue();
+    }
+
+    // The texts shown of one kind, in order.
+    QStringList texts(MessageKind kind) const {
+        QStringList out;
+        for (const auto& s : shown)
+            if (s.kind == kind)
+                out << s.text;
+        return out;
     }
 
     // The texts shown, in order.
