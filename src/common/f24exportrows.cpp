@@ -2,6 +2,7 @@
 
 #include "common/packedrows.h"
 #include "storage/f24record.h"
+#include "storage/fixedtext.h"
 #include "storage/recordfile.h"
 
 #include <algorithm>
@@ -36,17 +37,9 @@ const std::array<CellSource, kF24ExportColumns.size() - 1>& cellSources() {
     return sources;
 }
 
-// The text of a fixed text field, trimmed, as bytes: bytes 32 and below are exactly the
-// characters 32 and below in Windows-1252, so trimming the bytes equals trimming the text.
+// The text of a fixed text field, trimmed, as bytes.
 QByteArrayView fieldBytes(QByteArrayView image, const FieldSlot& slot) {
-    const QByteArrayView field = image.sliced(slot.offset, slot.capacity + 1);
-    qsizetype begin = 1;
-    qsizetype end = 1 + std::min<qsizetype>(static_cast<unsigned char>(field[0]), slot.capacity);
-    while (begin < end && static_cast<unsigned char>(field[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 32)
-        --end;
-    return field.sliced(begin, end - begin);
+    return FixedTextBytes(image.sliced(slot.offset, slot.capacity + 1));
 }
 } // namespace
 

@@ -67,25 +67,6 @@ QByteArrayView entityOf(char16_t c) {
     }
 }
 
-QStringView trimmed(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-QByteArrayView trimmed(QByteArrayView bytes) {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 32)
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
 } // namespace
 
 SpreadsheetWriter::SpreadsheetWriter(QIODevice* device)
@@ -203,7 +184,7 @@ void SpreadsheetWriter::addCell(QStringView text) {
     if (!ok_)
         return;
     openCell();
-    appendEscaped(trimmed(text));
+    appendEscaped(TrimControlView(text));
     closeCell();
 }
 
@@ -211,7 +192,7 @@ void SpreadsheetWriter::addCellWindows1252(QByteArrayView bytes) {
     if (!ok_)
         return;
     openCell();
-    appendEscapedBytes(trimmed(bytes));
+    appendEscapedBytes(TrimControlBytes(bytes));
     closeCell();
 }
 

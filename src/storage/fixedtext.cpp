@@ -18,19 +18,18 @@ QByteArray EncodeFixedText(const QString& text, int capacity) {
     return field;
 }
 
-QString DecodeFixedText(QByteArrayView field) {
+QByteArrayView FixedTextBytes(QByteArrayView field) {
     if (field.isEmpty())
         return {};
     const qsizetype capacity = field.size() - 1;
-    qsizetype begin = 1;
-    qsizetype end = 1 + std::min<qsizetype>(static_cast<unsigned char>(field[0]), capacity);
-    // Bytes 32 and below are exactly the characters 32 and below in Windows-1252, so the
-    // trim can run on the bytes and the text is built once.
-    while (begin < end && static_cast<unsigned char>(field[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 32)
-        --end;
-    return Windows1252::decode(field.sliced(begin, end - begin));
+    const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(field[0]), capacity);
+    // Bytes 32 and below are exactly the characters 32 and below in Windows-1252, so trimming
+    // the bytes equals trimming the text.
+    return TrimControlBytes(field.sliced(1, length));
+}
+
+QString DecodeFixedText(QByteArrayView field) {
+    return Windows1252::decode(FixedTextBytes(field));
 }
 
 QByteArray EncodeYesNo(bool checked) {

@@ -14,6 +14,9 @@ QByteArray EncodeFixedText(const QString& text, int capacity);
 // field holds capacity + 1 bytes. A length byte above the capacity (a damaged file) is
 // clamped to the capacity, so decoding never reads into the next field.
 QString DecodeFixedText(QByteArrayView field);
+// The Windows-1252 bytes DecodeFixedText turns into text: the stored text, its length clamped
+// the same way, trimmed. Lets a reader that writes Windows-1252 again skip the conversion.
+QByteArrayView FixedTextBytes(QByteArrayView field);
 
 // Writes the field in place into a record image (field.size() == capacity + 1).
 void WriteFixedText(char* field, int capacity, const QString& text);

@@ -15,3 +15,7 @@ QString decode(QByteArrayView bytes);
 
 // Removes every character of code 32 and below from both ends.
 QString TrimControl(QStringView text);
+// The same without a copy: the part of text (or of the Windows-1252 bytes, whose codes 32 and
+// below are the same characters) between those characters.
+QStringView TrimControlView(QStringView text);
+QByteArrayView TrimControlBytes(QByteArrayView bytes);
