@@ -107,25 +107,9 @@ struct TfrmCodFisc::Private final : QObject {
         if (watched == window && event->type() == QEvent::Show) {
             c.box->setFocus();
         } else if (watched == c.box && event->type() == QEvent::KeyRelease) {
-            txtCodFiscKeyUp();
+            TidyUpperCase(c.box); // after every key
         }
         return QObject::eventFilter(watched, event);
-    }
-
-    // After every key the box holds its trimmed, upper-cased text; the cursor stays by the
-    // character it was next to.
-    void txtCodFiscKeyUp() {
-        const QString text = c.box->text();
-        const QString tidy = UpperAsciiLetters(TrimControl(text));
-        if (tidy == text)
-            return;
-        qsizetype leading = 0;
-        while (leading < text.size() && text.at(leading).unicode() <= u' ')
-            ++leading;
-        const qsizetype cursor =
-            std::clamp<qsizetype>(c.box->cursorPosition() - leading, 0, tidy.size());
-        c.box->setText(tidy);
-        c.box->setCursorPosition(int(cursor));
     }
 
     void btnControllaClick() {

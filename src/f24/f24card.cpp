@@ -143,7 +143,6 @@ struct TfrmModello_F24_Elide::Private final : QObject {
     QLineEdit* box(std::string_view name) const { return boxes.value(Text(name)); }
     qint64 position() const;
     void formatAmount(QLineEdit* box);
-    void tidyUpper(QLineEdit* box);
     void loadImage(const QByteArray& image, qint64 position);
     // Opens the archive and shows the record whose index pick chooses from the record count;
     // pick returns nothing to leave the card as it is.
@@ -556,7 +555,7 @@ bool TfrmModello_F24_Elide::Private::eventFilter(QObject* watched, QEvent* event
         break;
     case QEvent::KeyRelease:
         if (const F24CardField* f = fieldOf.value(watched); f && f->rule == F24KeyRule::Upper)
-            tidyUpper(static_cast<QLineEdit*>(watched));
+            TidyUpperCase(static_cast<QLineEdit*>(watched));
         break;
     case QEvent::FocusOut:
         if (const F24CardField* f = fieldOf.value(watched); f && IsAmountRule(f->rule)) {
@@ -584,22 +583,6 @@ void TfrmModello_F24_Elide::Private::formatAmount(QLineEdit* edit) {
     const QString formatted = NormalizeAmountText(edit->text(), true);
     if (formatted != edit->text())
         edit->setText(formatted);
-}
-
-// The box holds its text trimmed and upper-cased; the cursor stays by the character it was
-// next to.
-void TfrmModello_F24_Elide::Private::tidyUpper(QLineEdit* edit) {
-    const QString text = edit->text();
-    const QString tidy = UpperAsciiLetters(TrimControl(text));
-    if (tidy == text)
-        return;
-    qsizetype leading = 0;
-    while (leading < text.size() && text.at(leading).unicode() <= u' ')
-        ++leading;
-    const qsizetype cursor =
-        std::clamp<qsizetype>(edit->cursorPosition() - leading, 0, tidy.size());
-    edit->setText(tidy);
-    edit->setCursorPosition(int(cursor));
 }
 
 void TfrmModello_F24_Elide::Private::loadImage(const QByteArray& image, qint64 position) {

@@ -1,8 +1,13 @@
 #include "platform/keyfilters.h"
 
+#include "common/helpers.h"
+#include "storage/windows1252.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 class DigitFilter final : public QObject {
@@ -75,4 +80,17 @@ void OnEnter(QWidget* widget, std::function<void()> action) {
 
 void PressOnEnter(QAbstractButton* button) {
     OnEnter(button, [button] { button->click(); });
+}
+
+void TidyUpperCase(QLineEdit* box) {
+    const QString text = box->text();
+    const QString tidy = UpperAsciiLetters(TrimControl(text));
+    if (tidy == text)
+        return;
+    qsizetype leading = 0;
+    while (leading < text.size() && text.at(leading).unicode() <= u' ')
+        ++leading;
+    const qsizetype cursor = std::clamp<qsizetype>(box->cursorPosition() - leading, 0, tidy.size());
+    box->setText(tidy);
+    box->setCursorPosition(int(cursor));
 }

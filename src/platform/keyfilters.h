@@ -23,3 +23,7 @@ void OnEnter(QWidget* widget, std::function<void()> action);
 // Enter on the button presses it, as Space does, so a chain of Enter that ends on "Trova"
 // (or on any button) goes on with one more Enter.
 void PressOnEnter(QAbstractButton* button);
+
+// Replaces the box's text by itself trimmed and upper-cased (the letters a to z only); the
+// cursor stays by the character it was next to. Code boxes run it after every key.
+void TidyUpperCase(QLineEdit* box);
