@@ -42,8 +42,7 @@ double timeExport(const QString& folder, qint64& bytes) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX")
-                                : QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    QTemporaryDir temp = bench::benchFolder(argc, argv);
     if (!temp.isValid())
         return 1;
     const std::string folder = temp.path().toStdString();

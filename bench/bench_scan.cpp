@@ -69,8 +69,7 @@ double timeScan(const QString& folder, qint64& matched) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX")
-                                : QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    QTemporaryDir temp = bench::benchFolder(argc, argv);
     if (!temp.isValid())
         return 1;
     std::printf("%10s %10s %10s %10s %8s %12s\n", "records", "MB", "cat ms", "scan ms", "ratio",

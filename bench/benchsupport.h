@@ -4,9 +4,11 @@
 // baseline), and an F24 ELIDE archive of realistic cards.
 #include "storage/f24record.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <fstream>
@@ -72,5 +74,10 @@ inline void makeF24Archive(const QString& path, int records) {
         record.setText(u"txtTotale", QStringLiteral("%1,00").arg(67 + i % 900));
         file.write(record.image());
     }
+}
+// The folder the archives are made in: under the first argument, or under the current folder.
+inline QTemporaryDir benchFolder(int argc, char* argv[]) {
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    return QTemporaryDir(base + QStringLiteral("/bench-XXXXXX"));
 }
 } // namespace bench

@@ -63,8 +63,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + QStringLiteral("/bench-XXXXXX")
-                                : QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    QTemporaryDir temp = bench::benchFolder(argc, argv);
     if (!temp.isValid())
         return 1;
     const std::string folder = temp.path().toStdString();
