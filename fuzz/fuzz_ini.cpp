@@ -57,9 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.serialize() != written)
         __builtin_trap();
     // Another key keeps its value unless it is the one set.
-    const bool sameKey = IniFile::parse(QByteArray("[" + Windows1252::encode(section) + "]\n" +
-                                                   Windows1252::encode(key) + "=1\n"))
-                             .contains(otherSection, otherKey);
+    // Names as setValue stored them: trimmed of blanks and control characters.
+    const auto stored1252 = [](const QString& name) {
+        return Windows1252::encode(TrimControl(Windows1252::decode(Windows1252::encode(name))));
+    };
+    const bool sameKey =
+        IniFile::parse(QByteArray("[" + stored1252(section) + "]\n" + stored1252(key) + "=1\n"))
+            .contains(otherSection, otherKey);
     if (!sameKey && (again.contains(otherSection, otherKey) != hadOther ||
                      again.value(otherSection, otherKey) != otherBefore))
         __builtin_trap();

@@ -43,6 +43,35 @@ quint16 nextKey(quint8 scrambled, quint16 key) {
     return static_cast<quint16>((scrambled + key) * TCrypt::kMultKey + TCrypt::kAddKey);
 }
 
+// The costs a stored hash may name. The program writes libsodium's interactive costs (64 MiB,
+// 2 passes, 1 lane); a file naming far more (4 GiB, 100,000 passes) would freeze the login
+// window for minutes or exhaust memory, so it is treated as unreadable instead.
+constexpr qint64 kMaxMemoryKiB = 4 * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
+constexpr qint64 kMaxPasses = 4 * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr qint64 kMaxLanes = 4;
+
+// Reads "m=..,t=..,p=.." from "$argon2id$v=19$m=65536,t=2,p=1$salt$hash".
+bool costsWithinLimits(const QByteArray& record) {
+    const QList<QByteArray> parts = record.split('$');
+    if (parts.size() != 6)
+        return false;
+    const QList<QByteArray> costs = parts[3].split(',');
+    if (costs.size() != 3)
+        return false;
+    const std::pair<const char*, qint64> limits[] = {
+        {"m=", kMaxMemoryKiB}, {"t=", kMaxPasses}, {"p=", kMaxLanes}};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray& cost = costs[i];
+        if (!cost.startsWith(limits[i].first) || cost.size() > 12)
+            return false;
+        bool ok = false;
+        const qint64 value = cost.sliced(2).toLongLong(&ok);
+        if (!ok || value < 1 || value > limits[i].second)
+            return false;
+    }
+    return true;
+}
+
 // An Argon2 string that libsodium can parse. The verify call answers -1 both for a wrong
 // password and for a broken string, so the form is checked on its own to tell them apart.
 bool isHashRecord(const QByteArray& record) {
@@ -55,7 +84,8 @@ bool isHashRecord(const QByteArray& record) {
             return false;
     }
     return crypto_pwhash_str_needs_rehash(record.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0 &&
+           costsWithinLimits(record);
 }
 
 std::optional<QString> hashPassword(const QString& normalized) {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PasswordCheck)
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void changeRefusesConfirmationDifferingInCase();
     void changeStoresHashKeepingRestOfFile();
     void changeReportsUnreadableValue();
+    void changeReportsWriteFailure_data();
     void changeReportsWriteFailure();
     void enterWalksTheBoxesWithoutRunningOk();
     void closingWithoutChangeLeavesFileUntouched();
@@ -106,6 +109,7 @@ void TestPassword::initTestCase() {
     const qsizetype start = bytes.indexOf("Valore=") + 7;
     hashOfSecret_ = bytes.mid(start, bytes.indexOf("\r\n", start) - start);
     QVERIFY(hashOfSecret_.startsWith("$argon2id$"));
+    QVERIFY(hashOfSecret_.contains("$m=65536,t=2,p=1$"));
 }
 
 void TestPassword::scrambler() {
@@ -160,6 +164,13 @@ void TestPassword::check_data() {
         << passwordFile(hashOfSecret_) << u"SECRET2"_s << PasswordCheck::NoMatch;
     QTest::newRow("hashed, broken")
         << passwordFile(hashOfSecret_.left(hashOfSecret_.lastIndexOf('$'))) << u"SECRET"_s
+        << PasswordCheck::ReadingFailure;
+    // Costs far beyond what the program writes would freeze the login: unreadable instead.
+    QTest::newRow("hashed, 4 GiB of memory")
+        << passwordFile(QByteArray(hashOfSecret_).replace("m=65536,", "m=4194304,")) << u"SECRET"_s
+        << PasswordCheck::ReadingFailure;
+    QTest::newRow("hashed, 100000 passes")
+        << passwordFile(QByteArray(hashOfSecret_).replace(",t=2,", ",t=100000,")) << u"SECRET"_s
         << PasswordCheck::ReadingFailure;
     QTest::newRow("hashed, unknown scheme") << passwordFile("$2y$10$abcdefghijklmnopqrstuv")
                                             << u"SECRET"_s << PasswordCheck::ReadingFailure;
@@ -414,17 +425,30 @@ void TestPassword::changeReportsUnreadableValue() {
     QCOMPARE(ReadFile(folder.file()), before);
 }
 
+void TestPassword::changeReportsWriteFailure_data() {
+    QTest::addColumn<bool>("diskFull"); // otherwise a folder the user cannot write into
+    QTest::newRow("read-only folder") << false;
+    QTest::newRow("full disk") << true;
+}
+
 void TestPassword::changeReportsWriteFailure() {
+    QFETCH(bool, diskFull);
     Folder folder;
     const QByteArray before = ReadFile(folder.file());
-    QVERIFY(
-        QFile::setPermissions(folder.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (!diskFull)
+        QVERIFY(QFile::setPermissions(folder.dir.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     ScriptedDialogs dialogs;
     {
         WithoutPermissionOverrides unprivileged;
         ChangeWindow change(folder.context);
         change.fill(u"TAVOREDO"_s, u"NUOVA"_s, u"NUOVA"_s);
-        QTest::mouseClick(change.ok, Qt::LeftButton);
+        {
+            std::optional<DiskFullAfter> full;
+            if (diskFull)
+                full.emplace(8);
+            QTest::mouseClick(change.ok, Qt::LeftButton);
+        }
         QCOMPARE(dialogs.texts(), QStringList{kChangeError});
         QVERIFY(change.window.isVisible());
         QCOMPARE(change.closed.count(), 0);
@@ -434,6 +458,9 @@ void TestPassword::changeReportsWriteFailure() {
                                                          QFileDevice::ExeOwner));
     QCOMPARE(ReadFile(folder.file()), before);
     QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files), QStringList{u"unins000.dll"_s});
+    // The old password still opens the program.
+    QCOMPARE(CheckAccessPassword(folder.context.programFolder, u"TAVOREDO"_s),
+             PasswordCheck::Match);
 }
 
 void TestPassword::enterWalksTheBoxesWithoutRunningOk() {

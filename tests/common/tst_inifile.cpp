@@ -30,6 +30,8 @@ private Q_SLOTS:
     void saveWritesAtomicallyWithPermissions_data();
     void saveWritesAtomicallyWithPermissions();
     void failedSaveLeavesNothingBehind();
+    void fullDiskKeepsTheOldFile();
+    void saveClearsStaleTemporaries();
 };
 
 void TestIniFile::read_data() {
@@ -279,6 +281,40 @@ void TestIniFile::failedSaveLeavesNothingBehind() {
              QStringList{u"Vuvuriv.ini"_s});
     QCOMPARE(ReadFile(path), old);
     QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+}
+
+void TestIniFile::fullDiskKeepsTheOldFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"unins000.dll"_s);
+    const QByteArray old("[Accesso]\r\nValore=57573A2F208F5217\r\n");
+    WriteFile(path, old);
+    IniFile ini = IniFile::load(path);
+    ini.setValue(u"Accesso"_s, u"Valore"_s, QString(200, u'A'));
+    {
+        // The disk takes the first bytes of the new file, then refuses.
+        DiskFullAfter full(16);
+        QVERIFY_THROWS_EXCEPTION(IniFileError, ini.save(path));
+    }
+    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"unins000.dll"_s});
+}
+
+void TestIniFile::saveClearsStaleTemporaries() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // What a save killed half-way leaves beside the file, and neighbours that are not that.
+    for (const char* name : {"Vuvuriv.ini.aB3xYz", "Vuvuriv.ini.Q9W8E7", "Vuvuriv.ini.backup",
+                             "Vuvuriv.ini.ab-cde", "Altro.ini.aB3xYz", "Vuvuriv.ini"})
+        WriteFile(dir.filePath(QString::fromLatin1(name)), "x");
+    IniFile ini;
+    ini.setValue(kNumbering, kStart, u"7"_s);
+    ini.save(dir.filePath(u"Vuvuriv.ini"_s));
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             (QStringList{u"Altro.ini.aB3xYz"_s, u"Vuvuriv.ini"_s, u"Vuvuriv.ini.ab-cde"_s,
+                          u"Vuvuriv.ini.backup"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

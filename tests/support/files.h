@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // The whole file, or nothing when it cannot be read.
@@ -28,3 +30,26 @@ inline int FileMode(const QString& path) {
         return -1;
     return static_cast<int>(info.st_mode & 07777);
 }
+
+// While alive, any file write beyond limit bytes from the start of a file fails as on a full
+// disk (RLIMIT_FSIZE: the write returns EFBIG; the signal it would raise is ignored).
+class DiskFullAfter {
+public:
+    explicit DiskFullAfter(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~DiskFullAfter() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    DiskFullAfter(const DiskFullAfter&) = delete;
+    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
