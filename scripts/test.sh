@@ -9,13 +9,18 @@ FUZZ_SECONDS="${TAVOREDO_FUZZ_SECONDS:-30}"
 bash "$ROOT/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
 
+echo "== Format"
+find "$ROOT/src" "$ROOT/tests" "$ROOT/bench" "$ROOT/fuzz" "$ROOT/tools" \
+    \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 echo "== Normal build"
-cmake -S "$ROOT" -B "$ROOT/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$ROOT" -B "$ROOT/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVOREDO_WERROR=ON
 cmake --build "$ROOT/build/test" -j "$JOBS"
 
 echo "== Sanitizer build"
 cmake -S "$ROOT" -B "$ROOT/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DTAVOREDO_SANITIZE=ON -DTAVOREDO_BUILD_BENCH=OFF
+    -DTAVOREDO_SANITIZE=ON -DTAVOREDO_BUILD_BENCH=OFF -DTAVOREDO_WERROR=ON
 cmake --build "$ROOT/build/asan" -j "$JOBS"
 
 echo "== Fuzz build"

@@ -1,7 +1,7 @@
 // Grabs the main screens into PNG files for the README: tavoredo-screenshots OUTPUT_FOLDER.
 // Runs on any Qt platform, offscreen included, on a fresh temporary program folder.
 #include "app/accesspassword.h"
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 #include "app/passwordwindows.h"
 #include "app/shell.h"
 #include "app/startscreen.h"
@@ -87,8 +87,8 @@ int main(int argc, char* argv[]) {
         {"txtData", "16/02/2015"},
         {"txtTotale", "1234,56"}};
     for (const auto& [name, text] : texts)
-        if (QLineEdit* box = card->box(QString::fromLatin1(name)))
-            box->setText(QString::fromUtf8(text));
+        if (QLineEdit* edit = card->box(QString::fromLatin1(name)))
+            edit->setText(QString::fromUtf8(text));
     card->lblPosizione()->setText(QStringLiteral("1"));
     ok &= save(card, QDir(out).filePath(QStringLiteral("f24_scheda.png")));
     return ok ? 0 : 1;

@@ -2,7 +2,7 @@
 // Writes unins000.dll with the initial password of Tavoredo.ini, hashed, when the folder has
 // no password file yet. An existing password file is never touched.
 #include "app/accesspassword.h"
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -19,12 +19,6 @@ void ConfigureApplication() {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
 }
 
-void SetTextConventions() {
-    // Italian: "," as decimal separator. Its short date format is dd/MM/yy, so dates are
-    // always formatted with an explicit "dd/MM/yyyy".
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-}
-
 Shell::Shell(AppContext context) : context_(std::move(context)) {
     if (!context_.quit)
         context_.quit = [] { QCoreApplication::quit(); };

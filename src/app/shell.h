@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 
 #include <QObject>
 
@@ -57,9 +57,3 @@ private:
 // The program's name and icon. No display name is set: the desktop would append it to every
 // window caption (" Tavoredo 5.0 - Autenticazione — Tavoredo 5.0"), and the captions are exact.
 void ConfigureApplication();
-
-// Makes Italian the default locale ("," as decimal separator) for whatever Qt formats by itself.
-// The program's own dates (dd/mm/yyyy) and amounts ("," separator) never depend on it: they go
-// through IsDate, ParseAmount and FormatNumber and explicit "dd/MM/yyyy" formats, since the
-// Italian locale's short date format is "dd/MM/yy".
-void SetTextConventions();

@@ -1,6 +1,6 @@
 #include "app/startscreen.h"
 
-#include "app/helpwindows.h"
+#include "platform/helpwindows.h"
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"
 

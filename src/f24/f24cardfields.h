@@ -1,97 +1,98 @@
 #pragma once
 
+#include "platform/cardtable.h"
 #include "storage/f24record.h"
 
 #include <array>
 #include <string_view>
 
-// The one table of the F24 ELIDE card's text boxes. The card builds its form from it, takes each
-// box's maximum length from the record layout through it, and loads and saves records by walking
-// it; the record layout itself (offsets, capacities) is kF24Fields.
+// The tables of the F24 ELIDE card: its 27 boxes (one per record field, in tab order), its
+// commands and the buttons beside its boxes. The card engine builds the screen from them.
+namespace f24card {
+using card::Control;
+using card::KeyRule;
+using card::Role;
 
-enum class F24KeyRule : quint8 {
-    Free,   // no rule
-    Upper,  // trimmed and upper-cased after every key
-    Digits, // digits only
-    Amount, // digits and comma; a key empties the final balance; formatted on leaving
-    Total,  // digits and comma; formatted on leaving
-};
+// The areas of the paper form the boxes sit in; all are shown at once.
+inline constexpr quint8 kHeading = 0;      // the delegation beside the form's heading
+inline constexpr quint8 kContribuente = 1; // taxpayer, tax domicile and co-obligated party
+inline constexpr quint8 kErario = 2;       // the two payment lines, then the balance row
+inline constexpr std::string_view kSections[] = {"panIntestazione", "panContribuente", "panErario"};
+// The row under the payment lines: payment date and final balance, laid out in table order.
+inline constexpr quint8 kSaldoRow = 9;
 
-enum class F24Area : quint8 {
-    Heading,      // the delegation beside the form's heading
-    Contribuente, // taxpayer, tax domicile and co-obligated party
-    Erario,       // the two payment lines
-    Saldo,        // payment date and final balance, one row under the payment lines
-};
-
-struct F24CardField {
-    std::string_view name;  // the box's objectName and its record field
-    std::string_view label; // caption beside or above the box; empty under a column head
-    F24KeyRule rule;
-    std::string_view enterTarget; // the box that Enter moves to
-    F24Area area;
-    quint8 row;    // grid row within the area (the Saldo row is laid out in table order)
-    quint8 column; // grid column
-    quint8 span;   // grid columns taken
-};
-
-// In tab order.
-inline constexpr auto kF24CardFields = std::to_array<F24CardField>({
+inline constexpr auto kFields = std::to_array<card::Field>({
     // clang-format off
-    {"txtDelegato", "DELEGA IRREVOCABILE A:", F24KeyRule::Free, "txtAgenzia", F24Area::Heading, 0, 0, 1},
-    {"txtAgenzia", "AGENZIA:", F24KeyRule::Free, "txtProvAg", F24Area::Heading, 0, 1, 1},
-    {"txtProvAg", "PROV.", F24KeyRule::Upper, "txtCodFiscCont", F24Area::Heading, 0, 2, 1},
-    {"txtCodFiscCont", "Codice Fiscale:", F24KeyRule::Upper, "txtCognomeCont", F24Area::Contribuente, 0, 0, 3},
-    {"txtCognomeCont", "Cognome, denominazione o Ragione Sociale:", F24KeyRule::Free, "txtNomeCont", F24Area::Contribuente, 0, 3, 5},
-    {"txtNomeCont", "Nome:", F24KeyRule::Free, "txtDataNasc", F24Area::Contribuente, 0, 8, 4},
-    {"txtDataNasc", "Data di nascita (gg/mm/aaaa):", F24KeyRule::Free, "txtSesso", F24Area::Contribuente, 1, 0, 3},
-    {"txtSesso", "Sesso:", F24KeyRule::Upper, "txtComuneNasc", F24Area::Contribuente, 1, 3, 1},
-    {"txtComuneNasc", "Comune (o Stato estero) di nascita:", F24KeyRule::Free, "txtProvNasc", F24Area::Contribuente, 1, 4, 7},
-    {"txtProvNasc", "Prov.", F24KeyRule::Upper, "txtComuneDom", F24Area::Contribuente, 1, 11, 1},
-    {"txtComuneDom", "Comune di domicilio fiscale:", F24KeyRule::Free, "txtProvDom", F24Area::Contribuente, 2, 0, 5},
-    {"txtProvDom", "Prov.", F24KeyRule::Upper, "txtViaDom", F24Area::Contribuente, 2, 5, 1},
-    {"txtViaDom", "Via e numero civico:", F24KeyRule::Free, "txtCodFiscCoob", F24Area::Contribuente, 2, 6, 6},
-    {"txtCodFiscCoob", "Codice Fiscale del Coobbligato:", F24KeyRule::Upper, "txtIdentificativo", F24Area::Contribuente, 3, 0, 3},
-    {"txtIdentificativo", "Codice identificativo:", F24KeyRule::Upper, "txtTipo01", F24Area::Contribuente, 3, 3, 2},
-    {"txtTipo01", "Tipo:", F24KeyRule::Upper, "txtElementi01", F24Area::Erario, 1, 0, 1},
-    {"txtElementi01", "Elementi identificativi:", F24KeyRule::Upper, "txtCodice01", F24Area::Erario, 1, 1, 1},
-    {"txtCodice01", "Codice:", F24KeyRule::Upper, "txtAnnoRif01", F24Area::Erario, 1, 2, 1},
-    {"txtAnnoRif01", "Anno riferimento:", F24KeyRule::Digits, "txtImporto01", F24Area::Erario, 1, 3, 1},
-    {"txtImporto01", "Importi a debito versati:", F24KeyRule::Amount, "txtTipo02", F24Area::Erario, 1, 4, 1},
-    {"txtTipo02", "", F24KeyRule::Upper, "txtElementi02", F24Area::Erario, 2, 0, 1},
-    {"txtElementi02", "", F24KeyRule::Upper, "txtCodice02", F24Area::Erario, 2, 1, 1},
-    {"txtCodice02", "", F24KeyRule::Upper, "txtAnnoRif02", F24Area::Erario, 2, 2, 1},
-    {"txtAnnoRif02", "", F24KeyRule::Digits, "txtImporto02", F24Area::Erario, 2, 3, 1},
-    {"txtImporto02", "", F24KeyRule::Amount, "txtData", F24Area::Erario, 2, 4, 1},
-    {"txtData", "DATA VERSAMENTO:", F24KeyRule::Free, "txtTotale", F24Area::Saldo, 0, 0, 1},
-    {"txtTotale", "SALDO FINALE IN  EURO:", F24KeyRule::Total, "txtDelegato", F24Area::Saldo, 0, 1, 1},
+    {"txtDelegato", Control::Text, "DELEGA IRREVOCABILE A:", KeyRule::Free, "txtAgenzia", kHeading, 0, 0, 1},
+    {"txtAgenzia", Control::Text, "AGENZIA:", KeyRule::Free, "txtProvAg", kHeading, 0, 1, 1},
+    {"txtProvAg", Control::Text, "PROV.", KeyRule::Upper, "txtCodFiscCont", kHeading, 0, 2, 1},
+    {"txtCodFiscCont", Control::Text, "Codice Fiscale:", KeyRule::Upper, "txtCognomeCont", kContribuente, 0, 0, 3},
+    {"txtCognomeCont", Control::Text, "Cognome, denominazione o Ragione Sociale:", KeyRule::Free, "txtNomeCont", kContribuente, 0, 3, 5},
+    {"txtNomeCont", Control::Text, "Nome:", KeyRule::Free, "txtDataNasc", kContribuente, 0, 8, 4},
+    {"txtDataNasc", Control::Text, "Data di nascita (gg/mm/aaaa):", KeyRule::Free, "txtSesso", kContribuente, 1, 0, 3},
+    {"txtSesso", Control::Text, "Sesso:", KeyRule::Upper, "txtComuneNasc", kContribuente, 1, 3, 1},
+    {"txtComuneNasc", Control::Text, "Comune (o Stato estero) di nascita:", KeyRule::Free, "txtProvNasc", kContribuente, 1, 4, 7},
+    {"txtProvNasc", Control::Text, "Prov.", KeyRule::Upper, "txtComuneDom", kContribuente, 1, 11, 1},
+    {"txtComuneDom", Control::Text, "Comune di domicilio fiscale:", KeyRule::Free, "txtProvDom", kContribuente, 2, 0, 5},
+    {"txtProvDom", Control::Text, "Prov.", KeyRule::Upper, "txtViaDom", kContribuente, 2, 5, 1},
+    {"txtViaDom", Control::Text, "Via e numero civico:", KeyRule::Free, "txtCodFiscCoob", kContribuente, 2, 6, 6},
+    {"txtCodFiscCoob", Control::Text, "Codice Fiscale del Coobbligato:", KeyRule::Upper, "txtIdentificativo", kContribuente, 3, 0, 3},
+    {"txtIdentificativo", Control::Text, "Codice identificativo:", KeyRule::Upper, "txtTipo01", kContribuente, 3, 3, 2},
+    {"txtTipo01", Control::Text, "Tipo:", KeyRule::Upper, "txtElementi01", kErario, 1, 0, 1},
+    {"txtElementi01", Control::Text, "Elementi identificativi:", KeyRule::Upper, "txtCodice01", kErario, 1, 1, 1},
+    {"txtCodice01", Control::Text, "Codice:", KeyRule::Upper, "txtAnnoRif01", kErario, 1, 2, 1},
+    {"txtAnnoRif01", Control::Text, "Anno riferimento:", KeyRule::Digits, "txtImporto01", kErario, 1, 3, 1},
+    {"txtImporto01", Control::Text, "Importi a debito versati:", KeyRule::Amount, "txtTipo02", kErario, 1, 4, 1},
+    {"txtTipo02", Control::Text, "", KeyRule::Upper, "txtElementi02", kErario, 2, 0, 1},
+    {"txtElementi02", Control::Text, "", KeyRule::Upper, "txtCodice02", kErario, 2, 1, 1},
+    {"txtCodice02", Control::Text, "", KeyRule::Upper, "txtAnnoRif02", kErario, 2, 2, 1},
+    {"txtAnnoRif02", Control::Text, "", KeyRule::Digits, "txtImporto02", kErario, 2, 3, 1},
+    {"txtImporto02", Control::Text, "", KeyRule::Amount, "txtData", kErario, 2, 4, 1},
+    {"txtData", Control::Text, "DATA VERSAMENTO:", KeyRule::Free, "txtTotale", kErario, kSaldoRow, 0, 1},
+    {"txtTotale", Control::Text, "SALDO FINALE IN  EURO:", KeyRule::Total, "txtDelegato", kErario, kSaldoRow, 1, 1},
     // clang-format on
 });
 
-// The record field's capacity, which is also the box's maximum length; -1 for an unknown name.
-constexpr int F24Capacity(std::string_view name) {
-    for (const auto& f : kF24Fields)
-        if (f.name == name)
-            return f.capacity;
-    return -1;
-}
+inline constexpr auto kCommands = std::to_array<card::Command>({
+    {"cmdNuovo", "Nuovo", "nuovo.svg",
+     "Predispone la schermata per l'inserimento di una nuova scheda.", Role::New, 0},
+    {"cmdSalva", "Salva", "salva.svg", "Salva o aggiorna la scheda corrente.", Role::Save, 0},
+    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", Role::Custom, 0},
+    // Opens the property search with the caller tag "f24".
+    {"cmdImporta", "Importa dati", "importa.svg", "Importa i dati dall'archivio degli immobili.",
+     Role::Custom, 0},
+    {"cmdAnteprima", "Anteprima", "anteprima.svg",
+     "Visualizza l'anteprima di stampa del documento corrente.", Role::Custom, 1},
+    {"cmdStampa", "Stampa", "stampa.svg", "Stampa su carta il documento corrente.", Role::Custom,
+     1},
+    {"cmdPDF", "PDF", "pdf.svg", "Esporta il documento corrente in un file PDF.", Role::Custom, 1},
+    {"cmdPrimo", "Primo", "primo.svg", "Visualizza la prima scheda in archivio.", Role::First, 2},
+    {"cmdIndietro", "Indietro", "indietro.svg", "Visualizza la scheda precedente in archivio.",
+     Role::Previous, 2},
+    {"cmdAvanti", "Avanti", "avanti.svg", "Visualizza la scheda successiva in archivio.",
+     Role::Next, 2},
+    {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima scheda in archivio.", Role::Last, 2},
+    {"cmdExcel", "Excel", "excel.svg",
+     "Esporta le schede in archivio in un file di Microsoft Excel.", Role::Custom, 3},
+    {"cmdGuida", "Guida", "guida.svg",
+     "Visualizza la pagina della guida in linea sensibile al contesto.", Role::Custom,
+     card::kRightGroup},
+    {"cmdEsci", "Esci", "esci.svg", "Esci dalla schermata di lavoro corrente.", Role::Exit,
+     card::kRightGroup},
+});
 
-constexpr bool F24CardFieldsConsistent() {
-    if (kF24CardFields.size() != kF24Fields.size())
-        return false;
-    for (std::size_t i = 0; i < kF24CardFields.size(); ++i) {
-        const auto& f = kF24CardFields[i];
-        if (F24Capacity(f.name) < 0)
-            return false; // every box is a record field ...
-        for (std::size_t j = i + 1; j < kF24CardFields.size(); ++j)
-            if (kF24CardFields[j].name == f.name)
-                return false; // ... once
-        bool targetFound = false;
-        for (const auto& g : kF24CardFields)
-            targetFound = targetFound || g.name == f.enterTarget;
-        if (!targetFound)
-            return false;
-    }
-    return true;
-}
-static_assert(F24CardFieldsConsistent());
+inline constexpr std::string_view kHintCodFisc = "Controlla il codice fiscale.";
+inline constexpr std::string_view kHintCodice = "Importa i dati dalla Tabella dei Codici Tributo.";
+
+inline constexpr auto kButtons = std::to_array<card::FieldButton>({
+    {"btnCodFiscCont", "txtCodFiscCont", "freccia.svg", kHintCodFisc},
+    {"imgSesso", "txtSesso", "f24_sesso.svg", "", QSize(32, 25), true},
+    {"btnCodFiscCoob", "txtCodFiscCoob", "freccia.svg", kHintCodFisc},
+    {"impCodice01", "txtCodice01", "tabella.svg", kHintCodice},
+    {"impCodice02", "txtCodice02", "tabella.svg", kHintCodice},
+    {"impData", "txtData", "oggi.svg", "Inserisci la data corrente."},
+});
+
+static_assert(kFields.size() == kF24Fields.size());
+static_assert(card::TablesConsistent(kFields, kF24Fields, kButtons));
+} // namespace f24card

@@ -1,9 +1,9 @@
 #include "f24/f24export.h"
 
-#include "app/appcontext.h"
-#include "app/helpwindows.h"
-#include "common/f24exportrows.h"
+#include "f24/f24exportrows.h"
+#include "platform/appcontext.h"
 #include "platform/exportdialog.h"
+#include "platform/helpwindows.h"
 #include "platform/picturebutton.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"

@@ -1,8 +1,8 @@
 #include "f24/f24search.h"
 
-#include "app/appcontext.h"
 #include "common/listsearch.h"
 #include "f24/f24card.h"
+#include "platform/appcontext.h"
 #include "platform/dialogs.h"
 #include "platform/highlightframe.h"
 #include "platform/keyfilters.h"

@@ -1,6 +1,6 @@
 #include "platform/exportdialog.h"
 
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 

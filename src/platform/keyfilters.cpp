@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -50,6 +51,25 @@ private:
     bool allowComma_;
 };
 
+// A text holding a character the rule does not allow is refused whole, so a paste of "12.50"
+// into a digits box changes nothing rather than becoming 1250. Text set by the program (a
+// stored record) is shown as it is: QLineEdit does not undo setText on an invalid text.
+class RuleValidator final : public QValidator {
+public:
+    RuleValidator(QObject* parent, bool allowComma) : QValidator(parent), allowComma_(allowComma) {}
+
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input) {
+            if (!((c >= u'0' && c <= u'9') || (allowComma_ && c == u',')))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    bool allowComma_;
+};
+
 class EnterFilter final : public QObject {
 public:
     EnterFilter(QObject* parent, std::function<void()> action)
@@ -72,6 +92,15 @@ private:
 
 void AllowDigitsOnly(QLineEdit* box, bool allowComma) {
     box->installEventFilter(new DigitFilter(box, allowComma));
+}
+
+void SetTextRule(QLineEdit* box, TextRule rule) {
+    if (rule == TextRule::UpperCase) {
+        // Only what the user types or pastes; a stored record is shown as it was stored.
+        QObject::connect(box, &QLineEdit::textEdited, box, [box] { TidyUpperCase(box); });
+        return;
+    }
+    box->setValidator(new RuleValidator(box, rule == TextRule::DigitsAndComma));
 }
 
 void OnEnter(QWidget* widget, std::function<void()> action) {

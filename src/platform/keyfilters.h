@@ -12,6 +12,12 @@ class QWidget;
 // visible character is dropped. Editing keys, shortcuts and control characters pass.
 void AllowDigitsOnly(QLineEdit* box, bool allowComma = false);
 
+// What a box accepts, typed or pasted alike, so Ctrl+V, the context menu and drag and drop obey
+// the rule as keys do: a digits box refuses a text with anything but digits (and the comma for
+// amounts); a code box is trimmed and upper-cased after every edit by the user.
+enum class TextRule { Digits, DigitsAndComma, UpperCase };
+void SetTextRule(QLineEdit* box, TextRule rule);
+
 // Return on the main keyboard or Enter on the keypad.
 inline bool IsEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -1,8 +1,8 @@
 #include "receipts/receiptmenu.h"
 
-#include "app/helpwindows.h"
 #include "common/clock.h"
 #include "platform/dialogs.h"
+#include "platform/helpwindows.h"
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
 #include "receipts/receiptcard.h"
@@ -148,6 +148,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     outer->addLayout(bottom);
 
     AllowDigitsOnly(txtAnnoFatture_);
+    SetTextRule(txtAnnoFatture_, TextRule::Digits); // pasted text too: no archive but YYYY.ric
     OnEnter(txtAnnoFatture_, [this] { btnApriFatture_->setFocus(); });
     connect(btnApriFatture_, &QPushButton::clicked, this, &TfrmMenuRicevute::btnApriFattureClick);
     connect(btnApriRiepStats_, &QPushButton::clicked, this,

@@ -22,6 +22,9 @@ static_assert(FieldOffsetOf(kF24Fields, "txtCodFiscCont") == 116);
 static_assert(FieldOffsetOf(kF24Fields, "txtImporto01") == 457);
 static_assert(FieldOffsetOf(kF24Fields, "txtTotale") == 519);
 
+// A field of this record by name, checked when compiling.
+using F24Field = FieldId<kF24Fields>;
+
 const RecordLayout& F24Layout();
 
 class F24Record : public Record {

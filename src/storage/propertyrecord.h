@@ -144,6 +144,9 @@ static_assert(FieldOffsetOf(kPropertyFields, "txtCodContratto") == 4432);
 static_assert(FieldOffsetOf(kPropertyFields, "chkAccatasta01") == 5132);
 static_assert(FieldOffsetOf(kPropertyFields, "lblDesc03") == 6402);
 
+// A field of this record by name, checked when compiling.
+using PropertyField = FieldId<kPropertyFields>;
+
 const RecordLayout& PropertyLayout();
 
 class PropertyRecord : public Record {

@@ -32,6 +32,9 @@ static_assert(FieldOffsetOf(kReceiptFields, "txtImmobile") == 345);
 static_assert(FieldOffsetOf(kReceiptFields, "txtTotRicevuta") == 2179);
 static_assert(FieldOffsetOf(kReceiptFields, "chkSaldata") == 2311);
 
+// A field of this record by name, checked when compiling.
+using ReceiptField = FieldId<kReceiptFields>;
+
 const RecordLayout& ReceiptLayout();
 
 class ReceiptRecord : public Record {

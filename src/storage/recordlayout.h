@@ -50,6 +50,35 @@ constexpr bool FieldNamesUnique(std::span<const RecordField> fields) {
     return true;
 }
 
+// A field of one record table, named at compile time: FieldId<kF24Fields>("txtTotale") is its
+// index, and a name that the table does not hold does not compile.
+template <const auto& Fields> class FieldId {
+public:
+    template <std::size_t N>
+    consteval FieldId(const char (&name)[N]) // NOLINT(google-explicit-constructor)
+        : index_(indexOf(std::string_view(name, N - 1))) {}
+
+    constexpr int index() const { return index_; }
+    constexpr std::string_view name() const {
+        return Fields[static_cast<std::size_t>(index_)].name;
+    }
+    QString qname() const {
+        const std::string_view n = name();
+        return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
+    }
+    friend constexpr bool operator==(FieldId a, FieldId b) { return a.index_ == b.index_; }
+
+private:
+    static consteval int indexOf(std::string_view name) {
+        for (std::size_t i = 0; i < Fields.size(); ++i)
+            if (Fields[i].name == name)
+                return static_cast<int>(i);
+        throw "not a field of this record"; // reached only at compile time: a misspelt name
+    }
+
+    int index_;
+};
+
 // A field table with its offsets computed once, and a lookup by name.
 class RecordLayout {
 public:

@@ -1,5 +1,5 @@
-#include "app/helpforms.h"
-#include "app/helpwindows.h"
+#include "platform/helpforms.h"
+#include "platform/helpwindows.h"
 #include "platform/launcher.h"
 #include "platform/linklabel.h"
 

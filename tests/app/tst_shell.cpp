@@ -11,6 +11,8 @@
 #include "receipts/statistics.h"
 #include "support/scripteddialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,6 +178,14 @@ void TestShell::receiptMenuYearBoxTakesDigitsOnly() {
              QStringList{
                  QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.")});
     QCOMPARE(menu->focusWidget(), year);
+
+    // Pasted text obeys the same rule: "rice" would have named an archive rice.ric.
+    for (const auto& [pasted, expected] : {std::pair{"rice", ""}, {"20.1", ""}, {"2031", "2031"}}) {
+        year->clear();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        QTest::keyClick(year, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(year->text(), QString::fromLatin1(expected));
+    }
 }
 
 void TestShell::receiptMenuRefusesAShortYear() {

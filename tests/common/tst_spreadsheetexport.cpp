@@ -1,4 +1,4 @@
-#include "common/f24exportrows.h"
+#include "f24/f24exportrows.h"
 #include "common/packedrows.h"
 #include "common/spreadsheetexport.h"
 #include "storage/f24record.h"

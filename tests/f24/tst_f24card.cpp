@@ -1,4 +1,4 @@
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 #include "common/clock.h"
 #include "f24/f24card.h"
 #include "storage/f24record.h"

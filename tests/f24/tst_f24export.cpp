@@ -1,4 +1,4 @@
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 #include "f24/f24export.h"
 #include "platform/exportdialog.h"
 #include "platform/launcher.h"

@@ -1,4 +1,4 @@
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 #include "f24/f24search.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"

@@ -1,4 +1,4 @@
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 #include "f24/f24card.h"
 #include "f24/taxcodetable.h"
 #include "support/modalwindow.h"

@@ -1,6 +1,6 @@
 // The help topics: one table of titles and paragraphs, shown by the help window.
 
-#include "app/helpforms.h"
+#include "platform/helpforms.h"
 
 #include <QList>
 #include <QStringList>

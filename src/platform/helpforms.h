@@ -3,8 +3,8 @@
 // The three windows behind ShowHelp, ShowInfo and ShowSplash, for the screens that need more
 // than the show functions and for the tests.
 
-#include "app/appcontext.h"
-#include "app/helpwindows.h"
+#include "platform/appcontext.h"
+#include "platform/helpwindows.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "app/taxcodewindows.h"
+#include "platform/taxcodewindows.h"
 
 #include "common/helpers.h"
 #include "common/taxcodes.h"

@@ -1,6 +1,6 @@
-#include "app/helpwindows.h"
+#include "platform/helpwindows.h"
 
-#include "app/helpforms.h"
+#include "platform/helpforms.h"
 #include "platform/launcher.h"
 #include "platform/linklabel.h"
 

@@ -26,3 +26,9 @@ struct AppContext {
 
     QString filePath(const QString& fileName) const;
 };
+
+// Makes Italian the default locale ("," as decimal separator) for whatever Qt formats by itself.
+// The program's own dates (dd/mm/yyyy) and amounts ("," separator) never depend on it: they go
+// through IsDate, ParseAmount and FormatNumber and explicit "dd/MM/yyyy" formats, since the
+// Italian locale's short date format is "dd/MM/yy".
+void SetTextConventions();

@@ -1,8 +1,9 @@
-#include "app/appcontext.h"
+#include "platform/appcontext.h"
 
 #include "common/inifile.h"
 
 #include <QDir>
+#include <QLocale>
 
 InstallationSettings InstallationSettings::load(const QString& programFolder) {
     InstallationSettings settings;
@@ -22,4 +23,10 @@ InstallationSettings InstallationSettings::load(const QString& programFolder) {
 
 QString AppContext::filePath(const QString& fileName) const {
     return QDir(programFolder).filePath(fileName);
+}
+
+void SetTextConventions() {
+    // Italian: "," as decimal separator. Its short date format is dd/MM/yy, so dates are
+    // always formatted with an explicit "dd/MM/yyyy".
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }

@@ -1,0 +1,46 @@
+# Fails when a source file includes a header of a layer above its own, or of another feature.
+# Run as: cmake -DSOURCE_ROOT=<src folder> [-DSTAMP=<file>] -P CheckLayers.cmake
+#
+# Layers, lowest first: storage -> common -> platform (widgets) -> f24, properties, receipts
+# (features, which never include each other) -> app.
+cmake_minimum_required(VERSION 3.22)
+if(NOT SOURCE_ROOT)
+    message(FATAL_ERROR "SOURCE_ROOT not set")
+endif()
+get_filename_component(SOURCE_ROOT "${SOURCE_ROOT}" ABSOLUTE)
+
+set(allowed_storage storage)
+set(allowed_common storage common)
+set(allowed_platform storage common platform)
+set(allowed_f24 storage common platform f24)
+set(allowed_properties storage common platform properties)
+set(allowed_receipts storage common platform receipts)
+set(allowed_app storage common platform f24 properties receipts app)
+set(layers storage common platform f24 properties receipts app)
+
+set(violations "")
+foreach(layer ${layers})
+    file(GLOB_RECURSE files "${SOURCE_ROOT}/${layer}/*.h" "${SOURCE_ROOT}/${layer}/*.cpp")
+    foreach(file ${files})
+        file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+            string(REGEX MATCH "^[a-z0-9_]+/" top "${header}")
+            string(REGEX REPLACE "/$" "" top "${top}")
+            if(top STREQUAL "" OR NOT top IN_LIST layers)
+                continue() # generated files (moc) and headers beside the file
+            endif()
+            if(NOT top IN_LIST allowed_${layer})
+                file(RELATIVE_PATH rel "${SOURCE_ROOT}" "${file}")
+                string(APPEND violations "  ${rel} includes ${header}\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(violations)
+    message(FATAL_ERROR "Includes that run against the layers:\n${violations}")
+endif()
+if(STAMP)
+    file(TOUCH "${STAMP}")
+endif()

@@ -1,0 +1,737 @@
+#include "platform/cardscreen.h"
+
+#include "common/helpers.h"
+#include "platform/highlightframe.h"
+#include "platform/keyfilters.h"
+#include "storage/recordfile.h"
+#include "storage/recordlayout.h"
+#include "storage/windows1252.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <new>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kInitialInfo = u"Pronto per archiviare una nuova scheda..."_s;
+const QString kEmptyArchive = u"L'archivio non contiene nessuna scheda."_s;
+const QString kSavedChanges =
+    u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s;
+const QString kSavedNew = u"La scheda corrente è stata inserita in archivio."_s;
+const QString kYes = u"Sì"_s;
+const QString kNo = u"No"_s;
+
+QString Name(std::string_view s) {
+    return FieldName(s);
+}
+
+bool IsAmount(card::KeyRule rule) {
+    return rule == card::KeyRule::Amount || rule == card::KeyRule::Total;
+}
+
+// Characters a short box must show whole at its capacity: the widest of those its rule lets in.
+int WidestCharacter(const QFontMetrics& metrics, card::KeyRule rule) {
+    const QString candidates = rule == card::KeyRule::Digits || IsAmount(rule)
+                                   ? u"0123456789,"_s
+                                   : u"WMQGODHNU0123456789"_s;
+    int widest = 0;
+    for (QChar c : candidates)
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    return widest;
+}
+} // namespace
+
+struct CardScreen::Private {
+    Private(const AppContext& c, const CardDescription& desc) : context(c), description(desc) {}
+
+    const AppContext& context;
+    const CardDescription& description;
+    QHash<QString, QWidget*> controls;
+    QHash<QString, QLabel*> captions;
+    QHash<QString, QToolButton*> buttons;
+    QHash<const QObject*, const card::Field*> fieldOf;
+    QHash<const QObject*, QString> hints;
+    QList<const QObject*> backgrounds;
+    QList<QWidget*> sections;
+    QWidget* commandBar = nullptr;
+    QLabel* panInfo = nullptr;
+    QLabel* lblPosizione = nullptr;
+    int currentSection = 0;
+    // The image last loaded or saved; a save writes the controls over it, so bytes the card
+    // does not show survive.
+    QByteArray image;
+};
+
+CardScreen::CardScreen(const AppContext& context, const CardDescription& description,
+                       QWidget* parent)
+    : MainScreen(description.objectName, description.caption, parent),
+      d(std::make_unique<Private>(context, description)) {
+    d->image = QByteArray(description.layout->size(), '\0');
+}
+
+CardScreen::~CardScreen() = default;
+
+const AppContext& CardScreen::context() const {
+    return d->context;
+}
+
+const CardDescription& CardScreen::description() const {
+    return d->description;
+}
+
+// --- building ----------------------------------------------------------------------------------
+
+void CardScreen::build() {
+    d->lblPosizione = new QLabel(this);
+    d->lblPosizione->setObjectName(u"lblPosizione"_s);
+    d->lblPosizione->setAlignment(Qt::AlignCenter);
+    d->lblPosizione->setMinimumWidth(64);
+
+    d->panInfo = new QLabel(kInitialInfo, this);
+    d->panInfo->setObjectName(u"panInfo"_s);
+
+    // Section panels first: the controls are created inside them.
+    const int sectionCount = std::max<int>(1, static_cast<int>(d->description.sections.size()));
+    for (int i = 0; i < sectionCount; ++i) {
+        auto* panel = new QFrame(this);
+        if (i < static_cast<int>(d->description.sections.size()))
+            panel->setObjectName(Name(d->description.sections[static_cast<std::size_t>(i)]));
+        trackBackground(panel);
+        d->sections.append(panel);
+    }
+
+    for (const card::Field& f : d->description.fields) {
+        QWidget* parent = d->sections.value(f.section, d->sections.first());
+        const QString name = Name(f.name);
+        const int index = d->description.layout->indexOf(name);
+        const int capacity = index >= 0 ? d->description.layout->field(index).capacity : 0;
+        QWidget* widget = nullptr;
+        switch (f.control) {
+        case card::Control::Text:
+        case card::Control::ReadOnly: {
+            auto* edit = new QLineEdit(parent);
+            edit->setReadOnly(f.control == card::Control::ReadOnly);
+            if (capacity > 0)
+                edit->setMaxLength(capacity);
+            if (IsAmount(f.rule))
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            widget = edit;
+            break;
+        }
+        case card::Control::Combo: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            for (std::string_view item : f.items)
+                combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
+            combo->setCurrentIndex(-1);
+            if (capacity > 0)
+                combo->lineEdit()->setMaxLength(capacity);
+            widget = combo;
+            break;
+        }
+        case card::Control::Check: {
+            widget =
+                new QCheckBox(QString::fromUtf8(f.label.data(), qsizetype(f.label.size())), parent);
+            break;
+        }
+        case card::Control::Hidden: {
+            auto* label = new QLabel(parent);
+            label->hide();
+            widget = label;
+            break;
+        }
+        }
+        widget->setObjectName(name);
+        d->controls.insert(name, widget);
+        d->fieldOf.insert(widget, &f);
+        if (!f.hint.empty())
+            setHint(widget, QString::fromUtf8(f.hint.data(), qsizetype(f.hint.size())));
+
+        // Short boxes take the width of their widest text; long ones share the room left.
+        if (f.control == card::Control::Text || f.control == card::Control::ReadOnly ||
+            f.control == card::Control::Combo) {
+            const QFontMetrics metrics(widget->font());
+            const int extra = f.control == card::Control::Combo ? 40 : 16;
+            const int width = WidestCharacter(metrics, f.rule) * std::max(capacity, 1) + extra;
+            if (capacity > 0 && capacity < 17)
+                widget->setFixedWidth(std::max(32, width));
+            else
+                widget->setMinimumWidth(std::min(std::max(width, 60), 180));
+        }
+
+        if (!f.label.empty() && f.control != card::Control::Check &&
+            f.control != card::Control::Hidden) {
+            auto* label =
+                new QLabel(QString::fromUtf8(f.label.data(), qsizetype(f.label.size())), parent);
+            label->setObjectName(u"lbl"_s + name.mid(3));
+            label->setProperty("caption", true);
+            label->setBuddy(widget);
+            d->captions.insert(name, label);
+        }
+    }
+
+    // Field buttons, created beside their field (fieldCell places them).
+    for (const card::FieldButton& b : d->description.buttons) {
+        QWidget* field = d->controls.value(Name(b.field));
+        auto* button = new QToolButton(field->parentWidget());
+        button->setObjectName(Name(b.name));
+        button->setIcon(QIcon(u":/pictures/"_s + Name(b.icon)));
+        button->setIconSize(b.size - QSize(2, 2));
+        button->setFixedSize(b.size + QSize(4, 4));
+        button->setAutoRaise(true);
+        if (b.pictureOnly) {
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAttribute(Qt::WA_TransparentForMouseEvents);
+            button->setIconSize(b.size);
+            button->setFixedSize(b.size);
+            button->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
+        } else {
+            // The box being typed in keeps the focus; the buttons are reached with the mouse.
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setAttribute(Qt::WA_NoMousePropagation);
+            setHint(button, QString::fromUtf8(b.hint.data(), qsizetype(b.hint.size())));
+            const QString name = Name(b.name);
+            connect(button, &QToolButton::clicked, this,
+                    [this, name] { fieldButtonClicked(name); });
+        }
+        d->buttons.insert(Name(b.name), button);
+    }
+
+    // The command bar.
+    d->commandBar = new QFrame(this);
+    d->commandBar->setObjectName(u"panComandi"_s);
+    auto* bar = new QHBoxLayout(d->commandBar);
+    bar->setContentsMargins(10, 4, 10, 4);
+    bar->setSpacing(2);
+    int group = d->description.commands.empty() ? 0 : d->description.commands.front().group;
+    for (const card::Command& c : d->description.commands) {
+        if (c.group != group) {
+            if (c.group == card::kRightGroup) {
+                bar->addStretch(1);
+            } else {
+                auto* line = new QFrame(d->commandBar);
+                line->setFrameShape(QFrame::VLine);
+                line->setStyleSheet(u"color: #D3DBE4;"_s);
+                bar->addSpacing(4);
+                bar->addWidget(line);
+                bar->addSpacing(4);
+            }
+            group = c.group;
+        }
+        if (c.role == card::Role::Next)
+            bar->addWidget(d->lblPosizione, 0, Qt::AlignVCenter);
+        auto* button = new QToolButton(d->commandBar);
+        const QString name = Name(c.name);
+        button->setObjectName(name);
+        button->setText(QString::fromUtf8(c.caption.data(), qsizetype(c.caption.size())));
+        button->setIcon(QIcon(u":/pictures/"_s + Name(c.icon)));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(30, 30));
+        button->setMinimumWidth(62);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAttribute(Qt::WA_NoMousePropagation);
+        setHint(button, QString::fromUtf8(c.hint.data(), qsizetype(c.hint.size())));
+        const card::Role role = c.role;
+        connect(button, &QToolButton::clicked, this, [this, role, name] {
+            switch (role) {
+            case card::Role::New:
+                return newRecord();
+            case card::Role::Save:
+                return save();
+            case card::Role::First:
+                return moveFirst();
+            case card::Role::Previous:
+                return movePrevious();
+            case card::Role::Next:
+                return moveNext();
+            case card::Role::Last:
+                return moveLast();
+            case card::Role::Exit:
+                close();
+                return;
+            case card::Role::Custom:
+                return commandClicked(name);
+            }
+        });
+        bar->addWidget(button);
+        d->buttons.insert(name, button);
+    }
+    trackBackground(d->commandBar);
+
+    // Key rules, Enter chain and highlight frames.
+    for (const card::Field& f : d->description.fields) {
+        QWidget* widget = d->controls.value(Name(f.name));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            edit = combo->lineEdit();
+        if (edit && !edit->isReadOnly()) {
+            switch (f.rule) {
+            case card::KeyRule::Digits:
+                SetTextRule(edit, TextRule::Digits);
+                AllowDigitsOnly(edit);
+                break;
+            case card::KeyRule::Amount:
+            case card::KeyRule::Total:
+                SetTextRule(edit, TextRule::DigitsAndComma);
+                AllowDigitsOnly(edit, true);
+                break;
+            case card::KeyRule::Upper:
+                SetTextRule(edit, TextRule::UpperCase);
+                break;
+            case card::KeyRule::Free:
+            case card::KeyRule::Trimmed:
+                break;
+            }
+            // Filters run last-installed first: the card's own rules see a key before the
+            // digit filter and Enter, so an amount key empties the results even when refused.
+            edit->installEventFilter(this);
+            if (edit != widget)
+                d->fieldOf.insert(edit, &f);
+        }
+        if (!f.enterTarget.empty()) {
+            QWidget* target = d->controls.value(Name(f.enterTarget));
+            OnEnter(widget, [target] { target->setFocus(Qt::OtherFocusReason); });
+        }
+    }
+
+    // Tab order: the table's order.
+    QWidget* previous = nullptr;
+    for (const card::Field& f : d->description.fields) {
+        if (f.control == card::Control::Hidden)
+            continue;
+        QWidget* current = d->controls.value(Name(f.name));
+        if (previous)
+            QWidget::setTabOrder(previous, current);
+        previous = current;
+    }
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(d->commandBar);
+    root->addWidget(buildForm(), 1);
+    root->addWidget(d->panInfo);
+    trackBackground(this);
+
+    // Highlight frames once the controls sit in their final parents: a frame is the sibling of
+    // its control.
+    for (const card::Field& f : d->description.fields) {
+        if (f.control == card::Control::Text || f.control == card::Control::ReadOnly ||
+            f.control == card::Control::Combo)
+            new HighlightFrame(control(Name(f.name)), u"eff"_s + Name(f.name).mid(3));
+    }
+    showSection(0);
+}
+
+QWidget* CardScreen::buildForm() {
+    auto* form = new QWidget(this);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(18, 14, 18, 14);
+    for (int s = 0; s < d->sections.size(); ++s) {
+        QWidget* panel = d->sections[s];
+        auto* grid = new QGridLayout(panel);
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(0);
+        for (const card::Field& f : d->description.fields) {
+            if (f.section != s || f.control == card::Control::Hidden)
+                continue;
+            const QString name = Name(f.name);
+            if (QLabel* label = caption(name))
+                grid->addWidget(label, 2 * f.row, f.column, 1, f.span, Qt::AlignBottom);
+            grid->addWidget(fieldCell(name, panel), 2 * f.row + 1, f.column, 1, f.span);
+        }
+        grid->setRowStretch(grid->rowCount(), 1);
+        layout->addWidget(panel);
+    }
+    trackBackground(form);
+    return form;
+}
+
+QWidget* CardScreen::fieldCell(QStringView name, QWidget* parent) const {
+    auto* cell = new QWidget(parent);
+    auto* layout = new QHBoxLayout(cell);
+    // Room around the control for its highlight frame.
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+    QWidget* widget = control(name);
+    const card::Field* f = d->fieldOf.value(widget);
+    widget->setParent(cell);
+    layout->addWidget(widget);
+    for (const card::FieldButton& b : d->description.buttons) {
+        if (Name(b.field) != name)
+            continue;
+        QToolButton* button = d->buttons.value(Name(b.name));
+        button->setParent(cell);
+        layout->addWidget(button);
+    }
+    // In a wider grid cell a short box keeps to the left, an amount to the right.
+    if (widget->maximumWidth() < QWIDGETSIZE_MAX) {
+        if (f && IsAmount(f->rule))
+            layout->insertStretch(0, 1);
+        else
+            layout->addStretch(1);
+    }
+    const_cast<CardScreen*>(this)->trackBackground(cell);
+    return cell;
+}
+
+QLabel* CardScreen::caption(QStringView name) const {
+    return d->captions.value(name.toString());
+}
+
+QWidget* CardScreen::sectionPanel(int index) const {
+    return d->sections.value(index);
+}
+
+QWidget* CardScreen::commandBar() const {
+    return d->commandBar;
+}
+
+void CardScreen::trackBackground(QWidget* widget) {
+    if (d->backgrounds.contains(widget))
+        return;
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    d->backgrounds.append(widget);
+}
+
+void CardScreen::setHint(QWidget* widget, const QString& hint) {
+    d->hints.insert(widget, hint);
+    widget->installEventFilter(this);
+}
+
+// --- controls ----------------------------------------------------------------------------------
+
+QWidget* CardScreen::control(QStringView name) const {
+    return d->controls.value(name.toString());
+}
+
+QLineEdit* CardScreen::lineEdit(QStringView name) const {
+    return qobject_cast<QLineEdit*>(control(name));
+}
+
+QComboBox* CardScreen::comboBox(QStringView name) const {
+    return qobject_cast<QComboBox*>(control(name));
+}
+
+QCheckBox* CardScreen::checkBox(QStringView name) const {
+    return qobject_cast<QCheckBox*>(control(name));
+}
+
+QLabel* CardScreen::hiddenLabel(QStringView name) const {
+    return qobject_cast<QLabel*>(control(name));
+}
+
+QToolButton* CardScreen::button(QStringView name) const {
+    return d->buttons.value(name.toString());
+}
+
+QLabel* CardScreen::lblPosizione() const {
+    return d->lblPosizione;
+}
+
+QLabel* CardScreen::panInfo() const {
+    return d->panInfo;
+}
+
+QString CardScreen::text(QStringView name) const {
+    QWidget* widget = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* check = qobject_cast<QCheckBox*>(widget))
+        return check->isChecked() ? kYes : kNo;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    return {};
+}
+
+void CardScreen::setText(QStringView name, const QString& text) {
+    QWidget* widget = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setEditText(text);
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        if (text == kYes)
+            check->setChecked(true);
+        else if (text == kNo)
+            check->setChecked(false);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    }
+}
+
+QHash<QString, QString> CardScreen::cardTexts() const {
+    QHash<QString, QString> texts;
+    for (const card::Field& f : d->description.fields)
+        texts.insert(Name(f.name), text(Name(f.name)));
+    return texts;
+}
+
+qint64 CardScreen::position() const {
+    bool ok = false;
+    const qint64 p = TrimControl(d->lblPosizione->text()).toLongLong(&ok);
+    return ok && p > 0 ? p : 0;
+}
+
+void CardScreen::loadRecord(const QByteArray& image, qint64 position) {
+    Record record(*d->description.layout, image);
+    d->image = image;
+    for (const card::Field& f : d->description.fields) {
+        const QString name = Name(f.name);
+        const int index = d->description.layout->indexOf(name);
+        if (index < 0)
+            continue;
+        if (f.control == card::Control::Check) {
+            if (const std::optional<bool> yes = record.yesNo(name))
+                checkBox(name)->setChecked(*yes);
+        } else {
+            setText(name, record.text(index));
+        }
+    }
+    d->lblPosizione->setText(QString::number(position));
+    afterLoad();
+}
+
+QByteArray CardScreen::recordImage() const {
+    Record record(*d->description.layout, d->image);
+    for (const card::Field& f : d->description.fields) {
+        const QString name = Name(f.name);
+        const int index = d->description.layout->indexOf(name);
+        if (index < 0)
+            continue;
+        if (f.control == card::Control::Check)
+            record.setYesNo(name, checkBox(name)->isChecked());
+        else
+            record.setText(index, text(name));
+    }
+    return record.image();
+}
+
+void CardScreen::clearCard() {
+    for (const card::Field& f : d->description.fields) {
+        QWidget* widget = control(Name(f.name));
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->clear();
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            combo->setEditText(QString());
+        else if (auto* check = qobject_cast<QCheckBox*>(widget))
+            check->setChecked(false);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->clear();
+    }
+    d->lblPosizione->clear();
+    d->image = QByteArray(d->description.layout->size(), '\0');
+    afterClear();
+}
+
+void CardScreen::showSection(int index) {
+    if (index < 0 || index >= d->sections.size())
+        return;
+    d->currentSection = index;
+    if (!d->description.oneSectionAtATime)
+        return;
+    for (int i = 0; i < d->sections.size(); ++i)
+        d->sections[i]->setVisible(i == index);
+}
+
+int CardScreen::currentSection() const {
+    return d->currentSection;
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+QString CardScreen::archiveFileName() const {
+    return d->description.layout->fileName();
+}
+
+void CardScreen::commandClicked(QStringView) {}
+
+void CardScreen::fieldButtonClicked(QStringView) {}
+
+QWidget* CardScreen::saveFocusTarget() const {
+    return d->description.fields.empty() ? nullptr
+                                         : control(Name(d->description.fields.front().name));
+}
+
+void CardScreen::onNewRecord() {
+    clearCard();
+    if (QWidget* first = saveFocusTarget())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void CardScreen::newRecord() {
+    onNewRecord();
+}
+
+bool CardScreen::withArchive(MessageKind kind,
+                             const std::function<void(RecordFile&)>& action) const {
+    try {
+        RecordFile file(d->context.programFolder, archiveFileName(), d->description.layout->size());
+        action(file);
+        file.close();
+        return true;
+    } catch (const ArchiveAccessError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    Dialogs::provider().message(const_cast<CardScreen*>(this), kind, kArchiveAccessMessage);
+    return false;
+}
+
+void CardScreen::save() {
+    // The box being typed in is left first, so an amount in progress gets its final form.
+    if (QWidget* target = saveFocusTarget())
+        target->setFocus(Qt::OtherFocusReason);
+    beforeSave();
+    if (!checkBeforeSave())
+        return;
+
+    const QByteArray image = recordImage();
+    const qint64 stored = position();
+    qint64 appended = 0;
+    if (!withArchive(d->description.saveFailure, [&](RecordFile& file) {
+            if (stored > 0)
+                file.write(stored - 1, image);
+            else
+                appended = file.append(image);
+        }))
+        return;
+    d->image = image;
+    if (stored > 0) {
+        d->lblPosizione->setText(QString::number(stored));
+        ShowInformation(this, kSavedChanges);
+        return;
+    }
+    d->lblPosizione->setText(QString::number(appended));
+    ShowInformation(this, kSavedNew);
+}
+
+void CardScreen::runMove(const std::function<std::optional<qint64>(qint64)>& pick,
+                         bool emptyPositionOnEmptyArchive) {
+    qint64 count = 0;
+    std::optional<qint64> index;
+    QByteArray image;
+    if (!withArchive(d->description.navigationFailure, [&](RecordFile& file) {
+            count = file.count();
+            if (count > 0) {
+                index = pick(count);
+                if (index)
+                    image = file.read(*index);
+            }
+        }))
+        return;
+    if (count == 0) {
+        if (emptyPositionOnEmptyArchive)
+            d->lblPosizione->clear();
+        ShowInformation(this, kEmptyArchive);
+        return;
+    }
+    if (index)
+        loadRecord(image, *index + 1);
+}
+
+void CardScreen::moveFirst() {
+    runMove([](qint64) { return std::optional<qint64>(0); }, false);
+}
+
+void CardScreen::moveLast() {
+    runMove([](qint64 count) { return std::optional<qint64>(count - 1); }, false);
+}
+
+void CardScreen::moveNext() {
+    // A new card counts as lying before the first one; on the last card nothing happens.
+    const qint64 p = position();
+    runMove([p](qint64 count) { return p < count ? std::optional<qint64>(p) : std::nullopt; },
+            true);
+}
+
+void CardScreen::movePrevious() {
+    if (TrimControl(d->lblPosizione->text()) == u"1")
+        return;
+    const qint64 p = position();
+    runMove([p](qint64) { return std::optional<qint64>(p >= 2 ? p - 2 : 0); }, false);
+}
+
+// --- events ------------------------------------------------------------------------------------
+
+bool CardScreen::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (const auto hint = d->hints.constFind(watched); hint != d->hints.cend())
+            d->panInfo->setText(*hint);
+        break;
+    case QEvent::MouseMove:
+        if (d->backgrounds.contains(watched))
+            d->panInfo->clear();
+        break;
+    case QEvent::KeyPress:
+        if (const card::Field* f = d->fieldOf.value(watched);
+            f && f->rule == card::KeyRule::Amount &&
+            !IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
+            amountEdited(static_cast<QLineEdit*>(watched));
+        break;
+    case QEvent::KeyRelease:
+        if (const card::Field* f = d->fieldOf.value(watched)) {
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (edit && f->rule == card::KeyRule::Upper)
+                TidyUpperCase(edit);
+            else if (edit && f->rule == card::KeyRule::Trimmed &&
+                     TrimControl(edit->text()) != edit->text())
+                edit->setText(TrimControl(edit->text()));
+        }
+        break;
+    case QEvent::FocusOut:
+        if (const card::Field* f = d->fieldOf.value(watched)) {
+            // A menu or another window taking over is not leaving the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (!edit || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                break;
+            if (IsAmount(f->rule)) {
+                const QString formatted = NormalizeAmountText(edit->text(), true);
+                if (formatted != edit->text())
+                    edit->setText(formatted);
+            } else if (f->rule == card::KeyRule::Trimmed &&
+                       TrimControl(edit->text()) != edit->text()) {
+                edit->setText(TrimControl(edit->text()));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return MainScreen::eventFilter(watched, event);
+}
+
+void CardScreen::showEvent(QShowEvent* event) {
+    MainScreen::showEvent(event);
+    // Every real showing starts on a blank new card in the first section; a window manager
+    // restoring the window is not one.
+    if (event->spontaneous())
+        return;
+    clearCard();
+    showSection(0);
+    if (QWidget* first = saveFocusTarget())
+        first->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/appcontext.h"
+#include "platform/cardtable.h"
+#include "platform/dialogs.h"
+#include "platform/mainscreen.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class RecordFile;
+class RecordLayout;
+
+// What a card screen is made of: its tables, its record and how it reports archive failures.
+struct CardDescription {
+    QString objectName; // the window's name
+    QString caption;
+    std::span<const card::Field> fields; // in tab order
+    std::span<const card::Command> commands;
+    std::span<const card::FieldButton> buttons;
+    std::span<const std::string_view> sections; // panel names, in order
+    bool oneSectionAtATime = false;             // otherwise every section is shown
+    const RecordLayout* layout = nullptr;
+    // How an archive that cannot be opened, read or written is reported.
+    MessageKind navigationFailure = MessageKind::Error;
+    MessageKind saveFailure = MessageKind::Warning;
+};
+
+// A long-lived card screen: one record of an archive at a time, in controls named after the
+// record's fields. The engine builds the command bar, the controls with their captions, frames,
+// key rules and Enter chain, the information bar with its hints, and runs New, Save, the four
+// moves and Exit; a card adds its layout, its checks and its own commands through the hooks.
+//
+// Build order: the derived card's constructor calls build() once its own members exist.
+class CardScreen : public MainScreen {
+    Q_OBJECT
+public:
+    CardScreen(const AppContext& context, const CardDescription& description,
+               QWidget* parent = nullptr);
+    ~CardScreen() override;
+
+    const AppContext& context() const;
+    const CardDescription& description() const;
+
+    // Controls by name; nullptr when the card has no such control of that kind.
+    QWidget* control(QStringView name) const;
+    QLineEdit* lineEdit(QStringView name) const;
+    QComboBox* comboBox(QStringView name) const;
+    QCheckBox* checkBox(QStringView name) const;
+    QLabel* hiddenLabel(QStringView name) const;
+    QToolButton* button(QStringView name) const; // a command or a field button
+    QLabel* lblPosizione() const;
+    QLabel* panInfo() const;
+
+    // A control's text (a check box gives "Sì" or "No"); setText on a check box ticks it for
+    // "Sì", unticks it for "No" and leaves it for anything else.
+    QString text(QStringView name) const;
+    void setText(QStringView name, const QString& text);
+
+    // The texts of every field, by name, as the card shows them now (what prints print).
+    QHash<QString, QString> cardTexts() const;
+
+    // The card's position in its archive (index + 1); 0 for a card never stored.
+    qint64 position() const;
+
+    // Shows a stored record: every field from the image, and its position. The section on
+    // screen, the information bar and the focus stay as they are.
+    void loadRecord(const QByteArray& image, qint64 position);
+    // The record image of what the card shows, written over the image last loaded.
+    QByteArray recordImage() const;
+
+    // Empties every control and the position (check boxes unticked).
+    void clearCard();
+
+    // Shows one section and hides the others (cards with several sections).
+    void showSection(int index);
+    int currentSection() const;
+
+    // The engine's commands, also reachable from the cards' own code.
+    void newRecord();
+    void save();
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+
+protected:
+    // Creates the controls and the screen; call once from the derived constructor.
+    void build();
+
+    // --- hooks ---------------------------------------------------------------------------------
+    // Lays out the controls between the command bar and the information bar. The default puts
+    // each section's fields on a grid by their row, column and span.
+    virtual QWidget* buildForm();
+    // The archive's file name in the program folder (a yearly receipt file varies).
+    virtual QString archiveFileName() const;
+    // A command of role Custom, or a field button.
+    virtual void commandClicked(QStringView name);
+    virtual void fieldButtonClicked(QStringView name);
+    // New: the default empties the card and puts the focus on the first field.
+    virtual void onNewRecord();
+    // Runs before the checks of a save (computing a total). The focus is already moved off the
+    // box being typed in, so an amount has its final form.
+    virtual void beforeSave() {}
+    // The card's own checks; false (after saying why) stops the save.
+    virtual bool checkBeforeSave() { return true; }
+    // After a key in an Amount box: the card empties what it computes from the amounts.
+    virtual void amountEdited(QLineEdit* /*box*/) {}
+    // After a record was loaded into the controls, or the card cleared.
+    virtual void afterLoad() {}
+    virtual void afterClear() {}
+    // Where Save moves the focus first (the default: the first field).
+    virtual QWidget* saveFocusTarget() const;
+
+    // Parts for a card's own layout.
+    QWidget* fieldCell(QStringView name, QWidget* parent) const; // control, buttons, frame room
+    QLabel* caption(QStringView name) const;                     // nullptr without a label
+    QWidget* sectionPanel(int index) const;
+    QWidget* commandBar() const;
+    // Makes the pointer over widget empty the information bar.
+    void trackBackground(QWidget* widget);
+    // Shows hint in the information bar while the pointer is on widget.
+    void setHint(QWidget* widget, const QString& hint);
+
+    // Runs action on the card's archive. An archive that cannot be opened, read or written, and
+    // an action that runs out of memory on a damaged or huge archive, are reported with the
+    // access message as kind and give false.
+    bool withArchive(MessageKind kind, const std::function<void(RecordFile&)>& action) const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Opens the archive and shows the record whose index pick chooses from the record count;
+    // pick returns nothing to leave the card as it is.
+    void runMove(const std::function<std::optional<qint64>(qint64)>& pick,
+                 bool emptyPositionOnEmptyArchive);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// A field's name as Qt text.
+inline QString FieldName(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
