@@ -18,9 +18,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <functional>
 
@@ -198,6 +200,19 @@ void VerifyCents(const PdfText& pdf, int page, const QString& prefix, const QStr
              qPrintable(QStringLiteral("%1 ends at %2").arg(prefix).arg(secondEnd)));
 }
 
+// pdftotext gives each word the height of its font's ascent plus descent as the PDF states them,
+// which Qt takes from the face's horizontal header: the size a word is set at is that height over
+// this.
+double HeightPerPoint(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() < 8 || raw.unitsPerEm() <= 0)
+        return 1.0;
+    const auto ascender = qFromBigEndian<qint16>(hhea.constData() + 4);
+    const auto descender = qFromBigEndian<qint16>(hhea.constData() + 6);
+    return (ascender - descender) / raw.unitsPerEm();
+}
+
 QString ExportReport(Report& report, const QString& path) {
     report.prepare();
     if (!report.exportPdf(path, QStringLiteral("Modello F24 ELIDE"),
@@ -238,6 +253,7 @@ private Q_SLOTS:
     void memosPrintInsideTheBoxes();
     void pdfPageReadBack();
     void threeCopiesReadBack();
+    void typeSizesAsStated();
     void windowLook_data();
     void windowLook();
     void pdfWindowYesOpensTheFile();
@@ -570,6 +586,41 @@ void TestF24Form::threeCopiesReadBack() {
             WordsIn(pdf, page,
                     FindMemo(report, page, QStringLiteral("txtViaDom") + suffixes[page])->rect),
             QStringLiteral("VIA STELVIO 12"));
+    }
+}
+
+void TestF24Form::typeSizesAsStated() {
+    Report report = F24Report(true);
+    FillF24Report(report, SampleCard(), true);
+    const QString path = ExportReport(report, folder_.filePath(QStringLiteral("sizes.pdf")));
+    QVERIFY(!path.isEmpty());
+    const PdfText pdf = ReadPdfWords(path);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    struct Case {
+        const char* word;
+        const char* family;
+        QFont::Weight weight;
+        double size;
+    };
+    const Case cases[] = {
+        {"ROSSI", "Arial", QFont::Normal, 10}, // the card's values
+        {"MILANO", "Arial", QFont::Normal, 9},
+        {"1234", "Arial", QFont::Normal, 8},
+        {"nome", "URW Gothic", QFont::Normal, 6.5}, // box captions
+        {"giorno", "URW Gothic", QFont::Normal, 5},
+        {"genitore,", "URW Gothic", QFont::DemiBold, 7.5}, // the co-obligated party's row
+        {"UNIFICATO", "URW Gothic", QFont::DemiBold, 12},
+        {"genzia", "Liberation Mono", QFont::Bold, 12.26}, // the agency's logo
+        {"ntrate", "Liberation Mono", QFont::Bold, 15.09},
+    };
+    for (const Case& c : cases) {
+        const PdfWord* word = pdf.find(QString::fromUtf8(c.word));
+        QVERIFY2(word, c.word);
+        QFont font(QString::fromUtf8(c.family));
+        font.setWeight(c.weight);
+        const double size = (word->yMax - word->yMin) / HeightPerPoint(font);
+        QVERIFY2(qAbs(size - c.size) < 0.01,
+                 qPrintable(QStringLiteral("%1 at %2 pt").arg(word->text).arg(size)));
     }
 }
 
