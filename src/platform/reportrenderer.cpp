@@ -263,6 +263,9 @@ void paintBox(QPainter& painter, const ReportBox& box) {
 QFont ReportRenderer::textFont(QFont font) {
     font.setPixelSize(kTextPixels);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaping is what joins f and i into one ligature glyph, which a PDF reader gives back as
+    // U+FB01, so that a search for "fi" fails; Latin text needs no shaping.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
 }
 

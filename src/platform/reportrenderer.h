@@ -17,7 +17,8 @@ namespace ReportRenderer {
 // shaped in a font kTextPixels high and drawn with the painter scaled by size / kTextPixels.
 inline constexpr int kTextPixels = 1000;
 
-// The font, kTextPixels high, ready for that: hinting off, so that sizes scale exactly.
+// The font, kTextPixels high, ready for that: hinting off, so that sizes scale exactly, and
+// without ligatures, so that the text of a PDF copies and searches as it was written.
 QFont textFont(QFont font);
 
 // Sets the painter's units to pixels at 96 per inch from the device's origin.

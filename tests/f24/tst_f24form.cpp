@@ -254,6 +254,7 @@ private Q_SLOTS:
     void pdfPageReadBack();
     void threeCopiesReadBack();
     void typeSizesAsStated();
+    void textCopiesAsWritten();
     void windowLook_data();
     void windowLook();
     void pdfWindowYesOpensTheFile();
@@ -622,6 +623,18 @@ void TestF24Form::typeSizesAsStated() {
         QVERIFY2(qAbs(size - c.size) < 0.01,
                  qPrintable(QStringLiteral("%1 at %2 pt").arg(word->text).arg(size)));
     }
+}
+
+// The captions' "fi" and "ffi" were ligatures and every blank read back as a tab.
+void TestF24Form::textCopiesAsWritten() {
+    Report report = F24Report(true);
+    FillF24Report(report, SampleCard(), true);
+    const QString path = ExportReport(report, folder_.filePath(QStringLiteral("text.pdf")));
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(PlainTextFault(path), QString());
+    const PdfText pdf = ReadPdfWords(path);
+    for (const char* word : {"identificativi", "identificativo", "ufficio", "STELVIO"})
+        QVERIFY2(pdf.find(QString::fromUtf8(word)), word);
 }
 
 void TestF24Form::windowLook_data() {

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void listReportContinuesOnNextPages_data();
     void listReportContinuesOnNextPages();
     void emptyListPrintsTitleAndFooterOnly();
+    void listTextCopiesAsWritten();
     void pdfTitleAndSubject();
     void printGoesThroughTheDialog();
     void previewIsModalAndShowsEveryPage();
@@ -461,6 +462,19 @@ void TestReport::emptyListPrintsTitleAndFooterOnly() {
                                           QStringLiteral("pagate"), QStringLiteral("Stampa"),
                                           QStringLiteral("eseguita"), QStringLiteral("in"),
                                           QStringLiteral("data"), QStringLiteral("05/03/2026")}));
+}
+
+// Blanks read back as tabs and "ffi" as one ligature character, so a PDF viewer's search for
+// a word with fi in it found nothing.
+void TestReport::listTextCopiesAsWritten() {
+    Report report = BuildListReport(QStringLiteral("Affitti degli uffici"),
+                                    {QStringLiteral("R001  Ufficio del registro  fisso")});
+    const PdfText pdf = exportAndRead(report, QStringLiteral("plain.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(PlainTextFault(path(QStringLiteral("plain.pdf"))), QString());
+    QCOMPARE(pdf.allWords().mid(0, 3),
+             (QStringList{QStringLiteral("Affitti"), QStringLiteral("degli"),
+                          QStringLiteral("uffici")}));
 }
 
 void TestReport::pdfTitleAndSubject() {
