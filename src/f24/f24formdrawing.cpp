@@ -257,7 +257,7 @@ const Label kLabels[] = {
     {u"CODICE FISCALE", Face::Bold, 8, 31.18, 0, 205.5, Anchor::Left},
     {u"genitore, tutore o curatore fallimentare", Face::Heavy, 7.5, 31.18, 184.0, 213.5,
      Anchor::Left},
-    {u"codice identificativo", Face::Light, 6.5, 470.0, 535.04, 211.9, Anchor::Right},
+    {u"codice identificativo", Face::Light, 6.5, 480.99, 535.04, 211.9, Anchor::Fit},
     // SEZIONE ERARIO ED ALTRO.
     {u"SEZIONE ERARIO ED ALTRO", Face::Bold, 9, 26.32, 0, 249.5, Anchor::Left, Ink::White},
     {u"codice ufficio", Face::Light, 6.5, 35.56, 0, 261.8, Anchor::Left},
@@ -272,7 +272,7 @@ const Label kLabels[] = {
     // FIRMA and SALDO FINALE.
     {u"FIRMA", Face::Bold, 9, 26.23, 0, 693.8, Anchor::Left, Ink::White, Copies::FirstOnly},
     {u"SALDO FINALE", Face::Bold, 9, 332.09, 0, 693.7, Anchor::Left, Ink::White},
-    {u"EURO", Face::Bold, 8, 360.0, 408.39, 704.8, Anchor::Right},
+    {u"EURO", Face::Bold, 8, 385.23, 408.39, 704.8, Anchor::Fit},
     {u"+", Face::Light, 6, 411.86, 415.58, 703.7, Anchor::Centre},
     // ESTREMI DEL VERSAMENTO.
     {u"ESTREMI DEL VERSAMENTO", Face::Bold, 9, 26.21, 157.0, 730.1, Anchor::Left, Ink::White},

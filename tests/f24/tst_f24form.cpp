@@ -255,6 +255,7 @@ private Q_SLOTS:
     void threeCopiesReadBack();
     void typeSizesAsStated();
     void textCopiesAsWritten();
+    void captionsWhereTheModelHasThem();
     void windowLook_data();
     void windowLook();
     void pdfWindowYesOpensTheFile();
@@ -635,6 +636,47 @@ void TestF24Form::textCopiesAsWritten() {
     const PdfText pdf = ReadPdfWords(path);
     for (const char* word : {"identificativi", "identificativo", "ufficio", "STELVIO"})
         QVERIFY2(pdf.find(QString::fromUtf8(word)), word);
+}
+
+// Captions span the model's own x range, wherever the face standing in for Futura ends up.
+void TestF24Form::captionsWhereTheModelHasThem() {
+    for (const bool pdfPage : {false, true}) {
+        Report report = F24Report(pdfPage);
+        const QString path =
+            ExportReport(report, folder_.filePath(pdfPage ? QStringLiteral("c1.pdf")
+                                                          : QStringLiteral("c3.pdf")));
+        QVERIFY(!path.isEmpty());
+        const PdfText pdf = ReadPdfWords(path);
+        const double offset = F24FormOffset(pdfPage).x() * kPxToPt;
+        struct Case {
+            const char* first;
+            const char* last;
+            double x0, x1, baseline; // points on the model
+        };
+        const Case cases[] = {
+            {"codice", "identificativo", 480.99, 535.04, 211.9},
+            {"EURO", "EURO", 385.23, 408.39, 704.8},
+        };
+        for (const Case& c : cases) {
+            // The caption's words on its line, left to right.
+            QList<const PdfWord*> line;
+            for (const PdfWord& w : pdf.words) {
+                if (w.page == 0 && qAbs(w.yMax - 2 - c.baseline) < 2 &&
+                    w.xMin > offset + c.x0 - 5 && w.xMax < offset + c.x1 + 5)
+                    line << &w;
+            }
+            QVERIFY2(!line.isEmpty(), c.first);
+            QCOMPARE(line.first()->text, QString::fromUtf8(c.first));
+            QCOMPARE(line.last()->text, QString::fromUtf8(c.last));
+            const double x0 = line.first()->xMin - offset;
+            const double x1 = line.last()->xMax - offset;
+            QVERIFY2(qAbs(x0 - c.x0) < 0.25 && qAbs(x1 - c.x1) < 0.25,
+                     qPrintable(QStringLiteral("%1 spans %2 - %3")
+                                    .arg(QString::fromUtf8(c.first))
+                                    .arg(x0)
+                                    .arg(x1)));
+        }
+    }
 }
 
 void TestF24Form::windowLook_data() {
