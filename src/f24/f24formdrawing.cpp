@@ -1,5 +1,7 @@
 #include "f24/f24formdrawing.h"
 
+#include "platform/reportrenderer.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -255,7 +257,7 @@ const Label kLabels[] = {
     {u"CODICE FISCALE", Face::Bold, 8, 31.18, 0, 205.5, Anchor::Left},
     {u"genitore, tutore o curatore fallimentare", Face::Heavy, 7.5, 31.18, 184.0, 213.5,
      Anchor::Left},
-    {u"codice identificativo", Face::Light, 6.5, 470.0, 535.04, 211.9, Anchor::Right},
+    {u"codice identificativo", Face::Light, 6.5, 480.99, 535.04, 211.9, Anchor::Fit},
     // SEZIONE ERARIO ED ALTRO.
     {u"SEZIONE ERARIO ED ALTRO", Face::Bold, 9, 26.32, 0, 249.5, Anchor::Left, Ink::White},
     {u"codice ufficio", Face::Light, 6.5, 35.56, 0, 261.8, Anchor::Left},
@@ -270,7 +272,7 @@ const Label kLabels[] = {
     // FIRMA and SALDO FINALE.
     {u"FIRMA", Face::Bold, 9, 26.23, 0, 693.8, Anchor::Left, Ink::White, Copies::FirstOnly},
     {u"SALDO FINALE", Face::Bold, 9, 332.09, 0, 693.7, Anchor::Left, Ink::White},
-    {u"EURO", Face::Bold, 8, 360.0, 408.39, 704.8, Anchor::Right},
+    {u"EURO", Face::Bold, 8, 385.23, 408.39, 704.8, Anchor::Fit},
     {u"+", Face::Light, 6, 411.86, 415.58, 703.7, Anchor::Centre},
     // ESTREMI DEL VERSAMENTO.
     {u"ESTREMI DEL VERSAMENTO", Face::Bold, 9, 26.21, 157.0, 730.1, Anchor::Left, Ink::White},
@@ -302,37 +304,57 @@ const Label kLabels[] = {
     {u"firma", Face::Light, 7, 349.35, 364.0, 802.4, Anchor::Left, Ink::Black, Copies::FirstOnly},
 };
 
-// The page's fonts carry a point size that gives an em of `size` units on the painter, at any
-// device resolution.
-QFont FormFont(Face face, double size, const QPaintDevice* device) {
+// A face of the form at a size in points. The font itself is ReportRenderer::kTextPixels high
+// and every text is drawn with the painter scaled down to the size, which keeps fractional sizes
+// (6.5, 7.5, 12.26 pt) exact: a font loaded at the size itself would be rounded to whole points.
+struct FormType {
     QFont font;
-    switch (face) {
-    case Face::Light:
-    case Face::Regular:
-    case Face::Bold:
-    case Face::Heavy:
-        font.setFamilies({QStringLiteral("URW Gothic"), QStringLiteral("Liberation Sans")});
-        font.setWeight(face == Face::Bold || face == Face::Heavy ? QFont::DemiBold : QFont::Normal);
-        break;
-    case Face::TimesBold:
-        font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
-        font.setWeight(QFont::Bold);
-        break;
-    case Face::CourierBold:
-        font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
-        font.setWeight(QFont::Bold);
-        break;
+    double scale; // points per font pixel
+
+    FormType(Face face, double size) : scale(size / ReportRenderer::kTextPixels) {
+        switch (face) {
+        case Face::Light:
+        case Face::Regular:
+        case Face::Bold:
+        case Face::Heavy:
+            font.setFamilies({QStringLiteral("URW Gothic"), QStringLiteral("Liberation Sans")});
+            font.setWeight(face == Face::Bold || face == Face::Heavy ? QFont::DemiBold
+                                                                     : QFont::Normal);
+            break;
+        case Face::TimesBold:
+            font.setFamilies(
+                {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+            font.setWeight(QFont::Bold);
+            break;
+        case Face::CourierBold:
+            font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New")});
+            font.setWeight(QFont::Bold);
+            break;
+        }
+        font = ReportRenderer::textFont(font);
+        font.setKerning(true);
     }
-    font.setPointSizeF(size * 72.0 / device->logicalDpiY());
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(true);
-    return font;
-}
+
+    double width(const QString& text) const {
+        return QFontMetricsF(font).horizontalAdvance(text) * scale;
+    }
+
+    // Draws the text from `baseline`, its width stretched by `stretch`.
+    void draw(QPainter& painter, QPointF baseline, const QString& text,
+              double stretch = 1.0) const {
+        painter.save();
+        painter.translate(baseline);
+        painter.scale(stretch * scale, scale);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 0), text);
+        painter.restore();
+    }
+};
 
 void DrawLabel(QPainter& painter, const Label& label) {
     const QString text = QString::fromUtf16(label.text);
-    const QFont font = FormFont(label.face, label.size, painter.device());
-    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    const FormType type(label.face, label.size);
+    const double width = type.width(text);
     if (width <= 0)
         return;
     const double room = label.x1 - label.x;
@@ -351,13 +373,8 @@ void DrawLabel(QPainter& painter, const Label& label) {
         stretch = std::clamp(room / width, 0.6, 1.4);
         break;
     }
-    painter.save();
-    painter.translate(x, label.baseline);
-    painter.scale(stretch, 1.0);
-    painter.setFont(font);
     painter.setPen(Colour(label.ink));
-    painter.drawText(QPointF(0, 0), text);
-    painter.restore();
+    type.draw(painter, QPointF(x, label.baseline), text, stretch);
 }
 
 void FillArea(QPainter& painter, double x0, double y0, double x1, double y1, Ink ink) {
@@ -396,7 +413,7 @@ void PaintPaymentLineBoxes(QPainter& painter) {
 }
 
 void PaintPaymentLineRules(QPainter& painter) {
-    const QFont comma = FormFont(Face::TimesBold, 10, painter.device());
+    const FormType comma(Face::TimesBold, 10);
     for (int line = 1; line <= kPaymentLines; ++line) {
         const double top = LineTop(line);
         const double bottom = top + kLinePitch;
@@ -405,12 +422,10 @@ void PaintPaymentLineRules(QPainter& painter) {
         DrawRule(painter, kCentTick, bottom - 3.75, kCentTick, bottom, 0.5, Ink::Full);
         DrawRule(painter, kAmountEnd, bottom - 3.75, kAmountEnd, bottom, 0.5, Ink::Full);
         DrawRule(painter, 32.51, bottom, 576.10, bottom, 0.5, Ink::Full);
-        painter.setFont(comma);
         painter.setPen(Colour(Ink::Black));
-        painter.drawText(QPointF(kCommaX, top + 10.75), QStringLiteral(","));
+        comma.draw(painter, QPointF(kCommaX, top + 10.75), QStringLiteral(","));
     }
-    painter.setFont(comma);
-    painter.drawText(QPointF(kCommaX, 706.8), QStringLiteral(","));
+    comma.draw(painter, QPointF(kCommaX, 706.8), QStringLiteral(","));
 }
 
 // The agency's mark: a large A and E, each followed by the rest of its word.
@@ -438,14 +453,12 @@ void PaintAgencyLogo(QPainter& painter) {
     place(e, QRectF(QPointF(42.4, 35.8), QPointF(53.4, 48.2)), Ink::LogoDark);
     painter.restore();
 
-    const QFont genzia = FormFont(Face::CourierBold, 12.26, painter.device());
-    const QFont ntrate = FormFont(Face::CourierBold, 15.09, painter.device());
-    painter.setFont(genzia);
     painter.setPen(Colour(Ink::LogoLight));
-    painter.drawText(QPointF(48.37, 34.5), QStringLiteral("genzia"));
-    painter.setFont(ntrate);
+    FormType(Face::CourierBold, 12.26)
+        .draw(painter, QPointF(48.37, 34.5), QStringLiteral("genzia"));
     painter.setPen(Colour(Ink::LogoDark));
-    painter.drawText(QPointF(54.49, 47.7), QStringLiteral("ntrate"));
+    FormType(Face::CourierBold, 15.09)
+        .draw(painter, QPointF(54.49, 47.7), QStringLiteral("ntrate"));
 }
 
 QPolygonF Star(QPointF centre, double outer, double inner) {
@@ -523,26 +536,22 @@ void PaintEmblem(QPainter& painter) {
 void PaintImprint(QPainter& painter) {
     const QString text =
         QStringLiteral(u"MOD. F24 VERSAMENTI CON ELEMENTI IDENTIFICATIVI \u2013 2009 EURO");
-    const QFont font = FormFont(Face::Light, 5, painter.device());
-    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    const FormType type(Face::Light, 5);
     painter.save();
     painter.translate(20.0, 801.5);
     painter.rotate(-90);
-    painter.scale(std::min(1.0, (801.5 - 645.5) / width), 1.0);
-    painter.setFont(font);
     painter.setPen(Colour(Ink::Black));
-    painter.drawText(QPointF(0, 0), text);
+    type.draw(painter, QPointF(0, 0), text, std::min(1.0, (801.5 - 645.5) / type.width(text)));
     painter.restore();
 }
 
 void PaintCopyLine(QPainter& painter, const QString& copyLine, bool firstCopy) {
     if (copyLine.isEmpty())
         return;
-    const QFont font = FormFont(Face::Light, 7, painter.device());
-    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(copyLine);
-    painter.setFont(font);
+    const FormType type(Face::Light, 7);
     painter.setPen(Colour(Ink::Black));
-    painter.drawText(QPointF(299.3 - width / 2, firstCopy ? 826.1 : 825.3), copyLine);
+    type.draw(painter, QPointF(299.3 - type.width(copyLine) / 2, firstCopy ? 826.1 : 825.3),
+              copyLine);
 }
 
 struct PointsToPixels {
@@ -613,9 +622,7 @@ void PaintF24Form(QPainter& painter, const QRectF& page, const QString& copyLine
     }
     // "CODICE FISCALE" runs on in a heavier, smaller face on the co-obligated party's row.
     {
-        const QFont bold = FormFont(Face::Bold, 8, painter.device());
-        const double after = QFontMetricsF(bold, painter.device())
-                                 .horizontalAdvance(QStringLiteral("CODICE FISCALE"));
+        const double after = FormType(Face::Bold, 8).width(QStringLiteral("CODICE FISCALE"));
         const Label rest{u" del coobbligato, erede,",
                          Face::Heavy,
                          7.5,

@@ -2,8 +2,10 @@
 
 #include "f24/f24formdrawing.h"
 #include "platform/report.h"
+#include "platform/reportrenderer.h"
 #include "storage/windows1252.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace {
@@ -17,7 +19,7 @@ enum class Fill {
 
 // What moves on the copies and on the PDF page.
 enum class Moves {
-    Never,     // free text memos of the heading and of CONTRIBUENTE
+    WithForm,  // free text memos of the heading and of CONTRIBUENTE: only with the drawing
     OnPdf,     // on the PDF page only
     Everywhere // also 0.38 px on pages 2 and 3: the taxpayer's code and the payment lines
 };
@@ -33,7 +35,7 @@ struct MemoRow {
     QList<int> positions; // 1-based characters of the padded text, one per box
     Moves moves;
     double pdfShift; // the PDF page's shift to the right
-    double pdfWidth; // the PDF page's width, when it differs
+    double pdfWidth; // the PDF page's width, when it differs (amounts: see PdfAmountWidth)
 };
 
 const QList<int> kDatePositions = {1, 2, 4, 5, 7, 8, 9, 10};
@@ -63,7 +65,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtAgenzia",
@@ -77,7 +79,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtProvAg",
@@ -91,7 +93,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtCodFiscCont",
@@ -120,7 +122,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtNomeCont",
@@ -134,7 +136,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtDataNasc",
@@ -176,7 +178,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtProvNasc",
@@ -204,7 +206,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtProvDom",
@@ -232,7 +234,7 @@ const QList<MemoRow>& Rows() {
          Fill::Whole,
          0,
          {},
-         Moves::Never,
+         Moves::WithForm,
          0,
          0},
         {"txtCodFiscCoob",
@@ -393,7 +395,7 @@ const QList<MemoRow>& Rows() {
          {},
          Moves::Everywhere,
          0,
-         188.98},
+         0},
         {"txtImporto02",
          {551.81},
          434.65,
@@ -407,7 +409,7 @@ const QList<MemoRow>& Rows() {
          {},
          Moves::Everywhere,
          0,
-         188.98},
+         0},
         {"txtCentTot_",
          {748.35, 757.42},
          929.76,
@@ -435,7 +437,7 @@ const QList<MemoRow>& Rows() {
          {},
          Moves::OnPdf,
          3.78,
-         168.57},
+         0},
         {"txtData",
          {40.06, 58.96, 78.61, 97.51, 117.17, 136.44, 155.34, 174.24},
          1021.98,
@@ -463,6 +465,23 @@ double PdfShift(const QString& name, double rowShift) {
         {QStringLiteral("txtCentTot_01"), 4.53},
     };
     return exceptions.value(name, rowShift);
+}
+
+// The PDF page draws the form further right than the copies do, as its character boxes lie
+// 1 mm further right; its free texts move with the drawing, so they keep the copies' margin in
+// their white boxes.
+double PdfDrawingShift() {
+    return F24FormOffset(true).x() - F24FormOffset(false).x();
+}
+
+// On the PDF page an amount's integer text ends in a blank. Its memo ends that blank (and the
+// drawing's shift) further right than on the first copy, so the euros end as close to the printed
+// comma as they do there; the memo's left edge stays.
+double PdfAmountWidth(const MemoRow& row, double left) {
+    const QFont font = ReportRenderer::textFont(QFont(QStringLiteral("Arial")));
+    const double blank = QFontMetricsF(font).horizontalAdvance(u' ') *
+                         ReportUnits::ptToPx(row.size) / ReportRenderer::kTextPixels;
+    return row.lefts.at(0) + row.width + PdfDrawingShift() + blank - left;
 }
 
 // A row of one memo keeps its name; a row of boxes numbers them from 01.
@@ -500,9 +519,13 @@ QList<F24Memo> F24PageMemos(F24Page page) {
             double width = row.width;
             if (copy && row.moves == Moves::Everywhere)
                 left += 0.38;
-            if (pdf && row.moves != Moves::Never) {
+            if (pdf && row.moves == Moves::WithForm)
+                left += PdfDrawingShift();
+            if (pdf && row.moves != Moves::WithForm) {
                 left += PdfShift(name, row.pdfShift);
-                if (row.pdfWidth > 0)
+                if (row.fill == Fill::Integer)
+                    width = PdfAmountWidth(row, left);
+                else if (row.pdfWidth > 0)
                     width = row.pdfWidth;
             }
             memos.append(

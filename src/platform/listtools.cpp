@@ -106,6 +106,9 @@ Report BuildListReport(const QString& title, const QStringList& rows) {
     rowsMemo.fontPx = 10.67;
     rowsMemo.color = Qt::black;
     rowsMemo.wordWrap = false;
+    // One row every 12.822 px, the height the memo is given per row, so the rows fill exactly
+    // the pages the band takes (the font's own spacing, about 12.08 px, left pages of footer).
+    rowsMemo.lineHeight = kRowHeight;
 
     ReportBand& footer =
         page.addBand(QStringLiteral("Footer"), BandKind::Footer, 230.55, 30.24, kBandWidth);

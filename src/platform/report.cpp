@@ -197,6 +197,10 @@ private:
             }
             upper.rect.setBottom(cut);
             lower.rect = QRectF(r.left(), 0, r.width(), r.bottom() - cut);
+            // The space above the first line was given on the memo's first page: the cut
+            // already counts it, and giving it again on every page would push the text a
+            // little further past the band at each page, onto the last page's footer.
+            lower.paddingY = 0;
             head.emplace_back(std::move(upper));
             rest.emplace_back(std::move(lower));
         }

@@ -105,6 +105,7 @@ bool Report::exportPdf(const QString& path, const QString& title, const QString&
         render(writer, painter);
     }
     QByteArray pdf = buffer.data();
+    FixPdfBlanks(pdf);
     PdfDocumentInfo info;
     info.title = title;
     info.subject = subject;

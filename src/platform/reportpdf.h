@@ -19,3 +19,10 @@ struct PdfDocumentInfo {
 // False, leaving the data as it was, when the end of the file is not a classic cross-reference
 // table and trailer naming the information dictionary.
 bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info);
+
+// Qt's PDF writer gives each embedded font a map from glyphs back to characters that names, for
+// each glyph, the lowest character the font draws with it. Fonts without a tab draw U+0009 with
+// the blank glyph, so every blank of the document copies and searches as a tab. This rewrites
+// those entries to U+0020 in place: the maps are uncompressed and the new entry has the old one's
+// length, so no byte moves. Returns how many entries it changed.
+int FixPdfBlanks(QByteArray& pdf);

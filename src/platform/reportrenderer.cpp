@@ -12,8 +12,9 @@
 
 namespace {
 
-// A device at exactly 96 dots per inch, where font pixels and report pixels are the same, for
-// measuring text while laying out pages.
+// A device at exactly 96 dots per inch, where font pixels and report pixels are the same: text is
+// laid out against it whatever the output, so the printer, the preview and the PDF break lines
+// alike.
 const QPaintDevice& referenceDevice() {
     static const QImage image = [] {
         QImage i(1, 1, QImage::Format_ARGB32);
@@ -24,16 +25,16 @@ const QPaintDevice& referenceDevice() {
     return image;
 }
 
-// The memo's font, sized so that on a painter in report units it is fontPx high whatever the
-// device's resolution: points are resolved against the device's dpi, then the painter scales.
-QFont deviceFont(const ReportMemo& memo, const QPaintDevice& device) {
+// The memo's font at ReportRenderer::kTextPixels; memoScale() brings it to the memo's size.
+QFont memoFont(const ReportMemo& memo) {
     QFont font(memo.fontFamily);
-    const int dpi = device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
-    font.setPointSizeF(memo.fontPx * 72.0 / dpi);
     font.setBold(memo.bold);
     font.setItalic(memo.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    return ReportRenderer::textFont(font);
+}
+
+qreal memoScale(const ReportMemo& memo) {
+    return memo.fontPx / qreal(ReportRenderer::kTextPixels);
 }
 
 struct Paragraph {
@@ -130,10 +131,13 @@ struct LaidOutText {
     std::vector<int> rawStarts;
 };
 
-LaidOutText layOut(const ReportMemo& memo, const QPaintDevice& device, qsizetype limit = -1) {
+// Lays the text out in the memo's font at kTextPixels, so widths and positions are in that
+// font's units: memoScale() turns them into report pixels.
+LaidOutText layOut(const ReportMemo& memo, qsizetype limit = -1) {
     LaidOutText out;
-    const QFont font = deviceFont(memo, device);
-    const qreal width = std::max<qreal>(0.0, memo.rect.width() - 2 * memo.paddingX);
+    const QFont font = memoFont(memo);
+    const qreal width =
+        std::max<qreal>(0.0, memo.rect.width() - 2 * memo.paddingX) / memoScale(memo);
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setWrapMode(memo.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
@@ -146,7 +150,7 @@ LaidOutText layOut(const ReportMemo& memo, const QPaintDevice& device, qsizetype
             out.rawStarts.push_back(paragraph.rawStart);
             continue;
         }
-        auto layout = std::make_unique<QTextLayout>(paragraph.text, font, &device);
+        auto layout = std::make_unique<QTextLayout>(paragraph.text, font, &referenceDevice());
         layout->setTextOption(option);
         layout->setFormats(paragraph.formats);
         layout->beginLayout();
@@ -167,8 +171,9 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
     if (memo.fill.isValid())
         painter.fillRect(box, memo.fill);
 
-    const LaidOutText text = layOut(memo, *painter.device());
+    const LaidOutText text = layOut(memo);
     if (!text.lines.empty()) {
+        const qreal scale = memoScale(memo);
         const auto metrics = ReportRenderer::lineMetrics(memo);
         const QRectF area =
             box.adjusted(memo.paddingX, memo.paddingY, -memo.paddingX, -memo.paddingY);
@@ -192,15 +197,20 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
             // Without wrapping the trailing blanks count, so a right-aligned "12 " stands a
             // blank away from the edge.
             const qreal lineWidth =
-                memo.wordWrap ? l.line.naturalTextWidth()
-                              : l.line.cursorToX(l.line.textStart() + l.line.textLength());
+                scale * (memo.wordWrap
+                             ? l.line.naturalTextWidth()
+                             : l.line.cursorToX(l.line.textStart() + l.line.textLength()));
             qreal x = area.left();
             if (memo.alignment & Qt::AlignHCenter)
                 x = area.left() + (area.width() - lineWidth) / 2;
             else if (memo.alignment & Qt::AlignRight)
                 x = area.right() - lineWidth;
             const qreal baseline = top + metrics.pitch * qreal(k) + metrics.ascent;
-            l.line.draw(&painter, QPointF(x, baseline - l.line.ascent()));
+            painter.save();
+            painter.translate(x, baseline);
+            painter.scale(scale, scale);
+            l.line.draw(&painter, QPointF(0, -l.line.ascent()));
+            painter.restore();
         }
         painter.restore();
     }
@@ -248,16 +258,16 @@ void paintBox(QPainter& painter, const ReportBox& box) {
     }
 }
 
-QFont metricsFont(const ReportMemo& memo) {
-    QFont font(memo.fontFamily);
-    font.setPixelSize(1000); // large enough that no rounding shows once scaled down
-    font.setBold(memo.bold);
-    font.setItalic(memo.italic);
+} // namespace
+
+QFont ReportRenderer::textFont(QFont font) {
+    font.setPixelSize(kTextPixels);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaping is what joins f and i into one ligature glyph, which a PDF reader gives back as
+    // U+FB01, so that a search for "fi" fails; Latin text needs no shaping.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
 }
-
-} // namespace
 
 void ReportRenderer::useReportUnits(QPainter& painter, const QPaintDevice& device) {
     painter.scale(device.logicalDpiX() / ReportUnits::kPixelsPerInch,
@@ -298,8 +308,8 @@ QString ReportRenderer::expandFields(const QString& text) {
 }
 
 ReportRenderer::LineMetrics ReportRenderer::lineMetrics(const ReportMemo& memo) {
-    const QFontMetricsF metrics(metricsFont(memo));
-    const qreal scale = memo.fontPx / 1000.0;
+    const QFontMetricsF metrics(memoFont(memo));
+    const qreal scale = memoScale(memo);
     LineMetrics out;
     out.ascent = metrics.ascent() * scale;
     out.pitch = memo.lineHeight > 0 ? memo.lineHeight : metrics.lineSpacing() * scale;
@@ -315,7 +325,7 @@ QList<int> ReportRenderer::lineStarts(const ReportMemo& memo, qsizetype limit) {
             out.append(paragraph.rawStart);
         return out;
     }
-    const LaidOutText text = layOut(memo, referenceDevice(), limit);
+    const LaidOutText text = layOut(memo, limit);
     for (int start : text.rawStarts) {
         if (limit >= 0 && out.size() >= limit)
             break;

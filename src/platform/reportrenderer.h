@@ -2,6 +2,7 @@
 
 #include "platform/report.h"
 
+#include <QFont>
 #include <QList>
 
 class QPaintDevice;
@@ -9,6 +10,16 @@ class QPaintDevice;
 // Paints prepared report pages with QPainter in pixels at 96 per inch, scaled to the device, so
 // the printer, the preview and the PDF file show the same page.
 namespace ReportRenderer {
+
+// Text at an exact size. Qt loads a font at a whole number of pixels of the painter's units
+// (QFont::setPixelSize takes an int, and a point size is rounded to whole pixels when the font is
+// loaded), so 8 pt in report units (10.67 px) would print at 11 px, 8.25 pt. Text is therefore
+// shaped in a font kTextPixels high and drawn with the painter scaled by size / kTextPixels.
+inline constexpr int kTextPixels = 1000;
+
+// The font, kTextPixels high, ready for that: hinting off, so that sizes scale exactly, and
+// without ligatures, so that the text of a PDF copies and searches as it was written.
+QFont textFont(QFont font);
 
 // Sets the painter's units to pixels at 96 per inch from the device's origin.
 void useReportUnits(QPainter& painter, const QPaintDevice& device);

@@ -18,9 +18,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <functional>
 
@@ -105,9 +107,12 @@ QString WidestText(const QString& base) {
     return HoldsDigitsOnly(base) ? QStringLiteral("0") : QStringLiteral("W");
 }
 
+double BlankWidth(double pointSize);
+
 // Where a memo's text can leave ink, as the engine lays it out: from the cap height above the
 // baseline to the descenders below it (none for digits); across the whole inner width of a
-// left- or right-aligned memo, across the widest text it takes for a centred one.
+// left- or right-aligned memo, less the blanks its text ends with at a right edge, across the
+// widest text it takes for a centred one.
 QRectF PrintArea(const ReportMemo& memo) {
     QFont font(memo.fontFamily);
     font.setPixelSize(1000);
@@ -120,6 +125,10 @@ QRectF PrintArea(const ReportMemo& memo) {
     const double bottom = baseline + (HoldsDigitsOnly(base) ? 0.0 : metrics.descent() * scale);
     double left = memo.rect.left() + memo.paddingX;
     double right = memo.rect.right() - memo.paddingX;
+    if (memo.alignment & Qt::AlignRight) {
+        for (qsizetype i = memo.text.size() - 1; i >= 0 && memo.text.at(i) == u' '; --i)
+            right -= BlankWidth(memo.fontPx * kPxToPt);
+    }
     if (memo.alignment & Qt::AlignHCenter) {
         const double half = metrics.horizontalAdvance(WidestText(base)) * scale / 2;
         left = memo.rect.center().x() - half;
@@ -198,6 +207,19 @@ void VerifyCents(const PdfText& pdf, int page, const QString& prefix, const QStr
              qPrintable(QStringLiteral("%1 ends at %2").arg(prefix).arg(secondEnd)));
 }
 
+// pdftotext gives each word the height of its font's ascent plus descent as the PDF states them,
+// which Qt takes from the face's horizontal header: the size a word is set at is that height over
+// this.
+double HeightPerPoint(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray hhea = raw.fontTable("hhea");
+    if (hhea.size() < 8 || raw.unitsPerEm() <= 0)
+        return 1.0;
+    const auto ascender = qFromBigEndian<qint16>(hhea.constData() + 4);
+    const auto descender = qFromBigEndian<qint16>(hhea.constData() + 6);
+    return (ascender - descender) / raw.unitsPerEm();
+}
+
 QString ExportReport(Report& report, const QString& path) {
     report.prepare();
     if (!report.exportPdf(path, QStringLiteral("Modello F24 ELIDE"),
@@ -238,6 +260,10 @@ private Q_SLOTS:
     void memosPrintInsideTheBoxes();
     void pdfPageReadBack();
     void threeCopiesReadBack();
+    void typeSizesAsStated();
+    void textCopiesAsWritten();
+    void captionsWhereTheModelHasThem();
+    void valuesKeepTheirPlaceInTheBoxes();
     void windowLook_data();
     void windowLook();
     void pdfWindowYesOpensTheFile();
@@ -352,14 +378,15 @@ void TestF24Form::pageLayouts_data() {
         << page(F24Page::Pdf) << "txtCodFiscCoob01" << QRectF(255.12, 270.61, 15.12, 18.14);
     QTest::newRow("pdf sex") << page(F24Page::Pdf) << "txtSesso"
                              << QRectF(332.22, 207.87, 15.12, 17.39);
-    QTest::newRow("pdf free text stays")
-        << page(F24Page::Pdf) << "txtComuneNasc" << QRectF(366.61, 207.87, 340.16, 17.39);
+    QTest::newRow("pdf free text moves with the drawing")
+        << page(F24Page::Pdf) << "txtComuneNasc" << QRectF(368.74, 207.87, 340.16, 17.39);
     QTest::newRow("pdf code narrower")
         << page(F24Page::Pdf) << "txtAnnoRif02" << QRectF(483.78, 433.13, 53.67, 15.87);
-    QTest::newRow("pdf amount narrower, not moved")
-        << page(F24Page::Pdf) << "txtImporto01" << QRectF(551.81, 419.53, 188.98, 12.09);
+    // A blank and the drawing's shift past the first copy's right edge.
+    QTest::newRow("pdf amount") << page(F24Page::Pdf) << "txtImporto01"
+                                << QRectF(551.81, 419.53, 200.11, 12.09);
     QTest::newRow("pdf total") << page(F24Page::Pdf) << "txtTotale"
-                               << QRectF(574.49, 929.76, 168.57, 12.09);
+                               << QRectF(574.49, 929.76, 177.44, 12.09);
     QTest::newRow("pdf sixteenth element")
         << page(F24Page::Pdf) << "txtElementiB_16" << QRectF(368.89, 433.13, 15.12, 15.87);
     QTest::newRow("pdf fifth date box")
@@ -456,7 +483,8 @@ void TestF24Form::memosPrintInsideTheBoxes() {
     QFETCH(bool, pdf);
     QFETCH(int, page);
     QFETCH(double, tolerance);
-    const Report report = F24Report(pdf);
+    Report report = F24Report(pdf);
+    FillF24Report(report, SampleCard(), pdf); // the PDF page's amounts end in a blank
     const QList<F24FormCell> cells = F24FormCells(pdf);
     QCOMPARE(cells.size(), 112); // one per memo
     int checked = 0;
@@ -512,7 +540,9 @@ void TestF24Form::pdfPageReadBack() {
     const PdfWord* euros = WordIn(pdf, 0, CellOf(QStringLiteral("txtImporto01"), true));
     QVERIFY(euros);
     QCOMPARE(euros->text, QStringLiteral("1234"));
-    const double memoRight = (551.81 + 188.98 - 2.0 - BlankWidth(8)) * kPxToPt;
+    const double memoRight =
+        (FindMemo(report, 0, QStringLiteral("txtImporto01"))->rect.right() - 2.0 - BlankWidth(8)) *
+        kPxToPt;
     QVERIFY2(qAbs(euros->xMax - memoRight) < 0.3, qPrintable(QString::number(euros->xMax)));
     VerifyCents(pdf, 0, QStringLiteral("txtCentA_"), QStringLiteral("56"), true);
     VerifyCents(pdf, 0, QStringLiteral("txtCentTot_"), QStringLiteral("56"), true);
@@ -570,6 +600,139 @@ void TestF24Form::threeCopiesReadBack() {
             WordsIn(pdf, page,
                     FindMemo(report, page, QStringLiteral("txtViaDom") + suffixes[page])->rect),
             QStringLiteral("VIA STELVIO 12"));
+    }
+}
+
+void TestF24Form::typeSizesAsStated() {
+    Report report = F24Report(true);
+    FillF24Report(report, SampleCard(), true);
+    const QString path = ExportReport(report, folder_.filePath(QStringLiteral("sizes.pdf")));
+    QVERIFY(!path.isEmpty());
+    const PdfText pdf = ReadPdfWords(path);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    struct Case {
+        const char* word;
+        const char* family;
+        QFont::Weight weight;
+        double size;
+    };
+    const Case cases[] = {
+        {"ROSSI", "Arial", QFont::Normal, 10}, // the card's values
+        {"MILANO", "Arial", QFont::Normal, 9},
+        {"1234", "Arial", QFont::Normal, 8},
+        {"nome", "URW Gothic", QFont::Normal, 6.5}, // box captions
+        {"giorno", "URW Gothic", QFont::Normal, 5},
+        {"genitore,", "URW Gothic", QFont::DemiBold, 7.5}, // the co-obligated party's row
+        {"UNIFICATO", "URW Gothic", QFont::DemiBold, 12},
+        {"genzia", "Liberation Mono", QFont::Bold, 12.26}, // the agency's logo
+        {"ntrate", "Liberation Mono", QFont::Bold, 15.09},
+    };
+    for (const Case& c : cases) {
+        const PdfWord* word = pdf.find(QString::fromUtf8(c.word));
+        QVERIFY2(word, c.word);
+        QFont font(QString::fromUtf8(c.family));
+        font.setWeight(c.weight);
+        const double size = (word->yMax - word->yMin) / HeightPerPoint(font);
+        QVERIFY2(qAbs(size - c.size) < 0.01,
+                 qPrintable(QStringLiteral("%1 at %2 pt").arg(word->text).arg(size)));
+    }
+}
+
+// The captions' "fi" and "ffi" were ligatures and every blank read back as a tab.
+void TestF24Form::textCopiesAsWritten() {
+    Report report = F24Report(true);
+    FillF24Report(report, SampleCard(), true);
+    const QString path = ExportReport(report, folder_.filePath(QStringLiteral("text.pdf")));
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(PlainTextFault(path), QString());
+    const PdfText pdf = ReadPdfWords(path);
+    for (const char* word : {"identificativi", "identificativo", "ufficio", "STELVIO"})
+        QVERIFY2(pdf.find(QString::fromUtf8(word)), word);
+}
+
+// Captions span the model's own x range, wherever the face standing in for Futura ends up.
+void TestF24Form::captionsWhereTheModelHasThem() {
+    for (const bool pdfPage : {false, true}) {
+        Report report = F24Report(pdfPage);
+        const QString path =
+            ExportReport(report, folder_.filePath(pdfPage ? QStringLiteral("c1.pdf")
+                                                          : QStringLiteral("c3.pdf")));
+        QVERIFY(!path.isEmpty());
+        const PdfText pdf = ReadPdfWords(path);
+        const double offset = F24FormOffset(pdfPage).x() * kPxToPt;
+        struct Case {
+            const char* first;
+            const char* last;
+            double x0, x1, baseline; // points on the model
+        };
+        const Case cases[] = {
+            {"codice", "identificativo", 480.99, 535.04, 211.9},
+            {"EURO", "EURO", 385.23, 408.39, 704.8},
+        };
+        for (const Case& c : cases) {
+            // The caption's words on its line, left to right.
+            QList<const PdfWord*> line;
+            for (const PdfWord& w : pdf.words) {
+                if (w.page == 0 && qAbs(w.yMax - 2 - c.baseline) < 2 &&
+                    w.xMin > offset + c.x0 - 5 && w.xMax < offset + c.x1 + 5)
+                    line << &w;
+            }
+            QVERIFY2(!line.isEmpty(), c.first);
+            QCOMPARE(line.first()->text, QString::fromUtf8(c.first));
+            QCOMPARE(line.last()->text, QString::fromUtf8(c.last));
+            const double x0 = line.first()->xMin - offset;
+            const double x1 = line.last()->xMax - offset;
+            QVERIFY2(qAbs(x0 - c.x0) < 0.25 && qAbs(x1 - c.x1) < 0.25,
+                     qPrintable(QStringLiteral("%1 spans %2 - %3")
+                                    .arg(QString::fromUtf8(c.first))
+                                    .arg(x0)
+                                    .arg(x1)));
+        }
+    }
+}
+
+// On every page the euros end less than 1 pt before the printed comma, and the free texts stand
+// as far inside their white boxes as on the first copy.
+void TestF24Form::valuesKeepTheirPlaceInTheBoxes() {
+    double firstCopyMargin = 0;
+    for (const bool pdfPage : {false, true}) {
+        Report report = F24Report(pdfPage);
+        FillF24Report(report, SampleCard(), pdfPage);
+        const QString path =
+            ExportReport(report, folder_.filePath(pdfPage ? QStringLiteral("v1.pdf")
+                                                          : QStringLiteral("v3.pdf")));
+        QVERIFY(!path.isEmpty());
+        const PdfText pdf = ReadPdfWords(path);
+        QCOMPARE(pdf.pages.size(), pdfPage ? 1 : 3);
+        const double offset = F24FormOffset(pdfPage).x() * kPxToPt;
+        for (int page = 0; page < pdf.pages.size(); ++page) {
+            for (const char* amount : {"txtImporto01", "txtTotale"}) {
+                const PdfWord* euros =
+                    WordIn(pdf, page, CellOf(QString::fromUtf8(amount), pdfPage));
+                QVERIFY2(euros && euros->text == u"1234", amount);
+                const PdfWord* comma = nullptr;
+                for (const PdfWord& w : pdf.words) {
+                    if (w.page == page && w.text == u"," && w.yMin < euros->yMax &&
+                        w.yMax > euros->yMin && w.xMin > euros->xMin)
+                        comma = &w;
+                }
+                QVERIFY2(comma, amount);
+                const double gap = comma->xMin - euros->xMax;
+                QVERIFY2(gap >= 0 && gap <= 1.0,
+                         qPrintable(QStringLiteral("%1 page %2: %3 pt before the comma")
+                                        .arg(QString::fromUtf8(amount))
+                                        .arg(page + 1)
+                                        .arg(gap)));
+            }
+            // The white box of cognome starts at x 115.42 on the model.
+            const PdfWord* name = pdf.find(QStringLiteral("ROSSI"), page);
+            QVERIFY(name);
+            const double margin = name->xMin - (115.42 + offset);
+            if (!pdfPage && page == 0)
+                firstCopyMargin = margin;
+            QVERIFY2(margin > 1.0 && qAbs(margin - firstCopyMargin) < 0.05,
+                     qPrintable(QStringLiteral("ROSSI %1 pt inside its box").arg(margin)));
+        }
     }
 }
 

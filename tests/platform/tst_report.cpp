@@ -31,11 +31,17 @@ QStringList numberedRows(int count) {
     return rows;
 }
 
-// The words that start a list row ("R001"...), in reading order: page by page, top down.
+// A word that starts a list row: "R001" ... "R999", "R1000" ...
+bool isRowKey(const PdfWord& word) {
+    static const QRegularExpression key(QStringLiteral("^R\\d{3,}$"));
+    return key.match(word.text).hasMatch();
+}
+
+// The words that start a list row, in reading order: page by page, top down.
 QStringList rowKeys(const PdfText& text) {
     QList<PdfWord> keys;
     for (const PdfWord& w : text.words) {
-        if (w.text.size() == 4 && w.text.startsWith(QLatin1Char('R')) && w.text.at(1).isDigit())
+        if (isRowKey(w))
             keys << w;
     }
     std::stable_sort(keys.begin(), keys.end(), [](const PdfWord& a, const PdfWord& b) {
@@ -50,7 +56,7 @@ QStringList rowKeys(const PdfText& text) {
 QStringList keysOf(const QStringList& rows) {
     QStringList out;
     for (const QString& row : rows)
-        out << row.left(4);
+        out << row.section(QLatin1Char(' '), 0, 0);
     return out;
 }
 
@@ -72,6 +78,7 @@ private Q_SLOTS:
     void listReportContinuesOnNextPages_data();
     void listReportContinuesOnNextPages();
     void emptyListPrintsTitleAndFooterOnly();
+    void listTextCopiesAsWritten();
     void pdfTitleAndSubject();
     void printGoesThroughTheDialog();
     void previewIsModalAndShowsEveryPage();
@@ -409,6 +416,7 @@ void TestReport::listReportContinuesOnNextPages_data() {
     QTest::addColumn<int>("rows");
     QTest::newRow("two pages") << 100;
     QTest::newRow("many pages") << 300;
+    QTest::newRow("two thousand rows") << 2000;
 }
 
 void TestReport::listReportContinuesOnNextPages() {
@@ -424,8 +432,19 @@ void TestReport::listReportContinuesOnNextPages() {
     QCOMPARE(size_t(pdf.pages.size()), pages);
     QVERIFY(pdf.pages.size() >= 2);
 
-    // Every row once, in order, across the pages.
+    // Every row once, in order, across the pages, one every 12.822 px, and every page has rows.
     QCOMPARE(rowKeys(pdf), keysOf(list));
+    QMap<int, QList<double>> rowTops;
+    for (const PdfWord& w : pdf.words) {
+        if (isRowKey(w))
+            rowTops[w.page] << w.yMin;
+    }
+    QCOMPARE(rowTops.size(), pdf.pages.size());
+    for (const QList<double>& tops : std::as_const(rowTops)) {
+        for (qsizetype i = 1; i < tops.size(); ++i)
+            QVERIFY2(qAbs(tops.at(i) - tops.at(i - 1) - 12.822 * kPtPerPx) < 0.01,
+                     qPrintable(QString::number(tops.at(i) - tops.at(i - 1))));
+    }
     const double bottom = 595.28 - 10 / 25.4 * 72;
     for (int page = 0; page < pdf.pages.size(); ++page) {
         QCOMPARE(pdf.wordsOn(page).contains(QStringLiteral("ricevute")), page == 0);
@@ -434,8 +453,11 @@ void TestReport::listReportContinuesOnNextPages() {
         QVERIFY2(date, qPrintable(QString::number(page)));
         QVERIFY(date->yMax < bottom);
         for (const PdfWord& w : pdf.words) {
-            if (w.page == page && w.text.startsWith(QLatin1Char('R')) && w.text.size() == 4)
-                QVERIFY(w.yMax < date->yMin);
+            if (w.page == page && isRowKey(w))
+                QVERIFY2(w.yMax < date->yMin, qPrintable(QStringLiteral("%1 at %2, footer at %3")
+                                                             .arg(w.text)
+                                                             .arg(w.yMax)
+                                                             .arg(date->yMin)));
         }
     }
     // A continued page starts its rows at the top margin.
@@ -461,6 +483,19 @@ void TestReport::emptyListPrintsTitleAndFooterOnly() {
                                           QStringLiteral("pagate"), QStringLiteral("Stampa"),
                                           QStringLiteral("eseguita"), QStringLiteral("in"),
                                           QStringLiteral("data"), QStringLiteral("05/03/2026")}));
+}
+
+// Blanks read back as tabs and "ffi" as one ligature character, so a PDF viewer's search for
+// a word with fi in it found nothing.
+void TestReport::listTextCopiesAsWritten() {
+    Report report = BuildListReport(QStringLiteral("Affitti degli uffici"),
+                                    {QStringLiteral("R001  Ufficio del registro  fisso")});
+    const PdfText pdf = exportAndRead(report, QStringLiteral("plain.pdf"));
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(PlainTextFault(path(QStringLiteral("plain.pdf"))), QString());
+    QCOMPARE(pdf.allWords().mid(0, 3),
+             (QStringList{QStringLiteral("Affitti"), QStringLiteral("degli"),
+                          QStringLiteral("uffici")}));
 }
 
 void TestReport::pdfTitleAndSubject() {

@@ -1,8 +1,10 @@
 #pragma once
 
 // Reads a PDF back for checks: its words with their boxes (pdftotext -bbox), its document
-// information (pdfinfo) and its fonts (pdffonts), all from poppler-utils.
+// information (pdfinfo) and its fonts (pdffonts), all from poppler-utils, and the characters its
+// fonts' ToUnicode maps give for their glyphs, which is what copying and searching yield.
 
+#include <QFile>
 #include <QList>
 #include <QMap>
 #include <QProcess>
@@ -130,4 +132,54 @@ inline QStringList ReadPdfFonts(const QString& pdfPath) {
             out << name;
     }
     return out;
+}
+
+// Every character (or string, for a glyph read as several) that the file's uncompressed ToUnicode
+// maps give for a glyph, in file order. Lines of a bfchar section are a glyph code and its
+// text; lines of a bfrange section two glyph codes and then the text of the first glyph (the
+// others follow it) or an array of texts, one per glyph.
+inline QStringList ReadPdfGlyphTexts(const QString& pdfPath) {
+    QFile file(pdfPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString pdf = QString::fromLatin1(file.readAll());
+    static const QRegularExpression sectionRx(QStringLiteral("begin(bfchar|bfrange)(.*?)end\\1"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression codeRx(QStringLiteral("<([0-9A-Fa-f]*)>"));
+    QStringList out;
+    for (const auto& section : sectionRx.globalMatch(pdf)) {
+        const int glyphs = section.captured(1) == u"bfrange" ? 2 : 1;
+        for (const QString& line : section.captured(2).split(QLatin1Char('\n'))) {
+            int k = 0;
+            for (const auto& code : codeRx.globalMatch(line)) {
+                if (k++ < glyphs)
+                    continue;
+                const QString hex = code.captured(1);
+                QString text;
+                for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+                    text += QChar(char16_t(hex.mid(i, 4).toUShort(nullptr, 16)));
+                out << text;
+            }
+        }
+    }
+    return out;
+}
+
+// What keeps the text of a PDF from copying and searching as written, as read from its glyph
+// texts: blanks that read as tabs, ligature characters (U+FB00 to U+FB06), no blank at all, or
+// no ToUnicode map to read. Empty when the text is plain.
+inline QString PlainTextFault(const QString& pdfPath) {
+    const QStringList texts = ReadPdfGlyphTexts(pdfPath);
+    if (texts.isEmpty())
+        return QStringLiteral("no ToUnicode map");
+    QStringList faults;
+    if (!texts.contains(QStringLiteral(" ")))
+        faults << QStringLiteral("no blank");
+    for (const QString& text : texts) {
+        for (const QChar c : text) {
+            if (c == u'\t' || (c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06))
+                faults << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return faults.join(QLatin1Char(' '));
 }
