@@ -728,8 +728,11 @@ void CardScreen::showEvent(QShowEvent* event) {
     MainScreen::showEvent(event);
     // Every real showing starts on a blank new card in the first section; a window manager
     // restoring the window is not one.
-    if (event->spontaneous())
-        return;
+    if (!event->spontaneous())
+        onShown();
+}
+
+void CardScreen::onShown() {
     clearCard();
     showSection(0);
     if (QWidget* first = saveFocusTarget())

@@ -120,6 +120,9 @@ protected:
     // After a record was loaded into the controls, or the card cleared.
     virtual void afterLoad() {}
     virtual void afterClear() {}
+    // Each real showing of the screen: the default empties the card, shows the first section
+    // and puts the focus on the first field.
+    virtual void onShown();
     // Where Save moves the focus first (the default: the first field).
     virtual QWidget* saveFocusTarget() const;
 

@@ -32,13 +32,13 @@ enum class Control : quint8 {
 struct Field {
     std::string_view name; // objectName, and the record field of the same name
     Control control = Control::Text;
-    std::string_view label; // caption beside or above the control; empty for none
+    std::string_view label = {}; // caption beside or above the control; empty for none
     KeyRule rule = KeyRule::Free;
-    std::string_view enterTarget; // the control Enter moves to; empty: Enter does nothing
-    quint8 section = 0;           // index into the card's sections
-    quint8 row = 0;               // grid row within the section
-    quint8 column = 0;            // grid column
-    quint8 span = 1;              // grid columns taken
+    std::string_view enterTarget = {}; // the control Enter moves to; empty: Enter does nothing
+    quint8 section = 0;                // index into the card's sections
+    quint8 row = 0;                    // grid row within the section
+    quint8 column = 0;                 // grid column
+    quint8 span = 1;                   // grid columns taken
     std::span<const std::string_view> items = {}; // a combo box's items, in order
     std::string_view hint = {};                   // information-bar text under the pointer
 };

@@ -1,16 +1,203 @@
 #include "properties/propertycard.h"
 
-#include <QPushButton>
+#include "platform/dialogs.h"
+#include "platform/helpwindows.h"
+#include "platform/launcher.h"
+#include "platform/taxcodewindows.h"
+#include "properties/attachments.h"
+#include "properties/propertycardfields.h"
+#include "storage/propertyrecord.h"
+#include "storage/windows1252.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+using namespace propertycard;
+
+namespace {
+const QString kDescriptionMissing = u"Attenzione: per salvare la scheda è necessario indicare la "
+                                    u"descrizione dell'immobile."_s;
+
+constexpr const char* kStyleSheet = R"(
+QFrame#panComandi { background: #FFFFFF; border: none; border-bottom: 1px solid #D3DBE4; }
+QFrame#panSezioni { background: #F7F9FB; border: none; border-bottom: 1px solid #D3DBE4; }
+QFrame#panImmobile, QFrame#panLocatore, QFrame#panConduttore, QFrame#panContratto {
+    background: #FFFFFF; border: 1px solid #C9D6E3; border-radius: 8px; }
+QLabel[caption="true"] { color: #23415E; }
+QLineEdit, QComboBox { background: #FFFFFF; border: 1px solid #B7C7D8; border-radius: 3px;
+    padding: 2px 4px; min-height: 20px; }
+QLineEdit:focus, QComboBox:focus { border-color: #2D6CB5; }
+QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4; color: #2B3A4A;
+    padding: 5px 14px; }
+QLabel#lblPosizione { background: #FFFFFF; border: 1px solid #BFCAD6; border-radius: 5px;
+    color: #23415E; font-weight: bold; padding: 4px 6px; }
+QFrame#panComandi QToolButton { border: 1px solid transparent; border-radius: 6px;
+    padding: 2px 4px; color: #2B3A4A; }
+QFrame#panComandi QToolButton:hover { background: #E4EEF8; border-color: #B3CCE6; }
+QToolButton[section="blue"] { background: #2D6CB5; color: #FFFFFF; border: none;
+    border-radius: 5px; padding: 5px 18px; font-weight: bold; }
+QToolButton[section="blue"]:hover { background: #3B7FCB; }
+QToolButton[section="red"] { background: #C0392B; color: #FFFFFF; border: none;
+    border-radius: 5px; padding: 5px 18px; font-weight: bold; }
+)";
+
+const CardDescription& Description() {
+    static const CardDescription description{
+        u"TfrmImmobili"_s,
+        u" Tavoredo 5.0 - Archivio immobili"_s,
+        kFields,
+        kCommands,
+        kButtons,
+        kSections,
+        true, // one section at a time
+        &PropertyLayout(),
+        MessageKind::Error,   // a move that cannot read the archive
+        MessageKind::Warning, // a save that cannot write it
+    };
+    return description;
+}
+} // namespace
+
 TfrmImmobili::TfrmImmobili(const AppContext& context, QWidget* parent)
-    : MainScreen(QStringLiteral("TfrmImmobili"),
-                 QStringLiteral(" Tavoredo 5.0 - Archivio immobili"), parent),
-      context_(context) {
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
-    auto* exit = new QPushButton(QStringLiteral("Esci"), this);
-    exit->setObjectName(QStringLiteral("cmdEsci"));
-    layout->addWidget(exit, 0, Qt::AlignRight);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    : CardScreen(context, Description(), parent) {
+    SetTextConventions();
+    setStyleSheet(QLatin1StringView(kStyleSheet));
+    build();
+}
+
+TfrmImmobili::~TfrmImmobili() = default;
+
+QWidget* TfrmImmobili::buildForm() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The four section buttons: blue to go there, red for the section on screen.
+    auto* bar = new QFrame(page);
+    bar->setObjectName(u"panSezioni"_s);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(18, 6, 18, 6);
+    barLayout->setSpacing(8);
+    for (int i = 0; i < static_cast<int>(std::size(kSectionButtons)); ++i) {
+        const SectionButton& s = kSectionButtons[i];
+        const QString blueName = FieldName(s.name);
+        const QString caption = FieldName(s.caption);
+        auto* blue = new QToolButton(bar);
+        blue->setObjectName(blueName);
+        blue->setText(caption);
+        blue->setProperty("section", u"blue"_s);
+        blue->setCursor(Qt::PointingHandCursor);
+        blue->setFocusPolicy(Qt::NoFocus);
+        blue->setAttribute(Qt::WA_NoMousePropagation);
+        setHint(blue, QString::fromUtf8(s.hint.data(), qsizetype(s.hint.size())));
+        connect(blue, &QToolButton::clicked, this, [this, i] { selectSection(i); });
+        auto* red = new QToolButton(bar);
+        red->setObjectName(QString(blueName).replace(u"_Blu"_s, u"_Red"_s));
+        red->setText(caption);
+        red->setProperty("section", u"red"_s);
+        red->setFocusPolicy(Qt::NoFocus);
+        red->setAttribute(Qt::WA_NoMousePropagation);
+        red->hide();
+        barLayout->addWidget(blue);
+        barLayout->addWidget(red);
+        blue_.append(blue);
+        red_.append(red);
+    }
+    barLayout->addStretch(1);
+    trackBackground(bar);
+    layout->addWidget(bar);
+
+    // The sections on their grids, with the two texts that sit beside boxes; the form scrolls
+    // on a small screen rather than leaving its lower rows out of reach.
+    QWidget* form = CardScreen::buildForm();
+    if (auto* grid = qobject_cast<QGridLayout*>(sectionPanel(3)->layout())) {
+        const auto addBeside = [&](const QString& name, const QString& text, int row, int column) {
+            auto* label = new QLabel(text, sectionPanel(3));
+            label->setObjectName(name);
+            label->setProperty("caption", true);
+            grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        for (const card::Field& f : kFields) {
+            if (f.name == "txtRateCauzione")
+                addBeside(u"lblRateCanone"_s, u"rate canone."_s, 2 * f.row + 1, f.column + f.span);
+            if (f.name == "chkCedSi01")
+                grid->addWidget(new QLabel(u"Cedolare:"_s, sectionPanel(3)), 2 * f.row, f.column, 1,
+                                3, Qt::AlignBottom);
+        }
+    }
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(u"panScheda"_s);
+    scroll->setWidget(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 1);
+    return page;
+}
+
+void TfrmImmobili::selectSection(int index) {
+    showSection(index);
+    for (int i = 0; i < blue_.size(); ++i) {
+        blue_[i]->setVisible(i != index);
+        red_[i]->setVisible(i == index);
+    }
+}
+
+void TfrmImmobili::onNewRecord() {
+    selectSection(0);
+    clearCard();
+    control(u"txtImmobile")->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmImmobili::onShown() {
+    // As New, without moving the focus.
+    selectSection(0);
+    clearCard();
+}
+
+bool TfrmImmobili::checkBeforeSave() {
+    if (!TrimControl(text(u"txtImmobile")).isEmpty())
+        return true;
+    ShowWarning(this, kDescriptionMissing);
+    control(u"txtImmobile")->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TfrmImmobili::commandClicked(QStringView name) {
+    if (name == u"cmdAllega")
+        cmdAllegaClick();
+    else if (name == u"cmdGuida")
+        ShowHelp(this, context(), HelpTopic::Properties);
+    // Search, sheet and export windows hook in here as they are built.
+}
+
+void TfrmImmobili::fieldButtonClicked(QStringView name) {
+    const auto boxText = [this](QStringView box) { return text(box); };
+    if (name == u"btnCodFiscLoc01")
+        OpenTaxCodeCheck(this, boxText(u"txtCodFiscLoc01"));
+    else if (name == u"btnCodFiscRap")
+        OpenTaxCodeCheck(this, boxText(u"txtCodFiscRap"));
+    else if (name == u"btnCodFiscCon01")
+        OpenTaxCodeCheck(this, boxText(u"txtCodFiscCon01"));
+    else if (name == u"btnPartitaIvaLoc01")
+        OpenPartitaIvaCheck(this, boxText(u"txtPartitaIvaLoc01"));
+    else if (name == u"btnPartitaIvaCon01")
+        OpenPartitaIvaCheck(this, boxText(u"txtPartitaIvaCon01"));
+    else if (name == u"btnEmailLoc01")
+        TMisc::Open(u"mailto:"_s + TrimControl(boxText(u"txtEmailLoc01")));
+    else if (name == u"btnEmailCon01")
+        TMisc::Open(u"mailto:"_s + TrimControl(boxText(u"txtEmailCon01")));
+}
+
+void TfrmImmobili::cmdAllegaClick() {
+    TfrmAllegaCartella window(this);
+    window.setCallerTag(u"immobili"_s);
+    window.exec();
 }

@@ -1,14 +1,32 @@
 #pragma once
 
-#include "platform/appcontext.h"
-#include "platform/mainscreen.h"
+#include "platform/cardscreen.h"
 
-// The property card.
-class TfrmImmobili : public MainScreen {
+class QToolButton;
+
+// The property card: one card of Immobili.pro at a time, in four sections (the property, the
+// landlord, the tenant and the contract) shown one at a time. The property search and the
+// attachment window write into its controls, named after the record's fields.
+class TfrmImmobili : public CardScreen {
     Q_OBJECT
 public:
     explicit TfrmImmobili(const AppContext& context, QWidget* parent = nullptr);
+    ~TfrmImmobili() override;
+
+    // Shows a section (0 Immobile, 1 Locatore, 2 Conduttore, 3 Contratto) and marks its button.
+    void selectSection(int index);
+
+protected:
+    QWidget* buildForm() override;
+    void commandClicked(QStringView name) override;
+    void fieldButtonClicked(QStringView name) override;
+    void onNewRecord() override;
+    void onShown() override;
+    bool checkBeforeSave() override;
 
 private:
-    const AppContext& context_;
+    void cmdAllegaClick();
+
+    QList<QToolButton*> blue_;
+    QList<QToolButton*> red_;
 };

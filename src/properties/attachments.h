@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TfrmImmobili;
+
+// The attachment window: up to three files linked to the property card on screen, each a full
+// path and a description, kept in the card's hidden labels lblFile01-03 and lblDesc01-03 until
+// the card is saved. The files themselves are neither copied nor checked.
+class TfrmAllegaCartella : public QDialog {
+    Q_OBJECT
+public:
+    // Fills the window from the card's labels.
+    explicit TfrmAllegaCartella(TfrmImmobili* card);
+
+    // Who opened the window; only "immobili" lets "Applica e chiudi" write back.
+    void setCallerTag(const QString& tag);
+
+private:
+    struct Row {
+        QLineEdit* file = nullptr;
+        QLineEdit* description = nullptr;
+        QPushButton* open = nullptr;
+    };
+    void browse(int row);
+    void apply();
+
+    TfrmImmobili* card_;
+    QLabel* lblMemory_ = nullptr;
+    Row rows_[3];
+};
