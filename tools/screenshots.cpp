@@ -1,11 +1,12 @@
 // Grabs the main screens into PNG files for the README: tavoredo-screenshots OUTPUT_FOLDER.
 // Runs on any Qt platform, offscreen included, on a fresh temporary program folder.
 #include "app/accesspassword.h"
-#include "platform/appcontext.h"
 #include "app/passwordwindows.h"
 #include "app/shell.h"
 #include "app/startscreen.h"
 #include "f24/f24card.h"
+#include "platform/appcontext.h"
+#include "properties/propertycard.h"
 #include "receipts/receiptmenu.h"
 
 #include <QApplication>
@@ -91,5 +92,35 @@ int main(int argc, char* argv[]) {
             edit->setText(QString::fromUtf8(text));
     card->lblPosizione()->setText(QStringLiteral("1"));
     ok &= save(card, QDir(out).filePath(QStringLiteral("f24_scheda.png")));
+
+    // The property card, one picture per section.
+    TfrmImmobili* immobili = shell.immobili();
+    immobili->showScreen();
+    immobili->resize(1366, 740);
+    const std::pair<const char*, const char*> property[] = {
+        {"txtImmobile", "Appartamento al secondo piano con cantina"},
+        {"txtTipologia", "Appartamento"},
+        {"txtVia01", "Via"},
+        {"txtIndirizzo01", "Giuseppe Garibaldi"},
+        {"txtCivico01", "12"},
+        {"txtComune01", "Bologna"},
+        {"txtProv01", "BO"},
+        {"txtCap01", "40121"},
+        {"txtCognomeLoc01", "Rossi"},
+        {"txtNomeLoc01", "Maria"},
+        {"txtCodFiscLoc01", "RSSMRA70A41F205Z"},
+        {"txtCognomeCon01", "Bianchi"},
+        {"txtNomeCon01", "Luca"},
+        {"txtCodContratto", "TNU15T000123000AB"},
+        {"txtDataStipula", "01/02/2015"}};
+    for (const auto& [name, text] : property)
+        immobili->setText(QString::fromLatin1(name), QString::fromUtf8(text));
+    immobili->lblPosizione()->setText(QStringLiteral("1"));
+    const char* sections[] = {"immobili_immobile.png", "immobili_locatore.png",
+                              "immobili_conduttore.png", "immobili_contratto.png"};
+    for (int i = 0; i < 4; ++i) {
+        immobili->selectSection(i);
+        ok &= save(immobili, QDir(out).filePath(QString::fromLatin1(sections[i])));
+    }
     return ok ? 0 : 1;
 }

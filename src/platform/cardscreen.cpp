@@ -349,16 +349,38 @@ QWidget* CardScreen::buildForm() {
     for (int s = 0; s < d->sections.size(); ++s) {
         QWidget* panel = d->sections[s];
         auto* grid = new QGridLayout(panel);
+        grid->setContentsMargins(10, 8, 10, 10);
         grid->setHorizontalSpacing(10);
         grid->setVerticalSpacing(0);
+        QWidget* lastCell = nullptr;
+        int columns = 1;
         for (const card::Field& f : d->description.fields) {
             if (f.section != s || f.control == card::Control::Hidden)
                 continue;
             const QString name = Name(f.name);
+            if (f.span == 0 && lastCell) {
+                // Joins the cell before: its label, then the box, beside the box before.
+                auto* cellLayout = static_cast<QHBoxLayout*>(lastCell->layout());
+                int at = cellLayout->count();
+                if (at > 0 && cellLayout->itemAt(at - 1)->spacerItem())
+                    --at;
+                if (QLabel* label = caption(name)) {
+                    label->setParent(lastCell);
+                    cellLayout->insertWidget(at++, label);
+                }
+                QWidget* inner = fieldCell(name, lastCell);
+                inner->layout()->setContentsMargins(0, 0, 0, 0);
+                cellLayout->insertWidget(at, inner);
+                continue;
+            }
             if (QLabel* label = caption(name))
                 grid->addWidget(label, 2 * f.row, f.column, 1, f.span, Qt::AlignBottom);
-            grid->addWidget(fieldCell(name, panel), 2 * f.row + 1, f.column, 1, f.span);
+            lastCell = fieldCell(name, panel);
+            grid->addWidget(lastCell, 2 * f.row + 1, f.column, 1, f.span);
+            columns = std::max(columns, f.column + f.span);
         }
+        for (int c = 0; c < columns; ++c)
+            grid->setColumnStretch(c, 1);
         grid->setRowStretch(grid->rowCount(), 1);
         layout->addWidget(panel);
     }

@@ -118,19 +118,21 @@ QWidget* TfrmImmobili::buildForm() {
     // The sections on their grids, with the two texts that sit beside boxes; the form scrolls
     // on a small screen rather than leaving its lower rows out of reach.
     QWidget* form = CardScreen::buildForm();
+    // Two texts that sit beside boxes: "rate canone." after the instalments of the deposit, and
+    // "Cedolare:" above its two check boxes.
+    auto* rates = new QLabel(u"rate canone."_s);
+    rates->setObjectName(u"lblRateCanone"_s);
+    rates->setProperty("caption", true);
+    QWidget* ratesCell = control(u"txtRateCauzione")->parentWidget();
+    static_cast<QHBoxLayout*>(ratesCell->layout())->insertWidget(1, rates);
     if (auto* grid = qobject_cast<QGridLayout*>(sectionPanel(3)->layout())) {
-        const auto addBeside = [&](const QString& name, const QString& text, int row, int column) {
-            auto* label = new QLabel(text, sectionPanel(3));
-            label->setObjectName(name);
-            label->setProperty("caption", true);
-            grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignVCenter);
-        };
         for (const card::Field& f : kFields) {
-            if (f.name == "txtRateCauzione")
-                addBeside(u"lblRateCanone"_s, u"rate canone."_s, 2 * f.row + 1, f.column + f.span);
-            if (f.name == "chkCedSi01")
-                grid->addWidget(new QLabel(u"Cedolare:"_s, sectionPanel(3)), 2 * f.row, f.column, 1,
-                                3, Qt::AlignBottom);
+            if (f.name != "chkCedSi01")
+                continue;
+            auto* cedolare = new QLabel(u"Cedolare:"_s, sectionPanel(3));
+            cedolare->setObjectName(u"lblCedolare"_s);
+            cedolare->setProperty("caption", true);
+            grid->addWidget(cedolare, 2 * f.row, f.column, 1, f.span, Qt::AlignBottom);
         }
     }
     auto* scroll = new QScrollArea(page);
@@ -138,6 +140,7 @@ QWidget* TfrmImmobili::buildForm() {
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll, 1);
     return page;
 }
