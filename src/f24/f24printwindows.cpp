@@ -291,7 +291,9 @@ TfrmStampaElide::TfrmStampaElide(const AppContext& context, QWidget* parent)
                        QStringLiteral("annullare l'operazione.")},
                       QStringLiteral("Stampa"),
                       QSize(73, 71)},
-                     parent) {}
+                     parent) {
+    setObjectName(QStringLiteral("TfrmStampaElide"));
+}
 
 void TfrmStampaElide::run() {
     Report report = F24Report(false);
@@ -315,7 +317,9 @@ TfrmAnteprimaF24::TfrmAnteprimaF24(const AppContext& context, QWidget* parent)
                        QStringLiteral("la stampa su carta.")},
                       QStringLiteral("Mostra anteprima"),
                       QSize(66, 69)},
-                     parent) {}
+                     parent) {
+    setObjectName(QStringLiteral("TfrmAnteprimaF24"));
+}
 
 void TfrmAnteprimaF24::run() {
     Report report = F24Report(false);
@@ -340,7 +344,9 @@ TfrmCrea_PDF_F24::TfrmCrea_PDF_F24(const AppContext& context, QWidget* parent)
             QStringLiteral("Annulla se si desidera annullare"), QStringLiteral("l'operazione.")},
            QStringLiteral("Crea PDF"),
            QSize(88, 87)},
-          parent) {}
+          parent) {
+    setObjectName(QStringLiteral("TfrmCrea_PDF_F24"));
+}
 
 void TfrmCrea_PDF_F24::run() {
     const QString path = context_.filePath(QLatin1StringView(kFileName));

@@ -130,7 +130,9 @@ struct TfrmCodFisc::Private final : QObject {
     CheckWindowControls c;
 };
 
-TfrmCodFisc::TfrmCodFisc(QWidget* parent) : QDialog(parent), d(new Private(this)) {}
+TfrmCodFisc::TfrmCodFisc(QWidget* parent) : QDialog(parent), d(new Private(this)) {
+    setObjectName(QStringLiteral("TfrmCodFisc"));
+}
 
 void TfrmCodFisc::setCode(const QString& code) {
     d->c.box->setText(code);
@@ -175,7 +177,9 @@ struct TfrmPartitaIva::Private final : QObject {
     CheckWindowControls c;
 };
 
-TfrmPartitaIva::TfrmPartitaIva(QWidget* parent) : QDialog(parent), d(new Private(this)) {}
+TfrmPartitaIva::TfrmPartitaIva(QWidget* parent) : QDialog(parent), d(new Private(this)) {
+    setObjectName(QStringLiteral("TfrmPartitaIva"));
+}
 
 void TfrmPartitaIva::setNumber(const QString& number) {
     d->c.box->setText(number);

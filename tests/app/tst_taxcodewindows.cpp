@@ -373,7 +373,7 @@ void TestTaxCodeWindows::openChoosesWindow() {
         opened = QApplication::activeModalWidget();
         if (!opened)
             return;
-        openedClass = QString::fromLatin1(opened->metaObject()->className());
+        openedClass = opened->objectName();
         openedBox = box(opened)->text();
         QTest::mouseClick(button(opened, "btnChiudi"), Qt::LeftButton);
     });

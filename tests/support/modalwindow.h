@@ -10,11 +10,11 @@
 
 // Runs open(), which is expected to show a modal window and wait for it, and hands that window
 // to act() once it is up; act closes it (or it is closed after act, so a failing action cannot
-// leave the test waiting). Returns the class name of the modal window that
-// came up, or an empty text when none did.
+// leave the test waiting). Returns the window name (objectName) of the modal window that came
+// up, or an empty text when none did.
 inline QString RunModal(const std::function<void()>& open,
                         const std::function<void(QWidget*)>& act) {
-    QString className;
+    QString windowName;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -22,7 +22,7 @@ inline QString RunModal(const std::function<void()>& open,
         if (!window)
             return;
         poll.stop();
-        className = QString::fromLatin1(window->metaObject()->className());
+        windowName = window->objectName();
         // Activation comes after showing: wait for it, so keys and clicks reach the window.
         (void)QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
         act(window);
@@ -32,5 +32,5 @@ inline QString RunModal(const std::function<void()>& open,
     poll.start();
     open();
     poll.stop();
-    return className;
+    return windowName;
 }
