@@ -1,13 +1,34 @@
 #include "platform/dialogs.h"
 
+#include "platform/qttranslations.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
+QString g_programFolder;
+
+// Points the print-to-file choice of the print dialog into the program folder, without making
+// it the chosen output: the dialog still opens on the printer it would have chosen.
+void proposePrintFile(QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty())
+        return;
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString printerName = printer.printerName();
+    // A ".pdf" name switches the printer to PDF output; naming the printer again switches it
+    // back and keeps the name, which the dialog shows for printing to a file and clears when a
+    // printer is chosen.
+    printer.setOutputFileName(Dialogs::printFileFor(printer.docName()));
+    if (format == QPrinter::NativeFormat && !printerName.isEmpty())
+        printer.setPrinterName(printerName);
+}
+
 class QtDialogs final : public DialogProvider {
 public:
     bool message(QWidget* parent, MessageKind kind, const QString& text) override {
@@ -66,6 +87,7 @@ public:
     }
 
     bool printDialog(QWidget* parent, QPrinter* printer) override {
+        proposePrintFile(*printer);
         QPrintDialog dialog(printer, parent);
         dialog.setWindowTitle(QStringLiteral("Stampa"));
         return dialog.exec() == QDialog::Accepted;
@@ -82,6 +104,21 @@ DialogProvider& Dialogs::provider() {
 
 void Dialogs::setProvider(DialogProvider* provider) {
     g_provider = provider;
+}
+
+void Dialogs::setUp(const QString& programFolder) {
+    g_programFolder = programFolder;
+    InstallQtTranslations();
+}
+
+QString Dialogs::printFileFor(const QString& docName) {
+    const QString folder =
+        g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+    QString name = docName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("Stampa");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 bool ShowWarning(QWidget* parent, const QString& text) {
