@@ -7,12 +7,77 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
+#include <QScreen>
 
 namespace {
 QString g_programFolder;
+
+// Qt wraps a message wider than about 500 pixels, so a one-line text gains line breaks of its
+// own ("... 16 caratteri" / "alfanumerici."). Here a text keeps exactly its own lines as long as
+// the window stays within four fifths of the screen's width, and wraps only beyond that.
+class MessageWindow final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // Qt sizes the window again on these, undoing the width set here, so it is set after each.
+    bool event(QEvent* e) override {
+        const bool result = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest)
+            fitText();
+        return result;
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        fitText();
+    }
+    void changeEvent(QEvent* e) override {
+        QMessageBox::changeEvent(e);
+        switch (e->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::LanguageChange:
+            fitText();
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    void fitText() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (fitting_ || !isVisible() || !label || !layout())
+            return;
+        const QScopedValueRollback guard(fitting_, true);
+        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int limit = where ? where->availableGeometry().width() * 4 / 5 : 800;
+
+        // Unwrapped, the layout's minimum width is the width of the text's longest line.
+        label->setWordWrap(false);
+        layout()->activate();
+        int width = layout()->totalMinimumSize().width();
+        if (width > limit) {
+            label->setWordWrap(true);
+            width = limit;
+        }
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width, height);
+        // The label's own changes ask for a layout pass that would run Qt's sizing once more.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    bool fitting_ = false;
+};
 
 // Points the print-to-file choice of the print dialog into the program folder, without making
 // it the chosen output: the dialog still opens on the printer it would have chosen.
@@ -32,7 +97,7 @@ void proposePrintFile(QPrinter& printer) {
 class QtDialogs final : public DialogProvider {
 public:
     bool message(QWidget* parent, MessageKind kind, const QString& text) override {
-        QMessageBox box(parent);
+        MessageWindow box(parent);
         box.setText(text);
         box.setWindowTitle(QStringLiteral("Tavoredo 5.0"));
         switch (kind) {

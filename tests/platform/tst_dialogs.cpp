@@ -1,4 +1,5 @@
-// The Qt side of the dialog seam: the real input window and print dialog.
+// The Qt side of the dialog seam: the real message windows, input window and print dialog.
+#include "common/taxcodes.h"
 #include "platform/dialogs.h"
 #include "support/modalwindow.h"
 
@@ -6,10 +7,12 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +112,54 @@ private Q_SLOTS:
                  [](QWidget* window) { window->close(); });
         QCOMPARE(printer.outputFileName(), chosen);
     }
+
+    // A message keeps its own lines while it fits in four fifths of the screen's width, and
+    // wraps only beyond that.
+    void messageKeepsItsOwnLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines"); // 0: wider than the limit, so wrapped
+        QTest::newRow("one long line") << CfLengthMessage() << 1;
+        QTest::newRow("own line feeds") << (CfLengthMessage() + u"\nSeconda riga."_s) << 2;
+        QTest::newRow("short") << u"Salvato."_s << 1;
+        QTest::newRow("wider than the screen allows") << CfLengthMessage().repeated(3) << 0;
+    }
+    void messageKeepsItsOwnLines() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QLabel* label = nullptr;
+        int windowWidth = 0;
+        int labelWidth = 0;
+        int labelHeight = 0;
+        RunModal([&] { ShowWarning(nullptr, text); },
+                 [&](QWidget* window) {
+                     label = window->findChild<QLabel*>(u"qt_msgbox_label"_s);
+                     windowWidth = window->width();
+                     if (!label)
+                         return;
+                     labelWidth = label->width();
+                     labelHeight = label->height();
+                     label = nullptr; // gone with the window
+                 });
+        QVERIFY(labelHeight > 0);
+        const QFontMetrics metrics(QApplication::font("QMessageBox"));
+        const int limit = QGuiApplication::primaryScreen()->availableGeometry().width() * 4 / 5;
+        QVERIFY2(windowWidth <= limit, qPrintable(u"%1 > %2"_s.arg(windowWidth).arg(limit)));
+        if (lines == 0) {
+            QVERIFY(labelHeight >= 2 * metrics.lineSpacing());
+            return;
+        }
+        int widest = 0;
+        for (const QString& line : text.split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        QVERIFY2(labelWidth >= widest, qPrintable(u"%1 < %2"_s.arg(labelWidth).arg(widest)));
+        QVERIFY2(labelHeight < (lines + 1) * metrics.lineSpacing(),
+                 qPrintable(u"height %1 for %2 lines of %3"_s.arg(labelHeight)
+                                .arg(lines)
+                                .arg(metrics.lineSpacing())));
+    }
+
+private:
+    static QString CfLengthMessage() { return kCodiceFiscaleLengthWarning; }
 };
 
 QTEST_MAIN(TestDialogs)
