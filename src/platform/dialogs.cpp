@@ -79,6 +79,27 @@ private:
     bool fitting_ = false;
 };
 
+// The messages keep the line ends they were written with ("\r\n\r\n", "\n\r\n\r"), which a
+// label would show differently wrapped and unwrapped. Shown, a carriage return and a line feed
+// in either order make one line break, as on the desktop the texts were written for, and
+// either alone makes one too.
+QString shownLines(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            continue;
+        }
+        out += u'\n';
+        const QChar pair = c == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < text.size() && text.at(i + 1) == pair)
+            ++i;
+    }
+    return out;
+}
+
 // Points the print-to-file choice of the print dialog into the program folder, without making
 // it the chosen output: the dialog still opens on the printer it would have chosen.
 void proposePrintFile(QPrinter& printer) {
@@ -98,7 +119,7 @@ class QtDialogs final : public DialogProvider {
 public:
     bool message(QWidget* parent, MessageKind kind, const QString& text) override {
         MessageWindow box(parent);
-        box.setText(text);
+        box.setText(shownLines(text));
         box.setWindowTitle(QStringLiteral("Tavoredo 5.0"));
         switch (kind) {
         case MessageKind::Warning:

@@ -114,48 +114,56 @@ private Q_SLOTS:
     }
 
     // A message keeps its own lines while it fits in four fifths of the screen's width, and
-    // wraps only beyond that.
+    // wraps only beyond that. The line ends written as "\r\n" or "\n\r" make one break each.
     void messageKeepsItsOwnLines_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("lines"); // 0: wider than the limit, so wrapped
         QTest::newRow("one long line") << CfLengthMessage() << 1;
-        QTest::newRow("own line feeds") << (CfLengthMessage() + u"\nSeconda riga."_s) << 2;
+        QTest::newRow("own line feed") << (CfLengthMessage() + u"\nSeconda riga."_s) << 2;
+        QTest::newRow("paragraphs, CR LF") << u"Esportato.\r\n\r\nSi vuole aprire il file?"_s << 3;
+        QTest::newRow("paragraphs, LF CR")
+            << u"Data errata.\n\r\n\rIndicare una data valida."_s << 3;
         QTest::newRow("short") << u"Salvato."_s << 1;
         QTest::newRow("wider than the screen allows") << CfLengthMessage().repeated(3) << 0;
     }
     void messageKeepsItsOwnLines() {
         QFETCH(QString, text);
         QFETCH(int, lines);
-        QLabel* label = nullptr;
         int windowWidth = 0;
         int labelWidth = 0;
         int labelHeight = 0;
+        int lineSpacing = 0;
+        int widest = 0;
+        QString shownText;
         RunModal([&] { ShowWarning(nullptr, text); },
                  [&](QWidget* window) {
-                     label = window->findChild<QLabel*>(u"qt_msgbox_label"_s);
                      windowWidth = window->width();
+                     auto* label = window->findChild<QLabel*>(u"qt_msgbox_label"_s);
                      if (!label)
                          return;
                      labelWidth = label->width();
                      labelHeight = label->height();
-                     label = nullptr; // gone with the window
+                     shownText = label->text();
+                     const QFontMetrics metrics = label->fontMetrics();
+                     lineSpacing = metrics.lineSpacing();
+                     for (const QString& line : QString(text).remove(u'\r').split(u'\n'))
+                         widest = std::max(widest, metrics.horizontalAdvance(line));
                  });
         QVERIFY(labelHeight > 0);
-        const QFontMetrics metrics(QApplication::font("QMessageBox"));
+        // Qt paints a carriage return one way in a wrapped label and another in an unwrapped one
+        // (a "\r\n\r\n" loses its empty line), so none reaches the label.
+        QVERIFY(!shownText.contains(u'\r'));
         const int limit = QGuiApplication::primaryScreen()->availableGeometry().width() * 4 / 5;
         QVERIFY2(windowWidth <= limit, qPrintable(u"%1 > %2"_s.arg(windowWidth).arg(limit)));
         if (lines == 0) {
-            QVERIFY(labelHeight >= 2 * metrics.lineSpacing());
+            QVERIFY(labelHeight >= 2 * lineSpacing);
             return;
         }
-        int widest = 0;
-        for (const QString& line : text.split(u'\n'))
-            widest = std::max(widest, metrics.horizontalAdvance(line));
         QVERIFY2(labelWidth >= widest, qPrintable(u"%1 < %2"_s.arg(labelWidth).arg(widest)));
-        QVERIFY2(labelHeight < (lines + 1) * metrics.lineSpacing(),
-                 qPrintable(u"height %1 for %2 lines of %3"_s.arg(labelHeight)
-                                .arg(lines)
-                                .arg(metrics.lineSpacing())));
+        const QString shown =
+            u"height %1 for %2 lines of %3"_s.arg(labelHeight).arg(lines).arg(lineSpacing);
+        QVERIFY2(labelHeight >= lines * lineSpacing - 2, qPrintable(shown));
+        QVERIFY2(labelHeight < (lines + 1) * lineSpacing, qPrintable(shown));
     }
 
 private:
