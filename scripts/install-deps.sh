@@ -9,6 +9,7 @@ PACKAGES=(
     libsodium-dev
     fonts-liberation fonts-dejavu-core fonts-urw-base35
     poppler-utils imagemagick xvfb xauth
+    desktop-file-utils libglib2.0-bin
 )
 
 missing=()
