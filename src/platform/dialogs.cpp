@@ -111,8 +111,11 @@ void proposePrintFile(QPrinter& printer) {
     // back and keeps the name, which the dialog shows for printing to a file and clears when a
     // printer is chosen.
     printer.setOutputFileName(Dialogs::printFileFor(printer.docName()));
-    if (format == QPrinter::NativeFormat && !printerName.isEmpty())
-        printer.setPrinterName(printerName);
+    if (format != QPrinter::NativeFormat)
+        return;
+    printer.setPrinterName(printerName);
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        printer.setOutputFileName(QString()); // the printer is gone: back to Qt's own choice
 }
 
 class QtDialogs final : public DialogProvider {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -76,30 +77,39 @@ private Q_SLOTS:
         QVERIFY2(buttonTexts.contains(u"Annulla"_s), qPrintable(buttonTexts.join(u", ")));
     }
 
+    // The print-to-file name is proposed in the program folder, while the dialog still opens on
+    // the printer Qt would choose (on a machine without printers, printing to a file).
     void printDialogProposesFileInProgramFolder() {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(u"Tavoredo"_s);
+        const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
         const QString expected = QDir(folder_.path()).filePath(u"Tavoredo.pdf"_s);
         QString proposed;
-        QString printers;
+        QString openedOn;
+        QString fileEntry;
         bool accepted = false;
         const QString kind =
             RunModal([&] { accepted = Dialogs::provider().printDialog(nullptr, &printer); },
                      [&](QWidget* window) {
-                         if (auto* name = window->findChild<QLineEdit*>(u"filename"_s))
-                             proposed = name->text();
-                         if (auto* list = window->findChild<QComboBox*>(u"printers"_s))
-                             printers = list->currentText();
+                         auto* name = window->findChild<QLineEdit*>(u"filename"_s);
+                         auto* list = window->findChild<QComboBox*>(u"printers"_s);
+                         auto* buttons = window->findChild<QDialogButtonBox*>();
+                         if (!name || !list || !buttons)
+                             return;
+                         proposed = name->text();
+                         openedOn = list->currentText();
+                         list->setCurrentIndex(list->count() - 1); // printing to a file comes last
+                         fileEntry = list->currentText();
                          // Accepting any other name could stop on Qt's own question about that
                          // file.
-                         auto* buttons = window->findChild<QDialogButtonBox*>();
-                         if (buttons && proposed == expected)
+                         if (proposed == expected)
                              buttons->button(QDialogButtonBox::Ok)->click();
                      });
         QCOMPARE(kind, u"QPrintDialog"_s);
         QCOMPARE(proposed, expected);
-        QCOMPARE(printers, u"Stampa su file (PDF)"_s); // no printer here: only the file
-        // Accepted as proposed, the document goes to that file.
+        QCOMPARE(fileEntry, u"Stampa su file (PDF)"_s);
+        QCOMPARE(openedOn, defaultPrinter.isEmpty() ? fileEntry : defaultPrinter);
+        // Printing to a file as proposed, the document goes to that file.
         QVERIFY(accepted);
         QCOMPARE(printer.outputFileName(), expected);
     }
