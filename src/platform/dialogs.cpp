@@ -165,14 +165,18 @@ public:
         return text;
     }
 
+    // Qt's own file dialog, translated with the rest of Qt: a desktop's native one (GTK's, on
+    // GNOME) speaks the desktop's language, which need not be Italian.
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
                          const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, path, filter);
+        return QFileDialog::getSaveFileName(parent, caption, path, filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
     }
 
     bool printDialog(QWidget* parent, QPrinter* printer) override {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,6 +76,36 @@ private Q_SLOTS:
                      });
         QCOMPARE(kind, u"QInputDialog"_s);
         QVERIFY2(buttonTexts.contains(u"Annulla"_s), qPrintable(buttonTexts.join(u", ")));
+    }
+
+    // The file dialogs are Qt's own, which speak Italian whatever the desktop's language.
+    void fileDialogsAreItalian_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void fileDialogsAreItalian() {
+        QFETCH(bool, save);
+        bool ownDialog = false;
+        QStringList buttonTexts;
+        const QString kind = RunModal(
+            [&] {
+                if (save)
+                    Dialogs::provider().saveFileName(nullptr, u"Salva"_s, folder_.path(), {});
+                else
+                    Dialogs::provider().openFileName(nullptr, u"Apri"_s, folder_.path(), {});
+            },
+            [&](QWidget* window) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(window))
+                    ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                if (auto* buttons = window->findChild<QDialogButtonBox*>())
+                    buttonTexts = shownTexts(buttons->buttons());
+            });
+        QCOMPARE(kind, u"QFileDialog"_s);
+        QVERIFY(ownDialog);
+        QVERIFY2(buttonTexts.contains(u"Annulla"_s), qPrintable(buttonTexts.join(u", ")));
+        QVERIFY2(buttonTexts.contains(save ? u"Salva"_s : u"Apri"_s),
+                 qPrintable(buttonTexts.join(u", ")));
     }
 
     // The print-to-file name is proposed in the program folder, while the dialog still opens on
