@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tavoredo, stages it into its own folder and starts it.
+# Installs what is missing, builds Tavoredo, stages it into its own folder (and into the
+# desktop's menu) and starts it.
 # The staging folder (default ~/Tavoredo, or $TAVOREDO_HOME) also holds the user's archives:
 # staging only adds or replaces program files and never removes anything there.
 set -euo pipefail

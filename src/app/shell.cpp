@@ -3,6 +3,7 @@
 #include "app/passwordwindows.h"
 #include "app/startscreen.h"
 #include "f24/f24card.h"
+#include "platform/dialogs.h"
 #include "properties/propertycard.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptmenu.h"
@@ -23,6 +24,7 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
     if (!context_.quit)
         context_.quit = [] { QCoreApplication::quit(); };
     SetTextConventions();
+    Dialogs::setUp(context_.programFolder);
 
     // Creation order of the screens; the child windows are made fresh by their openers.
     password_ = std::make_unique<TfrmPassword>(context_);

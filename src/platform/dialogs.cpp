@@ -1,18 +1,128 @@
 #include "platform/dialogs.h"
 
+#include "platform/qttranslations.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QScreen>
 
 namespace {
+QString g_programFolder;
+
+// Qt wraps a message wider than about 500 pixels, so a one-line text gains line breaks of its
+// own ("... 16 caratteri" / "alfanumerici."). Here a text keeps exactly its own lines as long as
+// the window stays within four fifths of the screen's width, and wraps only beyond that.
+class MessageWindow final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // Qt sizes the window again on these, undoing the width set here, so it is set after each.
+    bool event(QEvent* e) override {
+        const bool result = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest)
+            fitText();
+        return result;
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        fitText();
+    }
+    void changeEvent(QEvent* e) override {
+        QMessageBox::changeEvent(e);
+        switch (e->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::LanguageChange:
+            fitText();
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    void fitText() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (fitting_ || !isVisible() || !label || !layout())
+            return;
+        const QScopedValueRollback guard(fitting_, true);
+        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int limit = where ? where->availableGeometry().width() * 4 / 5 : 800;
+
+        // Unwrapped, the layout's minimum width is the width of the text's longest line.
+        label->setWordWrap(false);
+        layout()->activate();
+        int width = layout()->totalMinimumSize().width();
+        if (width > limit) {
+            label->setWordWrap(true);
+            width = limit;
+        }
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width, height);
+        // The label's own changes ask for a layout pass that would run Qt's sizing once more.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    bool fitting_ = false;
+};
+
+// The messages keep the line ends they were written with ("\r\n\r\n", "\n\r\n\r"), which a
+// label would show differently wrapped and unwrapped. Shown, a carriage return and a line feed
+// in either order make one line break, as on the desktop the texts were written for, and
+// either alone makes one too.
+QString shownLines(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            continue;
+        }
+        out += u'\n';
+        const QChar pair = c == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < text.size() && text.at(i + 1) == pair)
+            ++i;
+    }
+    return out;
+}
+
+// Points the print-to-file choice of the print dialog into the program folder, without making
+// it the chosen output: the dialog still opens on the printer it would have chosen.
+void proposePrintFile(QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty())
+        return;
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString printerName = printer.printerName();
+    // A ".pdf" name switches the printer to PDF output; naming the printer again switches it
+    // back and keeps the name, which the dialog shows for printing to a file and clears when a
+    // printer is chosen.
+    printer.setOutputFileName(Dialogs::printFileFor(printer.docName()));
+    if (format != QPrinter::NativeFormat)
+        return;
+    printer.setPrinterName(printerName);
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        printer.setOutputFileName(QString()); // the printer is gone: back to Qt's own choice
+}
+
 class QtDialogs final : public DialogProvider {
 public:
     bool message(QWidget* parent, MessageKind kind, const QString& text) override {
-        QMessageBox box(parent);
-        box.setText(text);
+        MessageWindow box(parent);
+        box.setText(shownLines(text));
         box.setWindowTitle(QStringLiteral("Tavoredo 5.0"));
         switch (kind) {
         case MessageKind::Warning:
@@ -55,17 +165,22 @@ public:
         return text;
     }
 
+    // Qt's own file dialog, translated with the rest of Qt: a desktop's native one (GTK's, on
+    // GNOME) speaks the desktop's language, which need not be Italian.
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
                          const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, path, filter);
+        return QFileDialog::getSaveFileName(parent, caption, path, filter, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
     }
 
     bool printDialog(QWidget* parent, QPrinter* printer) override {
+        proposePrintFile(*printer);
         QPrintDialog dialog(printer, parent);
         dialog.setWindowTitle(QStringLiteral("Stampa"));
         return dialog.exec() == QDialog::Accepted;
@@ -82,6 +197,21 @@ DialogProvider& Dialogs::provider() {
 
 void Dialogs::setProvider(DialogProvider* provider) {
     g_provider = provider;
+}
+
+void Dialogs::setUp(const QString& programFolder) {
+    g_programFolder = programFolder;
+    InstallQtTranslations();
+}
+
+QString Dialogs::printFileFor(const QString& docName) {
+    const QString folder =
+        g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+    QString name = docName.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("Stampa");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 bool ShowWarning(QWidget* parent, const QString& text) {

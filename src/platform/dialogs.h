@@ -40,6 +40,14 @@ namespace Dialogs {
 DialogProvider& provider();
 // Replaces the provider (nullptr restores the Qt one). The caller keeps ownership.
 void setProvider(DialogProvider* provider);
+
+// Start-up for Qt's own windows and menus: their buttons, labels and context menus speak
+// Italian (when Qt's translations are installed), and the print dialog proposes its
+// print-to-file name in the program folder rather than in the working or home folder.
+void setUp(const QString& programFolder);
+// The PDF file the print dialog proposes for a document: in the program folder given to
+// setUp (the executable's folder until then), named after the document.
+QString printFileFor(const QString& docName);
 } // namespace Dialogs
 
 // Short forms used by the screens.
