@@ -3,8 +3,8 @@
 // a file of the export's size, in the same run. Prints the ratio and the peak memory.
 // Usage: bench_f24export [folder]   (default: a fresh folder under the current directory)
 #include "bench/benchsupport.h"
-#include "f24/f24exportrows.h"
 #include "common/spreadsheetexport.h"
+#include "f24/f24exportrows.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"
 

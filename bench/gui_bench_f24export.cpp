@@ -3,9 +3,9 @@
 // the grid's packed rows while the window is shown, in one pass), and the export from the grid
 // through the real export dialogue, each beside `cat` of the same bytes in the same run.
 // Usage: gui_bench_f24export [folder]   (runs on the offscreen platform unless one is set)
-#include "platform/appcontext.h"
 #include "bench/benchsupport.h"
 #include "f24/f24export.h"
+#include "platform/appcontext.h"
 #include "platform/dialogs.h"
 #include "platform/picturebutton.h"
 #include "storage/f24record.h"

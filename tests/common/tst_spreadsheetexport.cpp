@@ -1,6 +1,6 @@
-#include "f24/f24exportrows.h"
 #include "common/packedrows.h"
 #include "common/spreadsheetexport.h"
+#include "f24/f24exportrows.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"
 

@@ -1,6 +1,6 @@
-#include "platform/appcontext.h"
 #include "common/clock.h"
 #include "f24/f24card.h"
+#include "platform/appcontext.h"
 #include "storage/f24record.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"

@@ -1,5 +1,5 @@
-#include "platform/appcontext.h"
 #include "f24/f24export.h"
+#include "platform/appcontext.h"
 #include "platform/exportdialog.h"
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"

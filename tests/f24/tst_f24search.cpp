@@ -1,5 +1,5 @@
-#include "platform/appcontext.h"
 #include "f24/f24search.h"
+#include "platform/appcontext.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"
 #include "support/scripteddialogs.h"

@@ -1,6 +1,6 @@
-#include "platform/appcontext.h"
 #include "f24/f24card.h"
 #include "f24/taxcodetable.h"
+#include "platform/appcontext.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"
 
