@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
         ShowMessage(nullptr, ProgramAlreadyRunningMessage());
         return 1;
     }
-    Shell shell({folder, InstallationSettings::load(folder), {}});
+    Shell shell({folder, InstallationSettings::load(folder), {}, {}});
     shell.start();
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "platform/picturebutton.h"
 #include "platform/taxcodewindows.h"
 #include "storage/f24record.h"
+#include "storage/propertyrecord.h"
 #include "storage/windows1252.h"
 
 #include <QFrame>
@@ -309,7 +310,37 @@ void TfrmModello_F24_Elide::commandClicked(QStringView name) {
         OpenF24Export(this, context());
     else if (name == u"cmdGuida")
         ShowHelp(this, context(), HelpTopic::F24);
-    // cmdImporta opens the property search, which comes with the property archive.
+    else if (name == u"cmdImporta")
+        cmdImportaClick();
+}
+
+// The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,
+// and the lease's registration tax the first payment line.
+void TfrmModello_F24_Elide::cmdImportaClick() {
+    if (!context().findProperty)
+        return;
+    const std::optional<PickedRecord> picked = context().findProperty(this, u"f24"_s);
+    if (!picked)
+        return;
+    const PropertyRecord property(picked->image);
+    struct Copy {
+        F24Field target;
+        PropertyField field;
+    };
+    static constexpr Copy copies[] = {
+        {"txtCognomeCont", "txtCognomeLoc01"}, {"txtNomeCont", "txtNomeLoc01"},
+        {"txtSesso", "txtSessoLoc01"},         {"txtCodFiscCont", "txtCodFiscLoc01"},
+        {"txtComuneNasc", "txtComuneLoc01"},   {"txtProvNasc", "txtProvLoc01"},
+        {"txtDataNasc", "txtDataNascLoc01"},   {"txtComuneDom", "txtComuneDom"},
+        {"txtProvDom", "txtProvDom"},          {"txtViaDom", "txtViaDom"},
+        {"txtCodFiscCoob", "txtCodFiscCon01"}, {"txtElementi01", "txtCodContratto"},
+    };
+    for (const auto& [target, field] : copies)
+        box(target.qname())->setText(property.text(field.index()));
+    const QString euros = property.text(PropertyField("txtImpRegistro").index());
+    const QString cents = property.text(PropertyField("txtCentRegistro").index());
+    if (!euros.isEmpty() && !cents.isEmpty())
+        box(u"txtImporto01")->setText(euros + u',' + cents);
 }
 
 void TfrmModello_F24_Elide::fieldButtonClicked(QStringView name) {

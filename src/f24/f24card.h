@@ -35,6 +35,7 @@ protected:
 
 private:
     void cmdCalcolaClick();
+    void cmdImportaClick();
     void impDataClick();
     void openTaxCodeTable(const QString& tag);
 

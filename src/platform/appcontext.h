@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QWidget;
+
+// A record picked in a search window: its image and its position in the archive (index + 1).
+struct PickedRecord {
+    QByteArray image;
+    qint64 position = 0;
+};
 
 // Settings of the installation, read from Tavoredo.ini beside the program. The staging of the
 // program writes the file with our values when it is missing.
@@ -23,6 +33,10 @@ struct AppContext {
     QString programFolder; // the executable's folder in production
     InstallationSettings settings;
     std::function<void()> quit; // ends the program; tests record it instead
+    // Opens the property search with a caller tag ("f24", "ricevute") and gives back the property
+    // card picked there, if any. The shell provides it, so a card of one part of the program can
+    // import from another without knowing its screens; the card maps the fields itself.
+    std::function<std::optional<PickedRecord>(QWidget* parent, const QString& tag)> findProperty;
 
     QString filePath(const QString& fileName) const;
 };

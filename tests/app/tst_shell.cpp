@@ -62,7 +62,7 @@ void TestShell::init() {
     QVERIFY(InstallInitialPassword(dir_->path(), QStringLiteral("PROVA")));
     dialogs_ = std::make_unique<ScriptedDialogs>();
     quits_ = 0;
-    AppContext context{dir_->path(), {}, [this] { ++quits_; }};
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
     shell_ = std::make_unique<Shell>(context);
     shell_->start();
 }

@@ -2,6 +2,7 @@
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
 #include "storage/f24record.h"
+#include "storage/propertyrecord.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"
 
@@ -17,6 +18,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(MessageKind)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void checkCodeOpensTheRightWindow_data();
     void checkCodeOpensTheRightWindow();
     void searchAndExportOpenTheirWindows();
+    void importFillsTheTaxpayerFromAProperty();
 
 private:
     QLineEdit* box(const char* name) const {
@@ -115,7 +119,7 @@ private:
 void TestF24Card::init() {
     Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
     dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
     card_ = std::make_unique<TfrmModello_F24_Elide>(*context_);
     card_->showScreen();
@@ -514,6 +518,47 @@ void TestF24Card::searchAndExportOpenTheirWindows() {
              QStringLiteral("TfrmTrovaF24"));
     QCOMPARE(RunModal([&] { click("cmdExcel"); }, [](QWidget* w) { w->close(); }),
              QStringLiteral("TfrmExpF24"));
+}
+
+void TestF24Card::importFillsTheTaxpayerFromAProperty() {
+    PropertyRecord property;
+    property.setText(u"txtCognomeLoc01", u"Rossi"_s);
+    property.setText(u"txtNomeLoc01", u"Maria"_s);
+    property.setText(u"txtCodFiscLoc01", u"RSSMRA70A41F205Z"_s);
+    property.setText(u"txtProvDom", u"BO"_s);
+    property.setText(u"txtCodFiscCon01", u"BNCLCU80A01A944X"_s);
+    property.setText(u"txtCodContratto", u"TNU15T000123000AB"_s);
+    QStringList tags;
+    std::optional<PickedRecord> answer = PickedRecord{property.image(), 4};
+    context_->findProperty = [&](QWidget*, const QString& tag) {
+        tags << tag;
+        return answer;
+    };
+
+    box("txtImporto01")->setText(u"12,00"_s);
+    click("cmdImporta");
+    QCOMPARE(tags, QStringList{u"f24"_s});
+    QCOMPARE(box("txtCognomeCont")->text(), u"Rossi"_s);
+    QCOMPARE(box("txtNomeCont")->text(), u"Maria"_s);
+    QCOMPARE(box("txtCodFiscCont")->text(), u"RSSMRA70A41F205Z"_s);
+    QCOMPARE(box("txtProvDom")->text(), u"BO"_s);
+    QCOMPARE(box("txtCodFiscCoob")->text(), u"BNCLCU80A01A944X"_s);
+    QCOMPARE(box("txtElementi01")->text(), u"TNU15T000123000AB"_s);
+    // Without both parts of the registration tax the amount stays; with both it is taken.
+    QCOMPARE(box("txtImporto01")->text(), u"12,00"_s);
+    QCOMPARE(position(), QString()); // a new payment form, not the property's position
+
+    property.setText(u"txtImpRegistro", u"350"_s);
+    property.setText(u"txtCentRegistro", u"00"_s);
+    answer = PickedRecord{property.image(), 4};
+    click("cmdImporta");
+    QCOMPARE(box("txtImporto01")->text(), u"350,00"_s);
+
+    // Nothing picked: nothing changes.
+    answer.reset();
+    box("txtNomeCont")->setText(u"Anna"_s);
+    click("cmdImporta");
+    QCOMPARE(box("txtNomeCont")->text(), u"Anna"_s);
 }
 
 QTEST_MAIN(TestF24Card)

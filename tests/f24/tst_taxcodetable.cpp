@@ -58,7 +58,7 @@ private:
 
 void TestTaxCodeTable::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
     card_ = std::make_unique<TfrmModello_F24_Elide>(*context_);
     card_->showScreen();

@@ -63,7 +63,7 @@ private:
 void TestPropertyCard::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
     card_ = std::make_unique<TfrmImmobili>(*context_);
     card_->show();
