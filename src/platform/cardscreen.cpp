@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,6 +56,36 @@ int WidestCharacter(const QFontMetrics& metrics, card::KeyRule rule) {
     for (QChar c : candidates)
         widest = std::max(widest, metrics.horizontalAdvance(c));
     return widest;
+}
+
+// The width at which a box (a text box, or an editable combo box) shows textWidth pixels of text
+// without scrolling it: what its style takes for frame and padding, the text margins, the two
+// pixels QLineEdit keeps on either side of the text and one for the cursor after it, and a few
+// pixels of air. The box's style sheet is applied first, since its border and padding count.
+int BoxWidthFor(QWidget* box, int textWidth) {
+    constexpr int kLineEditRoom = 2 * 2 + 1 + 4;
+    box->ensurePolished();
+    QStyle* style = box->style();
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        option.frame = combo->hasFrame();
+        const QSize text(textWidth + kLineEditRoom, combo->fontMetrics().height());
+        return style->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+    }
+    auto* edit = static_cast<QLineEdit*>(box);
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, 100);
+    option.lineWidth =
+        edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    return textWidth + option.rect.width() - contents.width() + kLineEditRoom;
 }
 } // namespace
 
@@ -167,8 +200,8 @@ void CardScreen::build() {
         if (f.control == card::Control::Text || f.control == card::Control::ReadOnly ||
             f.control == card::Control::Combo) {
             const QFontMetrics metrics(widget->font());
-            const int extra = f.control == card::Control::Combo ? 40 : 16;
-            const int width = WidestCharacter(metrics, f.rule) * std::max(capacity, 1) + extra;
+            const int width =
+                BoxWidthFor(widget, WidestCharacter(metrics, f.rule) * std::max(capacity, 1));
             if (capacity > 0 && capacity < 17)
                 widget->setFixedWidth(std::max(32, width));
             else
