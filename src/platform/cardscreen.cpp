@@ -7,6 +7,7 @@
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -102,6 +104,7 @@ struct CardScreen::Private {
     QList<const QObject*> backgrounds;
     QList<QWidget*> sections;
     QWidget* commandBar = nullptr;
+    QScrollArea* formArea = nullptr;
     QLabel* panInfo = nullptr;
     QLabel* lblPosizione = nullptr;
     int currentSection = 0;
@@ -357,11 +360,36 @@ void CardScreen::build() {
         previous = current;
     }
 
+    // On a screen too small for the form, the form scrolls between the command bar and the
+    // information bar, which stay in view.
+    d->formArea = new QScrollArea(this);
+    d->formArea->setObjectName(u"panScheda"_s);
+    d->formArea->setFrameShape(QFrame::NoFrame);
+    d->formArea->setWidgetResizable(true);
+    d->formArea->viewport()->setAutoFillBackground(false);
+    QWidget* form = buildForm();
+    form->setAutoFillBackground(false);
+    d->formArea->setWidget(form);
+    trackBackground(d->formArea->viewport());
+    // The control that takes the focus, by Tab, Enter or a check, is scrolled wholly into view
+    // with the room of its highlight frame (ensureWidgetVisible would show a text box's cursor
+    // only, as of its last painting).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* page = d->formArea->widget();
+        if (!now || !page->isAncestorOf(now))
+            return;
+        constexpr int kRoom = 6;
+        const QRect box(now->mapTo(page, QPoint(0, 0)), now->size());
+        const int xMargin = std::min(box.width() / 2, d->formArea->viewport()->width() / 2 - kRoom);
+        d->formArea->ensureVisible(box.center().x(), box.center().y(), xMargin + kRoom,
+                                   box.height() / 2 + kRoom);
+    });
+
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->addWidget(d->commandBar);
-    root->addWidget(buildForm(), 1);
+    root->addWidget(d->formArea, 1);
     root->addWidget(d->panInfo);
     trackBackground(this);
 
