@@ -58,6 +58,9 @@ int main(int argc, char* argv[]) {
     QTest::keyClicks(box, context.settings.initialPassword);
     QTest::keyClick(box, Qt::Key_Return);
     shell.avvio()->resize(screenSize);
+    // Active, so the keyboard focus on the first entry shows its frame.
+    shell.avvio()->activateWindow();
+    (void)QTest::qWaitForWindowActive(shell.avvio(), 2000);
     ok &= save(shell.avvio(), QDir(out).filePath(QStringLiteral("avvio.png")));
 
     shell.menuRicevute()->showScreen();

@@ -87,8 +87,7 @@ const CardDescription& Description() {
 PictureButton* Picture(const char* name, const char* file, QSize size, QWidget* parent) {
     auto* picture = new PictureButton(QString::fromLatin1(name),
                                       u":/pictures/"_s + QLatin1StringView(file), parent);
-    picture->setCursor(Qt::ArrowCursor);
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setDecorative();
     picture->setFixedSize(size);
     return picture;
 }

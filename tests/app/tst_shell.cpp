@@ -35,6 +35,8 @@ private Q_SLOTS:
     void startScreenEntriesAndBack_data();
     void startScreenEntriesAndBack();
     void startScreenExits();
+    void startScreenByKeyboard_data();
+    void startScreenByKeyboard();
     void receiptMenuShowsTheCurrentYear();
     void receiptMenuYearBoxTakesDigitsOnly();
     void receiptMenuRefusesAShortYear();
@@ -137,6 +139,56 @@ void TestShell::startScreenExits() {
     QCOMPARE(quits_, 1);
     shell_->avvio()->close(); // the title bar
     QCOMPARE(quits_, 2);
+}
+
+void TestShell::startScreenByKeyboard_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens"); // the screen shown, or "end" for the end of the program
+    QTest::newRow("Return on the properties")
+        << "btnImmobili" << int(Qt::Key_Return) << "TfrmImmobili";
+    QTest::newRow("Space on the receipts")
+        << "btnRicevute" << int(Qt::Key_Space) << "TfrmMenuRicevute";
+    QTest::newRow("keypad Enter on the F24 ELIDE form")
+        << "btnModelloF24" << int(Qt::Key_Enter) << "TfrmModello_F24_Elide";
+    QTest::newRow("Space on the exit") << "imgEsci" << int(Qt::Key_Space) << "end";
+}
+
+// The pictures are reached with Tab from the first entry, show a focus frame and are pressed
+// with Enter or Space.
+void TestShell::startScreenByKeyboard() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    passLogin();
+    TfrmAvvio* avvio = shell_->avvio();
+    QVERIFY(QTest::qWaitForWindowActive(avvio));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnImmobili"));
+
+    auto* target = child<PictureButton>(avvio, control.toLatin1().constData());
+    for (int tabs = 0; tabs < 12 && !target->hasFocus(); ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(target->hasFocus());
+    const QImage focused = target->grab().toImage();
+    QTest::keyClick(target, Qt::Key_Tab);
+    QVERIFY(!target->hasFocus());
+    QVERIFY(target->grab().toImage() != focused);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(target->hasFocus());
+
+    QTest::keyClick(target, Qt::Key(key));
+    if (opens == u"end") {
+        QCOMPARE(quits_, 1);
+        return;
+    }
+    QWidget* screen = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == opens)
+            screen = w;
+    QVERIFY(screen && screen->isVisible());
+    QVERIFY(!avvio->isVisible());
+    QCOMPARE(quits_, 0);
 }
 
 void TestShell::receiptMenuShowsTheCurrentYear() {
@@ -348,15 +400,14 @@ void TestShell::screensFitASmallDisplay() {
         for (auto* box : form->findChildren<QLineEdit*>()) {
             box->setFocus(Qt::TabFocusReason);
             QVERIFY(box->hasFocus());
-            QVERIFY2(WhollyShown(box),
-                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 shows %6x%7")
-                                    .arg(box->objectName())
-                                    .arg(box->mapTo(window, QPoint()).x())
-                                    .arg(box->mapTo(window, QPoint()).y())
-                                    .arg(box->width())
-                                    .arg(box->height())
-                                    .arg(ShownRect(box).width())
-                                    .arg(ShownRect(box).height())));
+            QVERIFY2(WhollyShown(box), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 shows %6x%7")
+                                                      .arg(box->objectName())
+                                                      .arg(box->mapTo(window, QPoint()).x())
+                                                      .arg(box->mapTo(window, QPoint()).y())
+                                                      .arg(box->width())
+                                                      .arg(box->height())
+                                                      .arg(ShownRect(box).width())
+                                                      .arg(ShownRect(box).height())));
         }
     }
     window->hide();
