@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +47,10 @@ int main(int argc, char* argv[]) {
     AppContext context{folder.path(), InstallationSettings::load(folder.path()), [] {}, {}};
     InstallInitialPassword(folder.path(), context.settings.initialPassword);
 
+    // The main screens at the size of the screen they run on: under xvfb-run with
+    // "-screen 0 1366x768x24" that is 1366 x 768, and 1093 x 614 with QT_SCALE_FACTOR=1.25.
+    const QSize screenSize = QGuiApplication::primaryScreen()->availableGeometry().size();
+
     Shell shell(context);
     shell.start();
     bool ok = save(shell.password(), QDir(out).filePath(QStringLiteral("login.png")));
@@ -52,18 +58,21 @@ int main(int argc, char* argv[]) {
     auto* box = shell.password()->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
     QTest::keyClicks(box, context.settings.initialPassword);
     QTest::keyClick(box, Qt::Key_Return);
-    shell.avvio()->resize(1280, 800);
+    shell.avvio()->resize(screenSize);
+    // Active, so the keyboard focus on the first entry shows its frame.
+    shell.avvio()->activateWindow();
+    (void)QTest::qWaitForWindowActive(shell.avvio(), 2000);
     ok &= save(shell.avvio(), QDir(out).filePath(QStringLiteral("avvio.png")));
 
     shell.menuRicevute()->showScreen();
-    shell.menuRicevute()->resize(1280, 800);
+    shell.menuRicevute()->resize(screenSize);
     ok &= save(shell.menuRicevute(), QDir(out).filePath(QStringLiteral("menu_ricevute.png")));
     shell.menuRicevute()->hide();
 
     // The F24 ELIDE card with a card filled in as a landlord would.
     TfrmModello_F24_Elide* card = shell.modelloF24();
     card->showScreen();
-    card->resize(1366, 768);
+    card->resize(screenSize);
     const std::pair<const char*, const char*> texts[] = {
         {"txtDelegato", "BANCA POPOLARE DI SONDRIO"},
         {"txtAgenzia", "FILIALE DI MORBEGNO"},
@@ -96,7 +105,7 @@ int main(int argc, char* argv[]) {
     // The property card, one picture per section.
     TfrmImmobili* immobili = shell.immobili();
     immobili->showScreen();
-    immobili->resize(1366, 740);
+    immobili->resize(screenSize);
     const std::pair<const char*, const char*> property[] = {
         {"txtImmobile", "Appartamento al secondo piano con cantina"},
         {"txtTipologia", "Appartamento"},

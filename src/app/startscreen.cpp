@@ -34,8 +34,7 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
     auto* imgInfo = picture(this, "imgInfo", "info.svg", QSize(48, 48));
     auto* headerPicture = new PictureButton(QStringLiteral("imgHeader"),
                                             QStringLiteral(":/pictures/header.svg"), this);
-    headerPicture->setCursor(Qt::ArrowCursor);
-    headerPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    headerPicture->setDecorative();
     headerPicture->setPreferredSize(QSize(1200, 140));
     headerPicture->setMinimumSize(600, 70);
     auto* imgGuida = picture(this, "imgGuida", "guida.svg", QSize(48, 48));
@@ -54,6 +53,7 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
         const char* file;
         void (TfrmAvvio::*signal)();
     };
+    PictureButton* firstEntry = nullptr;
     const Entry entries[] = {
         {"imgImmobili", "btnImmobili", "infImmobili", "immobili", &TfrmAvvio::openProperties},
         {"imgRicevute", "btnRicevute", "infRicevute", "ricevute", &TfrmAvvio::openReceipts},
@@ -77,6 +77,12 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
             b->setMaximumSize(b->sizeHint() * 3 / 2);
             column->addWidget(b);
         }
+        // One Tab stop per entry: its caption strip; the picture and the description do the
+        // same on a click.
+        img->setFocusPolicy(Qt::NoFocus);
+        inf->setFocusPolicy(Qt::NoFocus);
+        if (!firstEntry)
+            firstEntry = btn;
         columns->addLayout(column, 4);
     }
     columns->addStretch(1);
@@ -105,6 +111,8 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
     connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::exitRequested);
     connect(this, &MainScreen::closed, this, &TfrmAvvio::exitRequested);
+    // The keyboard starts on the first entry.
+    firstEntry->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmAvvio::imgGuidaClick() {

@@ -88,8 +88,7 @@ const CardDescription& Description() {
 PictureButton* Picture(const char* name, const char* file, QSize size, QWidget* parent) {
     auto* picture = new PictureButton(QString::fromLatin1(name),
                                       u":/pictures/"_s + QLatin1StringView(file), parent);
-    picture->setCursor(Qt::ArrowCursor);
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setDecorative();
     picture->setFixedSize(size);
     return picture;
 }
@@ -122,7 +121,8 @@ TfrmModello_F24_Elide::TfrmModello_F24_Elide(const AppContext& context, QWidget*
 TfrmModello_F24_Elide::~TfrmModello_F24_Elide() = default;
 
 // The screen looks like the paper form: the heading with the form's logo, then the taxpayer and
-// the payment lines in their light-blue areas.
+// the payment lines in their light-blue areas. The spacing is kept tight so the whole form,
+// Calcola and the final balance included, fits 1366 x 768 at 125 % without scrolling.
 QWidget* TfrmModello_F24_Elide::buildForm() {
     auto* page = new QWidget(this);
     page->setObjectName(u"panPagina"_s);
@@ -148,7 +148,7 @@ QWidget* TfrmModello_F24_Elide::buildForm() {
         grid->setHorizontalSpacing(10);
         grid->setVerticalSpacing(0);
     }
-    contribuenteGrid->setContentsMargins(14, 6, 14, 10);
+    contribuenteGrid->setContentsMargins(14, 4, 14, 4);
     for (int column = 0; column < 12; ++column)
         contribuenteGrid->setColumnStretch(column, 1);
     headingGrid->setColumnStretch(0, 3);
@@ -176,7 +176,7 @@ QWidget* TfrmModello_F24_Elide::buildForm() {
         const bool amount = f.rule == KeyRule::Amount || f.rule == KeyRule::Total;
         const Qt::Alignment side = amount ? Qt::AlignRight : Qt::AlignLeft;
         if (label) {
-            label->setContentsMargins(2, f.row > 0 ? 8 : 0, 0, 1);
+            label->setContentsMargins(2, f.row > 0 ? 3 : 0, 0, 1);
             grid->addWidget(label, 2 * f.row, f.column, 1, f.span, Qt::AlignBottom | side);
         }
         grid->addWidget(fieldCell(name, parent), 2 * f.row + 1, f.column, 1, f.span);
@@ -184,7 +184,7 @@ QWidget* TfrmModello_F24_Elide::buildForm() {
 
     // Heading: the form's logo and name, the delegation.
     auto* headingLayout = new QHBoxLayout(heading);
-    headingLayout->setContentsMargins(12, 10, 14, 4);
+    headingLayout->setContentsMargins(12, 4, 14, 2);
     headingLayout->setSpacing(18);
     headingLayout->addWidget(Picture("imgLogo", "f24_logo.svg", QSize(218, 100), heading), 0,
                              Qt::AlignTop);
@@ -202,8 +202,8 @@ QWidget* TfrmModello_F24_Elide::buildForm() {
     headingLayout->addLayout(delegation, 1);
 
     auto* erarioLayout = new QVBoxLayout(erario);
-    erarioLayout->setContentsMargins(14, 6, 14, 12);
-    erarioLayout->setSpacing(10);
+    erarioLayout->setContentsMargins(14, 4, 14, 6);
+    erarioLayout->setSpacing(6);
     erarioLayout->addLayout(erarioGrid);
     erarioLayout->addLayout(saldoRow);
 
@@ -214,17 +214,17 @@ QWidget* TfrmModello_F24_Elide::buildForm() {
         return bar;
     };
     auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(12, 8, 12, 10);
+    layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(4);
     layout->addWidget(heading);
-    layout->addSpacing(6);
+    layout->addSpacing(2);
     layout->addWidget(sectionBar(u"imgContribuente"_s, u"CONTRIBUENTE"_s));
     layout->addWidget(contribuente);
     layout->addWidget(sectionBar(u"imgErario"_s, u"SEZIONE ERARIO ED ALTRO"_s));
     layout->addWidget(erario);
 
     auto* pageLayout = new QHBoxLayout(page);
-    pageLayout->setContentsMargins(18, 14, 18, 14);
+    pageLayout->setContentsMargins(18, 8, 18, 8);
     pageLayout->addStretch(1);
     pageLayout->addWidget(sheet, 40, Qt::AlignTop);
     pageLayout->addStretch(1);

@@ -22,8 +22,7 @@ constexpr int kRowWidth = 1200;
 
 PictureButton* Picture(const QString& name, const QString& file, QSize size, QWidget* parent) {
     auto* picture = new PictureButton(name, u":/pictures/"_s + file, parent);
-    picture->setCursor(Qt::ArrowCursor);
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setDecorative();
     picture->setFixedSize(size);
     return picture;
 }
@@ -136,6 +135,8 @@ TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card) : QDialog(ca
     connect(btnStampa, &QPushButton::clicked, this, &TfrmCodici_Tributo::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
+    // Enter on the list picks the selected row as a double click does.
+    OnEnter(lstRecords_, [this] { lstRecordsDblClick(); });
 }
 
 void TfrmCodici_Tributo::setCallerTag(const QString& tag) {

@@ -7,6 +7,7 @@
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -18,7 +19,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,6 +59,36 @@ int WidestCharacter(const QFontMetrics& metrics, card::KeyRule rule) {
         widest = std::max(widest, metrics.horizontalAdvance(c));
     return widest;
 }
+
+// The width at which a box (a text box, or an editable combo box) shows textWidth pixels of text
+// without scrolling it: what its style takes for frame and padding, the text margins, the two
+// pixels QLineEdit keeps on either side of the text and one for the cursor after it, and a few
+// pixels of air. The box's style sheet is applied first, since its border and padding count.
+int BoxWidthFor(QWidget* box, int textWidth) {
+    constexpr int kLineEditRoom = 2 * 2 + 1 + 4;
+    box->ensurePolished();
+    QStyle* style = box->style();
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        option.frame = combo->hasFrame();
+        const QSize text(textWidth + kLineEditRoom, combo->fontMetrics().height());
+        return style->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+    }
+    auto* edit = static_cast<QLineEdit*>(box);
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 1000, 100);
+    option.lineWidth =
+        edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    return textWidth + option.rect.width() - contents.width() + kLineEditRoom;
+}
 } // namespace
 
 struct CardScreen::Private {
@@ -69,6 +104,7 @@ struct CardScreen::Private {
     QList<const QObject*> backgrounds;
     QList<QWidget*> sections;
     QWidget* commandBar = nullptr;
+    QScrollArea* formArea = nullptr;
     QLabel* panInfo = nullptr;
     QLabel* lblPosizione = nullptr;
     int currentSection = 0;
@@ -167,8 +203,8 @@ void CardScreen::build() {
         if (f.control == card::Control::Text || f.control == card::Control::ReadOnly ||
             f.control == card::Control::Combo) {
             const QFontMetrics metrics(widget->font());
-            const int extra = f.control == card::Control::Combo ? 40 : 16;
-            const int width = WidestCharacter(metrics, f.rule) * std::max(capacity, 1) + extra;
+            const int width =
+                BoxWidthFor(widget, WidestCharacter(metrics, f.rule) * std::max(capacity, 1));
             if (capacity > 0 && capacity < 17)
                 widget->setFixedWidth(std::max(32, width));
             else
@@ -181,6 +217,8 @@ void CardScreen::build() {
                 new QLabel(QString::fromUtf8(f.label.data(), qsizetype(f.label.size())), parent);
             label->setObjectName(u"lbl"_s + name.mid(3));
             label->setProperty("caption", true);
+            // A long caption over a narrow box wraps rather than widening the whole form.
+            label->setWordWrap(true);
             label->setBuddy(widget);
             d->captions.insert(name, label);
         }
@@ -324,11 +362,38 @@ void CardScreen::build() {
         previous = current;
     }
 
+    // On a screen too small for the form, the form scrolls between the command bar and the
+    // information bar, which stay in view.
+    d->formArea = new QScrollArea(this);
+    d->formArea->setObjectName(u"panScheda"_s);
+    d->formArea->setFrameShape(QFrame::NoFrame);
+    d->formArea->setWidgetResizable(true);
+    d->formArea->viewport()->setAutoFillBackground(false);
+    QWidget* form = buildForm();
+    form->setAutoFillBackground(false);
+    d->formArea->setWidget(form);
+    trackBackground(d->formArea->viewport());
+    // The control that takes the focus, by Tab, Enter or a check, is scrolled wholly into view
+    // with the room of its highlight frame (ensureWidgetVisible would show a text box's cursor
+    // only, as of its last painting).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* page = d->formArea->widget();
+        if (!now || !page->isAncestorOf(now))
+            return;
+        constexpr int kRoom = 6;
+        const QRect box(now->mapTo(page, QPoint(0, 0)), now->size());
+        const int xMargin = std::min(box.width() / 2, d->formArea->viewport()->width() / 2 - kRoom);
+        d->formArea->ensureVisible(box.center().x(), box.center().y(), xMargin + kRoom,
+                                   box.height() / 2 + kRoom);
+    });
+
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->addWidget(d->commandBar);
-    root->addWidget(buildForm(), 1);
+    if (QWidget* header = buildHeader())
+        root->addWidget(header);
+    root->addWidget(d->formArea, 1);
     root->addWidget(d->panInfo);
     trackBackground(this);
 
@@ -342,15 +407,19 @@ void CardScreen::build() {
     showSection(0);
 }
 
+QWidget* CardScreen::buildHeader() {
+    return nullptr;
+}
+
 QWidget* CardScreen::buildForm() {
     auto* form = new QWidget(this);
     auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setContentsMargins(12, 10, 12, 10);
     for (int s = 0; s < d->sections.size(); ++s) {
         QWidget* panel = d->sections[s];
         auto* grid = new QGridLayout(panel);
         grid->setContentsMargins(10, 8, 10, 10);
-        grid->setHorizontalSpacing(10);
+        grid->setHorizontalSpacing(6);
         grid->setVerticalSpacing(0);
         QWidget* lastCell = nullptr;
         int columns = 1;

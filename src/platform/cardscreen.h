@@ -103,6 +103,9 @@ protected:
     // Lays out the controls between the command bar and the information bar. The default puts
     // each section's fields on a grid by their row, column and span.
     virtual QWidget* buildForm();
+    // A strip under the command bar that stays in view while the form scrolls (section
+    // buttons); none by default.
+    virtual QWidget* buildHeader();
     // The archive's file name in the program folder (a yearly receipt file varies).
     virtual QString archiveFileName() const;
     // A command of role Custom, or a field button.

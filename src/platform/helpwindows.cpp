@@ -339,7 +339,9 @@ TfrmGuida::TfrmGuida(const AppContext& context, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(imgHeader);
     layout->addLayout(body, 1);
-    setFixedSize(kWidth, 600);
+    // 560 high: with its title bar it fits 1366 x 768 at 125 % (614 logical pixels); the text
+    // scrolls.
+    setFixedSize(kWidth, 560);
     btnChiudi->setFocus();
 }
 

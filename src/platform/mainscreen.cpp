@@ -8,7 +8,9 @@ MainScreen::MainScreen(const QString& objectName, const QString& caption, QWidge
     setObjectName(objectName);
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
-    setMinimumSize(1000, 700);
+    // Small enough for 1366 x 768 at 125 % (1093 x 614 logical pixels) with a title bar and a
+    // panel; a screen's layout may ask for more where its content cannot shrink.
+    setMinimumSize(800, 480);
 }
 
 void MainScreen::showScreen() {

@@ -1,5 +1,6 @@
 #include "platform/picturebutton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -9,6 +10,8 @@ PictureButton::PictureButton(const QString& objectName, const QString& svgPath, 
     setObjectName(objectName);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Tab reaches it; a click does not take the focus from the box being typed in.
+    setFocusPolicy(Qt::TabFocus);
     preferred_ = renderer_->isValid() ? renderer_->defaultSize() : QSize(48, 48);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
@@ -26,6 +29,12 @@ void PictureButton::setStretch(bool stretch) {
 void PictureButton::setPreferredSize(QSize size) {
     preferred_ = size;
     updateGeometry();
+}
+
+void PictureButton::setDecorative() {
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize PictureButton::sizeHint() const {
@@ -59,6 +68,16 @@ void PictureButton::paintEvent(QPaintEvent*) {
         painter.setBrush(QColor(255, 255, 255, pressed_ ? 30 : 45));
         painter.drawRoundedRect(target, 6, 6);
     }
+    if (hasFocus()) {
+        // A dark ring with a white one inside, along the picture's edge: one of the two stands
+        // out on any picture and any background.
+        const QRectF ring = target.intersected(QRectF(rect()));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0x1F, 0x3A, 0x5F), 2));
+        painter.drawRoundedRect(ring.adjusted(1, 1, -1, -1), 6, 6);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRoundedRect(ring.adjusted(3, 3, -3, -3), 4, 4);
+    }
 }
 
 void PictureButton::enterEvent(QEnterEvent*) {
@@ -71,6 +90,51 @@ void PictureButton::leaveEvent(QEvent*) {
     hover_ = false;
     pressed_ = false;
     update();
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    pressed_ = false;
+    update();
+}
+
+// Space presses on its release, as a push button does; Enter presses at once.
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat()) {
+            pressed_ = true;
+            update();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (!event->isAutoRepeat())
+            Q_EMIT clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PictureButton::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    update();
+    Q_EMIT clicked();
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {

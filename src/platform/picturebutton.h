@@ -7,7 +7,8 @@ class QSvgRenderer;
 
 // A picture that reacts to a click, drawn from an SVG so it stays sharp at any scaling. It keeps
 // the picture's proportions inside its rectangle, shows a hand cursor and lightens under the
-// pointer. An optional caption is drawn on top (for banners whose text is a setting).
+// pointer. An optional caption is drawn on top (for banners whose text is a setting). Tab
+// reaches it, a frame shows while it has the focus, and Enter or Space press it.
 class PictureButton : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
     // Fills the whole rectangle instead of keeping the proportions.
     void setStretch(bool stretch);
     void setPreferredSize(QSize size);
+    // A picture that only decorates: no hand cursor, no clicks, never the focus.
+    void setDecorative();
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -28,6 +31,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

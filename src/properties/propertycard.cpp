@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,14 +73,9 @@ TfrmImmobili::TfrmImmobili(const AppContext& context, QWidget* parent)
 
 TfrmImmobili::~TfrmImmobili() = default;
 
-QWidget* TfrmImmobili::buildForm() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
+QWidget* TfrmImmobili::buildHeader() {
     // The four section buttons: blue to go there, red for the section on screen.
-    auto* bar = new QFrame(page);
+    auto* bar = new QFrame(this);
     bar->setObjectName(u"panSezioni"_s);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(18, 6, 18, 6);
@@ -113,10 +107,11 @@ QWidget* TfrmImmobili::buildForm() {
     }
     barLayout->addStretch(1);
     trackBackground(bar);
-    layout->addWidget(bar);
+    return bar;
+}
 
-    // The sections on their grids, with the two texts that sit beside boxes; the form scrolls
-    // on a small screen rather than leaving its lower rows out of reach.
+QWidget* TfrmImmobili::buildForm() {
+    // The sections on their grids (the engine lets the whole form scroll on a small screen).
     QWidget* form = CardScreen::buildForm();
     // Two texts that sit beside boxes: "rate canone." after the instalments of the deposit, and
     // "Cedolare:" above its two check boxes.
@@ -135,14 +130,7 @@ QWidget* TfrmImmobili::buildForm() {
             grid->addWidget(cedolare, 2 * f.row, f.column, 1, f.span, Qt::AlignBottom);
         }
     }
-    auto* scroll = new QScrollArea(page);
-    scroll->setObjectName(u"panScheda"_s);
-    scroll->setWidget(form);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(scroll, 1);
-    return page;
+    return form;
 }
 
 void TfrmImmobili::selectSection(int index) {

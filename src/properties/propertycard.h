@@ -17,6 +17,7 @@ public:
     void selectSection(int index);
 
 protected:
+    QWidget* buildHeader() override;
     QWidget* buildForm() override;
     void commandClicked(QStringView name) override;
     void fieldButtonClicked(QStringView name) override;

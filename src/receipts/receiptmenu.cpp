@@ -52,7 +52,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
 
     auto* header = new PictureButton(QStringLiteral("imgHeader"),
                                      QStringLiteral(":/pictures/header.svg"), this);
-    header->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->setDecorative();
     header->setPreferredSize(QSize(1200, 140));
     header->setMinimumSize(600, 70);
     header->setMaximumHeight(140);
@@ -89,8 +89,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     auto* calendar = new PictureButton(QStringLiteral("imgCalendario"),
                                        QStringLiteral(":/pictures/calendario.svg"), archive);
     calendar->setFixedSize(56, 56);
-    calendar->setCursor(Qt::ArrowCursor);
-    calendar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    calendar->setDecorative();
     auto* lblAnno = new QLabel(QStringLiteral("Anno:"), archive);
     lblAnno->setObjectName(QStringLiteral("lblAnno"));
     txtAnnoFatture_ = new QLineEdit(archive);
@@ -122,8 +121,7 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     auto* chart = new PictureButton(QStringLiteral("imgGrafico"),
                                     QStringLiteral(":/pictures/grafico.svg"), stats);
     chart->setFixedSize(56, 56);
-    chart->setCursor(Qt::ArrowCursor);
-    chart->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chart->setDecorative();
     btnApriRiepStats_ = new QPushButton(QStringLiteral("Apri"), stats);
     btnApriRiepStats_->setObjectName(QStringLiteral("btnApriRiepStats"));
     btnApriRiepStats_->setMinimumWidth(110);

@@ -139,7 +139,7 @@ private Q_SLOTS:
         for (int round = 0; round < 2; ++round) {
             QPointer<QWidget> window;
             QString caption, title, text;
-            int scrollAtStart = -1, cursorAtStart = -1, scrollRange = 0;
+            int scrollAtStart = -1, cursorAtStart = -1, scrollRange = 0, height = 0;
             bool fixed = false, titleOnly = false;
             onModal([&](QWidget* modal) {
                 window = modal;
@@ -156,6 +156,7 @@ private Q_SLOTS:
                 cursorAtStart = box->textCursor().position();
                 scrollRange = box->verticalScrollBar()->maximum();
                 fixed = modal->minimumSize() == modal->maximumSize();
+                height = modal->height();
                 const Qt::WindowFlags flags = modal->windowFlags();
                 titleOnly = flags.testFlag(Qt::CustomizeWindowHint) &&
                             flags.testFlag(Qt::WindowTitleHint) &&
@@ -174,6 +175,8 @@ private Q_SLOTS:
             QCOMPARE(scrollAtStart, 0);
             QCOMPARE(cursorAtStart, 0);
             QVERIFY(fixed);
+            // With its title bar within 614 logical pixels: 1366 x 768 at 125 %.
+            QVERIFY2(height <= 560, qPrintable(QString::number(height)));
             QVERIFY(titleOnly);
         }
     }

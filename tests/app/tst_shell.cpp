@@ -9,8 +9,10 @@
 #include "receipts/receiptcard.h"
 #include "receipts/receiptmenu.h"
 #include "receipts/statistics.h"
+#include "support/geometry.h"
 #include "support/scripteddialogs.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void startScreenEntriesAndBack_data();
     void startScreenEntriesAndBack();
     void startScreenExits();
+    void startScreenByKeyboard_data();
+    void startScreenByKeyboard();
     void receiptMenuShowsTheCurrentYear();
     void receiptMenuYearBoxTakesDigitsOnly();
     void receiptMenuRefusesAShortYear();
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void receiptMenuOpensStatisticsOrGoesBack();
     void restoredWindowsKeepWhatWasTyped();
     void captionsGetNoApplicationName();
+    void screensFitASmallDisplay_data();
+    void screensFitASmallDisplay();
 
 private:
     void passLogin();
@@ -133,6 +139,56 @@ void TestShell::startScreenExits() {
     QCOMPARE(quits_, 1);
     shell_->avvio()->close(); // the title bar
     QCOMPARE(quits_, 2);
+}
+
+void TestShell::startScreenByKeyboard_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens"); // the screen shown, or "end" for the end of the program
+    QTest::newRow("Return on the properties")
+        << "btnImmobili" << int(Qt::Key_Return) << "TfrmImmobili";
+    QTest::newRow("Space on the receipts")
+        << "btnRicevute" << int(Qt::Key_Space) << "TfrmMenuRicevute";
+    QTest::newRow("keypad Enter on the F24 ELIDE form")
+        << "btnModelloF24" << int(Qt::Key_Enter) << "TfrmModello_F24_Elide";
+    QTest::newRow("Space on the exit") << "imgEsci" << int(Qt::Key_Space) << "end";
+}
+
+// The pictures are reached with Tab from the first entry, show a focus frame and are pressed
+// with Enter or Space.
+void TestShell::startScreenByKeyboard() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    passLogin();
+    TfrmAvvio* avvio = shell_->avvio();
+    QVERIFY(QTest::qWaitForWindowActive(avvio));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnImmobili"));
+
+    auto* target = child<PictureButton>(avvio, control.toLatin1().constData());
+    for (int tabs = 0; tabs < 12 && !target->hasFocus(); ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(target->hasFocus());
+    const QImage focused = target->grab().toImage();
+    QTest::keyClick(target, Qt::Key_Tab);
+    QVERIFY(!target->hasFocus());
+    QVERIFY(target->grab().toImage() != focused);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(target->hasFocus());
+
+    QTest::keyClick(target, Qt::Key(key));
+    if (opens == u"end") {
+        QCOMPARE(quits_, 1);
+        return;
+    }
+    QWidget* screen = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == opens)
+            screen = w;
+    QVERIFY(screen && screen->isVisible());
+    QVERIFY(!avvio->isVisible());
+    QCOMPARE(quits_, 0);
 }
 
 void TestShell::receiptMenuShowsTheCurrentYear() {
@@ -271,6 +327,90 @@ void TestShell::captionsGetNoApplicationName() {
     QCoreApplication::setApplicationName(QStringLiteral("probe"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
+}
+
+void TestShell::screensFitASmallDisplay_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");
+    // 1366 x 768 at 125 % leaves 1093 x 614 logical pixels; the cards must also stay usable
+    // with a title bar and a panel taken off that.
+    const QSize small(1093, 614);
+    for (const char* screen :
+         {"TfrmPassword", "TfrmCambiaPassword", "TfrmAvvio", "TfrmMenuRicevute",
+          "TfrmModello_F24_Elide", "TfrmImmobili", "TfrmRicevute", "TfrmStatisticheRic"})
+        QTest::newRow(screen) << QString::fromLatin1(screen) << small;
+    QTest::newRow("TfrmModello_F24_Elide, lower still")
+        << QStringLiteral("TfrmModello_F24_Elide") << QSize(1093, 540);
+}
+
+// Every button and the information bar lie wholly inside the window, not cut by its edge nor
+// scrolled out of sight; where the form cannot fit it scrolls between the command bar and the
+// information bar, which stay in view.
+void TestShell::screensFitASmallDisplay() {
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == screen)
+            window = w;
+    QVERIFY(window);
+    window->show();
+    window->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    QVERIFY2(window->width() <= size.width() && window->height() <= size.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(window->width()).arg(window->height())));
+    QVERIFY(window->minimumWidth() <= size.width() && window->minimumHeight() <= size.height());
+
+    const bool formScrolls = size.height() < 614;
+    QList<QWidget*> controls;
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        controls << button;
+    for (auto* picture : window->findChildren<PictureButton*>())
+        controls << picture;
+    if (auto* info = window->findChild<QLabel*>(QStringLiteral("panInfo")))
+        controls << info;
+    int checked = 0;
+    for (QWidget* control : controls) {
+        if (!control->isVisibleTo(window))
+            continue;
+        // Below a screen's full height only the command bar and the information bar must show.
+        if (formScrolls && control->objectName() != u"panInfo" &&
+            !control->parentWidget()->objectName().startsWith(u"panComandi"))
+            continue;
+        const QRect shown = ShownRect(control);
+        QVERIFY2(WhollyShown(control), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 shows %6x%7")
+                                                      .arg(control->objectName())
+                                                      .arg(control->mapTo(window, QPoint()).x())
+                                                      .arg(control->mapTo(window, QPoint()).y())
+                                                      .arg(control->width())
+                                                      .arg(control->height())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+
+    // A box that takes the focus is scrolled into view.
+    if (formScrolls) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* form = window->findChild<QWidget*>(QStringLiteral("panScheda"));
+        QVERIFY(form);
+        for (auto* box : form->findChildren<QLineEdit*>()) {
+            box->setFocus(Qt::TabFocusReason);
+            QVERIFY(box->hasFocus());
+            QVERIFY2(WhollyShown(box), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 shows %6x%7")
+                                                      .arg(box->objectName())
+                                                      .arg(box->mapTo(window, QPoint()).x())
+                                                      .arg(box->mapTo(window, QPoint()).y())
+                                                      .arg(box->width())
+                                                      .arg(box->height())
+                                                      .arg(ShownRect(box).width())
+                                                      .arg(ShownRect(box).height())));
+        }
+    }
+    window->hide();
 }
 
 QTEST_MAIN(TestShell)

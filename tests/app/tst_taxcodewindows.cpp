@@ -1,5 +1,6 @@
 #include "platform/taxcodewindows.h"
 
+#include "support/geometry.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -94,15 +95,16 @@ void TestTaxCodeWindows::windowLook_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("boxName");
     QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("widest"); // the widest text the box takes
 
     QTest::newRow("codice fiscale")
         << QStringLiteral("cf") << QStringLiteral(" Controllo codice fiscale")
         << QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo.")
-        << QStringLiteral("txtCodFisc") << 16;
+        << QStringLiteral("txtCodFisc") << 16 << QString(16, u'W');
     QTest::newRow("partita IVA")
         << QStringLiteral("piva") << QStringLiteral(" Controllo partita IVA")
         << QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di controllo.")
-        << QStringLiteral("txtPartitaIva") << 11;
+        << QStringLiteral("txtPartitaIva") << 11 << QString(11, u'8');
 }
 
 void TestTaxCodeWindows::windowLook() {
@@ -111,6 +113,7 @@ void TestTaxCodeWindows::windowLook() {
     QFETCH(QString, title);
     QFETCH(QString, boxName);
     QFETCH(int, maxLength);
+    QFETCH(QString, widest);
 
     // An opener in a corner of the screen: the window still comes up in the middle.
     QWidget opener;
@@ -130,6 +133,11 @@ void TestTaxCodeWindows::windowLook() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(edit->hasFocus());
     QCOMPARE(window->minimumSize(), window->maximumSize());
+    edit->setText(widest);
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(widest) <= TextRoom(edit),
+             qPrintable(QStringLiteral("needs %1, has %2")
+                            .arg(edit->fontMetrics().horizontalAdvance(widest))
+                            .arg(TextRoom(edit))));
     const QPoint centre = window->screen()->availableGeometry().center();
     QVERIFY2((window->geometry().center() - centre).manhattanLength() < 40,
              qPrintable(QStringLiteral("window centre %1,%2")

@@ -3,6 +3,7 @@
 #include "platform/appcontext.h"
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
+#include "support/geometry.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"
 
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void cleanup();
 
     void enterWalksTheFormAndBoxesTakeTheirLength();
+    void codeBoxesShowTheirWidestText_data();
+    void codeBoxesShowTheirWidestText();
     void keyRules_data();
     void keyRules();
     void amountFormatting_data();
@@ -150,6 +153,47 @@ void TestF24Card::enterWalksTheFormAndBoxesTakeTheirLength() {
         QVERIFY(!frame->isVisible());
     }
     QVERIFY(box("txtDelegato")->hasFocus()); // the final balance leads back to the top
+}
+
+void TestF24Card::codeBoxesShowTheirWidestText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    for (const char* province : {"txtProvAg", "txtProvNasc", "txtProvDom"})
+        for (const char* text : {"RM", "MM", "WW"})
+            QTest::addRow("%s %s", province, text) << province << text;
+    for (const char* code : {"txtCodFiscCont", "txtCodFiscCoob"})
+        QTest::newRow(code) << code << QString(16, u'W');
+    QTest::newRow("sex") << "txtSesso"
+                         << "M";
+    QTest::newRow("identification code") << "txtIdentificativo"
+                                         << "WW";
+    QTest::newRow("type") << "txtTipo02"
+                          << "W";
+    QTest::newRow("tax code") << "txtCodice01"
+                              << "WWWW";
+    QTest::newRow("reference year") << "txtAnnoRif01"
+                                    << "8888";
+    QTest::newRow("registration code") << "txtElementi02"
+                                       << "WWWWWWWWWWWWWWWWW";
+    QTest::newRow("amount") << "txtImporto01"
+                            << "888888888888,88";
+    QTest::newRow("payment date") << "txtData"
+                                  << "28/08/2008";
+}
+
+// A box as wide as its widest text at its capacity: nothing scrolls out at either end.
+void TestF24Card::codeBoxesShowTheirWidestText() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    card_->resize(1093, 614); // the smallest screen the card is made for
+    QApplication::processEvents();
+    QLineEdit* edit = card_->box(name);
+    edit->setText(text);
+    QCOMPARE(edit->text(), text);
+    const int needed = edit->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(needed <= TextRoom(edit),
+             qPrintable(
+                 QStringLiteral("%1 needs %2, has %3").arg(text).arg(needed).arg(TextRoom(edit))));
 }
 
 void TestF24Card::keyRules_data() {

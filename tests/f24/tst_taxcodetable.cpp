@@ -139,29 +139,47 @@ void TestTaxCodeTable::search() {
 void TestTaxCodeTable::pickFromTheCard_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("row"); // -1: closed with Chiudi
+    QTest::addColumn<int>("key"); // 0: a double click on the row, else the key pressed on it
     QTest::addColumn<QString>("codice01");
     QTest::addColumn<QString>("codice02");
-    QTest::newRow("A137 on the second line") << "impCodice02" << 13 << ""
+    QTest::newRow("A137 on the second line") << "impCodice02" << 13 << 0 << ""
                                              << "A137";
-    QTest::newRow("1500 on the first line") << "impCodice01" << 0 << "1500"
+    QTest::newRow("1500 on the first line") << "impCodice01" << 0 << 0 << "1500"
                                             << "";
-    QTest::newRow("closed without a pick") << "impCodice01" << -1 << ""
+    QTest::newRow("Return on a row") << "impCodice02" << 13 << int(Qt::Key_Return) << ""
+                                     << "A137";
+    QTest::newRow("keypad Enter on a row") << "impCodice01" << 6 << int(Qt::Key_Enter) << "1506"
+                                           << "";
+    QTest::newRow("closed without a pick") << "impCodice01" << -1 << 0 << ""
                                            << "";
 }
 
 void TestTaxCodeTable::pickFromTheCard() {
     QFETCH(QString, button);
     QFETCH(int, row);
+    QFETCH(int, key);
     QFETCH(QString, codice01);
     QFETCH(QString, codice02);
     QString tag;
     const QString opened = openFromCard(button.toLatin1().constData(), [&](QWidget* window) {
         tag = window->findChild<QLabel*>(QStringLiteral("lblMemory"))->text();
-        if (row >= 0)
+        if (row >= 0 && key == 0) {
             doubleClick(list(window), row);
-        else
+        } else if (row >= 0) {
+            // From the search box, Tab to the list and the arrow keys down to the row.
+            QListWidget* rows = list(window);
+            for (int tabs = 0; tabs < 5 && !rows->hasFocus(); ++tabs)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(rows->hasFocus());
+            QTest::keyClick(rows, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(rows, Qt::Key_Down);
+            QVERIFY(rows->item(row)->isSelected());
+            QTest::keyClick(rows, Qt::Key(key));
+        } else {
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnChiudi")),
                               Qt::LeftButton);
+        }
     });
     QCOMPARE(opened, QStringLiteral("TfrmCodici_Tributo"));
     QCOMPARE(tag, button == QLatin1StringView("impCodice01") ? QStringLiteral("f24_codice01")
