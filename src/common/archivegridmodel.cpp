@@ -8,9 +8,9 @@
 #include <new>
 
 namespace {
-// Rows read at once for the view: a few screenfuls around the row asked for.
-constexpr int kCacheRows = 256;
-constexpr int kCacheRowsBefore = 32;
+// Rows read at once for the view, in one read: a few screenfuls around the row asked for.
+constexpr int kCacheRows = 64;
+constexpr int kCacheRowsBefore = 16;
 } // namespace
 
 ArchiveGridModel::ArchiveGridModel(ArchiveSource source, QStringList headers, RowCells cells,
@@ -63,9 +63,14 @@ void ArchiveGridModel::fillCache(int row) const {
     const int last = std::min(rows_, cacheFirst_ + kCacheRows);
     try {
         const std::unique_ptr<RecordFile> archive = source_.open();
-        const qint64 count = archive->count();
-        for (int r = cacheFirst_; r < last && r < count; ++r)
-            cells_(cache_, archive->read(r));
+        const int size = source_.recordSize;
+        const qint64 n = std::min<qint64>(last, archive->count()) - cacheFirst_;
+        if (n > 0) {
+            QByteArray block(qsizetype(n) * size, Qt::Uninitialized);
+            archive->readRecords(cacheFirst_, n, block.data());
+            for (qint64 i = 0; i < n; ++i)
+                cells_(cache_, QByteArrayView(block).sliced(i * size, size));
+        }
     } catch (const ArchiveAccessError&) {
         // Rows not read show empty cells: a view cannot show an error while it paints.
     } catch (const std::bad_alloc&) {

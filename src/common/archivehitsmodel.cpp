@@ -9,10 +9,14 @@
 #include <new>
 
 namespace {
-// Rows read at once when a row outside the cache is asked for: a screenful and more, most of
-// them after the row asked for, since views and the list search move down.
-constexpr int kCacheRows = 512;
-constexpr int kCacheRowsBefore = 64;
+// Rows read at once when a row outside the cache is asked for: a screenful and some rows before
+// it, since views scroll both ways; a list read row after row (the list search, the report)
+// doubles the rows it reads each time, up to the largest window.
+constexpr int kFirstWindow = 64;
+constexpr int kLargestWindow = 2048;
+constexpr int kRowsBefore = 16;
+// Records next to each other in the archive are read in one go, this many at most.
+constexpr qint64 kLargestRun = 64;
 } // namespace
 
 ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, RowText text, RowKey key, QObject* parent)
@@ -95,16 +99,30 @@ QVariant ArchiveHitsModel::data(const QModelIndex& index, int role) const {
 }
 
 void ArchiveHitsModel::fillCache(int row) const {
-    const int rows = rowCount();
-    const int first = std::max(0, row - kCacheRowsBefore);
-    const int last = std::min(rows, first + kCacheRows);
+    const bool following = !cache_.empty() && row == cacheFirst_ + int(cache_.size());
+    window_ = following ? std::min(2 * window_, kLargestWindow) : kFirstWindow;
+    const int first = following ? row : std::max(0, row - kRowsBefore);
+    const int last = std::min(rowCount(), first + window_);
     dropCache();
     cacheFirst_ = first;
     cache_.resize(std::size_t(last - first));
     try {
         const std::unique_ptr<RecordFile> archive = source_.open();
-        for (int r = first; r < last; ++r)
-            cache_[std::size_t(r - first)] = text_(archive->read(recordIndex(r)));
+        const int size = source_.recordSize;
+        QByteArray run;
+        for (int r = first; r < last;) {
+            // The longest run of rows whose records follow one another.
+            int end = r + 1;
+            while (end < last && end - r < kLargestRun &&
+                   recordIndex(end) == recordIndex(end - 1) + 1)
+                ++end;
+            run.resize(qsizetype(end - r) * size);
+            archive->readRecords(recordIndex(r), end - r, run.data());
+            for (int i = r; i < end; ++i)
+                cache_[std::size_t(i - first)] =
+                    text_(QByteArrayView(run).sliced(qsizetype(i - r) * size, size));
+            r = end;
+        }
     } catch (const ArchiveAccessError&) {
         // The rows not read stay empty: a view cannot show an error while it paints.
     } catch (const std::bad_alloc&) {

@@ -72,7 +72,9 @@ private:
     std::vector<quint32> keys_; // one per hit when there is a key function
     QSize rowSize_;
 
-    // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1.
+    // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the
+    // next read takes: few for a screenful, more while the rows are asked for one after another.
     mutable int cacheFirst_ = 0;
     mutable std::vector<QString> cache_;
+    mutable int window_ = 0;
 };

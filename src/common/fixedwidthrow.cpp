@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 FixedWidthRow::Slot FixedWidthRow::slot(QStringView name) const {
@@ -17,55 +19,74 @@ FixedWidthRow::Slot FixedWidthRow::slot(QStringView name) const {
 
 FixedWidthRow& FixedWidthRow::text(const QString& text) {
     pieces_.push_back({Windows1252::encode(text), {}, {}, 0});
+    maxLength_ += pieces_.back().literal.size();
     return *this;
 }
 
 FixedWidthRow& FixedWidthRow::field(QStringView name, int width) {
     pieces_.push_back({{}, slot(name), {}, width});
+    maxLength_ += std::max(width, pieces_.back().first.capacity);
     return *this;
 }
 
 FixedWidthRow& FixedWidthRow::joined(QStringView first, QStringView second, int width) {
     pieces_.push_back({{}, slot(first), slot(second), width});
+    maxLength_ +=
+        std::max(width, pieces_.back().first.capacity + 1 + pieces_.back().second.capacity);
     return *this;
 }
 
-void FixedWidthRow::appendBytes(QByteArrayView image, QByteArray& out) const {
+namespace {
+char* put(char* at, QByteArrayView bytes) {
+    if (!bytes.isEmpty())
+        std::memcpy(at, bytes.data(), std::size_t(bytes.size()));
+    return at + bytes.size();
+}
+} // namespace
+
+qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
+    char* at = out;
     for (const Piece& piece : pieces_) {
         if (piece.first.offset < 0) {
-            out.append(piece.literal);
+            at = put(at, piece.literal);
             continue;
         }
-        const qsizetype start = out.size();
-        out.append(FixedTextBytes(image.sliced(piece.first.offset, piece.first.capacity + 1)));
+        char* const start = at;
+        at = put(at, FixedTextBytes(image.sliced(piece.first.offset, piece.first.capacity + 1)));
         if (piece.second.offset >= 0) {
-            out.append(' ');
-            out.append(
-                FixedTextBytes(image.sliced(piece.second.offset, piece.second.capacity + 1)));
+            *at++ = ' ';
+            at = put(at,
+                     FixedTextBytes(image.sliced(piece.second.offset, piece.second.capacity + 1)));
         }
         if (piece.width > 0) {
             // One byte is one character, so cutting the bytes cuts the text.
-            const qsizetype length = out.size() - start;
-            if (length > piece.width)
-                out.truncate(start + piece.width);
-            else
-                out.append(piece.width - length, ' ');
+            char* const end = start + piece.width;
+            if (at < end)
+                std::memset(at, ' ', std::size_t(end - at));
+            at = end;
         }
     }
+    return at - out;
+}
+
+void FixedWidthRow::appendBytes(QByteArrayView image, QByteArray& out) const {
+    const qsizetype start = out.size();
+    out.resize(start + maxLength_);
+    out.truncate(start + write(image, out.data() + start));
 }
 
 QString FixedWidthRow::rowText(QByteArrayView image) const {
     QByteArray bytes;
-    bytes.reserve(256);
     appendBytes(image, bytes);
     return Windows1252::decode(bytes);
 }
 
 quint32 FixedWidthRow::key(QByteArrayView image) const {
     // A scratch buffer per thread keeps a search from allocating once per record.
-    thread_local QByteArray bytes;
-    bytes.resize(0);
-    appendBytes(image, bytes);
-    const size_t hash = qHash(TrimControlBytes(bytes), 0);
+    thread_local std::vector<char> bytes;
+    if (qsizetype(bytes.size()) < maxLength_)
+        bytes.resize(std::size_t(maxLength_));
+    const qsizetype length = write(image, bytes.data());
+    const size_t hash = qHash(TrimControlBytes(QByteArrayView(bytes.data(), length)), 0);
     return quint32(hash ^ (quint64(hash) >> 32));
 }

@@ -24,6 +24,8 @@ public:
     FixedWidthRow& joined(QStringView first, QStringView second, int width = 0);
 
     void appendBytes(QByteArrayView image, QByteArray& out) const;
+    // The most bytes a row can take.
+    qsizetype maxLength() const { return maxLength_; }
     QString rowText(QByteArrayView image) const;
     // Rows whose texts are equal once trimmed have equal keys.
     quint32 key(QByteArrayView image) const;
@@ -40,7 +42,10 @@ private:
         int width = 0;
     };
     Slot slot(QStringView name) const;
+    // Writes the row into out, which holds maxLength() bytes; returns its length.
+    qsizetype write(QByteArrayView image, char* out) const;
 
     const RecordLayout* layout_;
     std::vector<Piece> pieces_;
+    qsizetype maxLength_ = 0;
 };

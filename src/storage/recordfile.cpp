@@ -111,6 +111,16 @@ QByteArray RecordFile::read(qint64 index) {
     return image;
 }
 
+void RecordFile::readRecords(qint64 first, qint64 n, char* buffer) {
+    if (n <= 0)
+        return;
+    if (first < 0 || first > count() - n)
+        throw ArchiveAccessError("no records " + std::to_string(first) + " to " +
+                                 std::to_string(first + n - 1) + " in " + path_.toStdString());
+    readExact(buffer, n * recordSize_, first * recordSize_);
+    current_ = first + n;
+}
+
 void RecordFile::write(qint64 index, QByteArrayView image) {
     if (index < 0 || index >= count())
         throw ArchiveAccessError("no record at index " + std::to_string(index) + " in " +
