@@ -1,6 +1,7 @@
 // Times two sides as whole processes, run alternately (A B, then B A, and so on), and prints the
 // median and range of each side, the ratio of the medians with the range of the pairs' ratios,
-// and each side's peak memory (the largest resident size of its processes).
+// each side's peak memory (the largest resident size of its processes), and the ratio of the
+// medians of CPU time (user + system), which other load on the machine disturbs less.
 // Usage: bench_pairs <pairs> <label> <side A> <side B>
 // A side is one or more commands joined by " && ", run one after the other without a shell;
 // a command's last word ">FILE" sends its output to FILE (truncated), otherwise to /dev/null.
@@ -48,8 +49,13 @@ std::vector<Command> parseSide(const std::string& text) {
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0;
     long peakKb = 0;
 };
+
+double milliseconds(const timeval& t) {
+    return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+}
 
 Run runSide(const std::vector<Command>& side) {
     Run run;
@@ -78,6 +84,7 @@ Run runSide(const std::vector<Command>& side) {
             std::exit(1);
         }
         run.peakKb = std::max(run.peakKb, usage.ru_maxrss);
+        run.cpuMs += milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     }
     run.ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -101,7 +108,7 @@ int main(int argc, char* argv[]) {
     const std::vector<Command> b = parseSide(argv[4]);
     runSide(a);
     runSide(b);
-    std::vector<double> as, bs, ratios;
+    std::vector<double> as, bs, ratios, aCpu, bCpu;
     long peakA = 0, peakB = 0;
     for (int pair = 0; pair < pairs; ++pair) {
         Run ra, rb;
@@ -115,14 +122,17 @@ int main(int argc, char* argv[]) {
         as.push_back(ra.ms);
         bs.push_back(rb.ms);
         ratios.push_back(ra.ms / rb.ms);
+        aCpu.push_back(ra.cpuMs);
+        bCpu.push_back(rb.cpuMs);
         peakA = std::max(peakA, ra.peakKb);
         peakB = std::max(peakB, rb.peakKb);
     }
     const auto [aMin, aMax] = std::minmax_element(as.begin(), as.end());
     const auto [bMin, bMax] = std::minmax_element(bs.begin(), bs.end());
     const auto [rMin, rMax] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("%-34s %8.1f %7.1f-%-7.1f %8.1f %7.1f-%-7.1f %6.2f %5.2f-%-5.2f %9ld %8ld\n",
+    std::printf("%-38s %7.1f %6.1f-%-6.1f %7.1f %6.1f-%-6.1f %5.2f %5.2f-%-5.2f %5.2f %8ld %7ld\n",
                 argv[2], median(as), *aMin, *aMax, median(bs), *bMin, *bMax,
-                median(as) / median(bs), *rMin, *rMax, peakA, peakB);
+                median(as) / median(bs), *rMin, *rMax, median(aCpu) / std::max(median(bCpu), 0.001),
+                peakA, peakB);
     return 0;
 }

@@ -11,6 +11,10 @@ DATA="${1:-$BUILD/archives}"
 PAIRS="${PAIRS:-15}"
 SIZES="${SIZES:-10000 100000}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$(mktemp -d)" # else Qt warns on every start, on both sides
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
@@ -20,8 +24,8 @@ B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
 
-printf '%-34s %8s %-15s %8s %-15s %6s %-11s %9s %8s\n' "operation (median ms, range)" \
-    "product" "" "baseline" "" "ratio" "pair range" "peak KB" "base KB"
+printf '%-38s %7s %-13s %7s %-13s %5s %-11s %5s %8s %7s\n' "operation (ms: median, range)" \
+    "product" "" "base" "" "ratio" "pair range" "cpu" "peak KB" "base KB"
 for n in $SIZES; do
     dir="$DATA/$n"
     mkdir -p "$dir"

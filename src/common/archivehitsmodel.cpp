@@ -17,6 +17,7 @@ constexpr int kLargestWindow = 2048;
 constexpr int kRowsBefore = 16;
 // Records next to each other in the archive are read in one go, this many at most.
 constexpr qint64 kLargestRun = 64;
+constexpr qint64 kReservedHits = 1 << 20;
 } // namespace
 
 ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, RowText text, RowKey key, QObject* parent)
@@ -46,6 +47,12 @@ void ArchiveHitsModel::search(const Accept& accept) {
     dropCache();
 
     const std::unique_ptr<RecordFile> archive = source_.open();
+    // Room for every record up to a point, so a list of every card is not copied as it grows;
+    // the room a short list leaves unused is never touched, and costs no memory.
+    const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
+    hits_.reserve(room);
+    if (key_)
+        keys_.reserve(room);
     archive->scan([&](QByteArrayView image, qint64 index) {
         if (accept(image)) {
             hits_.push_back(index);

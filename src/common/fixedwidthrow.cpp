@@ -1,6 +1,5 @@
 #include "common/fixedwidthrow.h"
 
-#include "storage/fixedtext.h"
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
 
@@ -42,6 +41,19 @@ char* put(char* at, QByteArrayView bytes) {
         std::memcpy(at, bytes.data(), std::size_t(bytes.size()));
     return at + bytes.size();
 }
+
+// FixedTextBytes of the field at offset, here where the compiler sees it: a search builds the
+// key of every row it lists from these.
+inline QByteArrayView storedText(QByteArrayView image, int offset, int capacity) {
+    const auto* field = reinterpret_cast<const unsigned char*>(image.data()) + offset;
+    const unsigned char* begin = field + 1;
+    const unsigned char* end = begin + std::min<int>(field[0], capacity);
+    while (begin < end && *begin <= 32)
+        ++begin;
+    while (end > begin && end[-1] <= 32)
+        --end;
+    return QByteArrayView(reinterpret_cast<const char*>(begin), end - begin);
+}
 } // namespace
 
 qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
@@ -52,11 +64,10 @@ qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
             continue;
         }
         char* const start = at;
-        at = put(at, FixedTextBytes(image.sliced(piece.first.offset, piece.first.capacity + 1)));
+        at = put(at, storedText(image, piece.first.offset, piece.first.capacity));
         if (piece.second.offset >= 0) {
             *at++ = ' ';
-            at = put(at,
-                     FixedTextBytes(image.sliced(piece.second.offset, piece.second.capacity + 1)));
+            at = put(at, storedText(image, piece.second.offset, piece.second.capacity));
         }
         if (piece.width > 0) {
             // One byte is one character, so cutting the bytes cuts the text.

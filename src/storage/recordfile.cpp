@@ -15,7 +15,7 @@ namespace {
 // Longest archive path the program has always accepted.
 constexpr qsizetype kMaxPathLength = 259;
 // Records read at once by a scan: large reads keep a scan close to the speed of the disk.
-constexpr qint64 kScanBlockBytes = 1 << 20;
+constexpr qint64 kScanBlockBytes = 128 << 10;
 
 void syncFolder(const QString& folder) {
     const int dir =
