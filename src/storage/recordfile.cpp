@@ -14,7 +14,8 @@
 namespace {
 // Longest archive path the program has always accepted.
 constexpr qsizetype kMaxPathLength = 259;
-// Records read at once by a scan: large reads keep a scan close to the speed of the disk.
+// Records read at once by a scan: reads as large as cat makes keep a scan at the speed of the
+// disk, and the block stays in the processor cache while its records are looked at.
 constexpr qint64 kScanBlockBytes = 128 << 10;
 
 void syncFolder(const QString& folder) {
