@@ -3,8 +3,6 @@
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -92,12 +90,40 @@ QString FixedWidthRow::rowText(QByteArrayView image) const {
     return Windows1252::decode(bytes);
 }
 
+namespace {
+// A quick hash of a short text, eight bytes at a time: only equal texts must agree, since rows
+// whose keys agree are compared in full.
+quint32 quickHash(const char* bytes, qsizetype size) {
+    // Two lanes, so that one word's multiplication need not wait for the other's.
+    quint64 a = 0x9E3779B97F4A7C15ULL ^ quint64(size);
+    quint64 b = 0xC2B2AE3D27D4EB4FULL;
+    qsizetype at = 0;
+    for (; at + 16 <= size; at += 16) {
+        quint64 first;
+        quint64 second;
+        std::memcpy(&first, bytes + at, 8);
+        std::memcpy(&second, bytes + at + 8, 8);
+        a = (a ^ first) * 0xFF51AFD7ED558CCDULL;
+        b = (b ^ second) * 0xC4CEB9FE1A85EC53ULL;
+    }
+    quint64 tail[2] = {0, 0};
+    std::memcpy(tail, bytes + at, std::size_t(size - at));
+    a = (a ^ tail[0]) * 0xFF51AFD7ED558CCDULL;
+    b = (b ^ tail[1]) * 0xC4CEB9FE1A85EC53ULL;
+    const quint64 hash = (a ^ (a >> 31)) + (b ^ (b >> 29));
+    return quint32(hash ^ (hash >> 32));
+}
+} // namespace
+
 quint32 FixedWidthRow::key(QByteArrayView image) const {
-    // A scratch buffer per thread keeps a search from allocating once per record.
-    thread_local std::vector<char> bytes;
-    if (qsizetype(bytes.size()) < maxLength_)
-        bytes.resize(std::size_t(maxLength_));
-    const qsizetype length = write(image, bytes.data());
-    const size_t hash = qHash(TrimControlBytes(QByteArrayView(bytes.data(), length)), 0);
-    return quint32(hash ^ (quint64(hash) >> 32));
+    // Rows are short: a buffer on the stack holds most; a longer one goes to the heap.
+    char stack[1024];
+    std::vector<char> heap;
+    char* bytes = stack;
+    if (maxLength_ > qsizetype(sizeof stack)) {
+        heap.resize(std::size_t(maxLength_));
+        bytes = heap.data();
+    }
+    const QByteArrayView row = TrimControlBytes(QByteArrayView(bytes, write(image, bytes)));
+    return quickHash(row.data(), row.size());
 }
