@@ -271,7 +271,11 @@ void TfrmTrovaF24::btnCercaClick() {
 }
 
 void TfrmTrovaF24::btnTrovaClick() {
-    FindInListView(lstRecords_, txtTrova_->text(), lastFind_);
+    try {
+        FindInListView(lstRecords_, txtTrova_->text(), lastFind_);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, kArchiveAccessMessage);
+    }
 }
 
 void TfrmTrovaF24::btnStampaClick() {
