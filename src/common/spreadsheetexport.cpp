@@ -2,6 +2,7 @@
 
 #include "storage/windows1252.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -208,4 +209,17 @@ bool SpreadsheetWriter::finish() {
     if (auto* file = qobject_cast<QFileDevice*>(device_); file && !file->flush())
         ok_ = false;
     return ok_;
+}
+
+bool WriteSpreadsheetFile(const QString& path, const QString& worksheetName,
+                          const QList<SpreadsheetColumn>& columns,
+                          const std::function<bool(SpreadsheetWriter&)>& writeRows) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    SpreadsheetWriter writer(&file);
+    const bool written = writer.begin(worksheetName, columns) &&
+                         (!writeRows || writeRows(writer)) && writer.finish();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -63,3 +64,11 @@ private:
     int column_ = 0;
     bool ok_ = true;
 };
+
+// Creates or overwrites the file at path and writes it whole: the opening part and title row,
+// the data rows that writeRows streams in (it returns false once the writer failed), and the
+// closing part. False when the file cannot be created or written; what was written stays.
+// Whatever writeRows throws (an archive failure) reaches the caller, with the file closed.
+bool WriteSpreadsheetFile(const QString& path, const QString& worksheetName,
+                          const QList<SpreadsheetColumn>& columns,
+                          const std::function<bool(SpreadsheetWriter&)>& writeRows);

@@ -1,13 +1,9 @@
 #include "f24/f24export.h"
 
-#include "f24/f24exportrows.h"
 #include "platform/appcontext.h"
 #include "platform/exportdialog.h"
 #include "platform/helpwindows.h"
 #include "platform/picturebutton.h"
-#include "storage/f24record.h"
-#include "storage/recordfile.h"
-#include "storage/windows1252.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,62 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr int kExportedColumns = int(kF24ExportColumns.size()) - 1;
-// Rows read before the size of the whole block is estimated from them and reserved, so a large
-// archive fills its block without copying it over when it grows.
-constexpr qint64 kSampleRows = 1000;
-} // namespace
-
-F24ExportModel::F24ExportModel(QObject* parent)
-    : QAbstractTableModel(parent), rows_(kExportedColumns) {}
-
-void F24ExportModel::load(const QString& programFolder) {
-    beginResetModel();
-    rows_ = PackedRows(kExportedColumns);
-    try {
-        RecordFile archive(programFolder, F24Layout().fileName(), F24Record::kSize);
-        const qint64 count = archive.count();
-        rows_.reserve(count, std::min(count, kSampleRows) * 256);
-        archive.scan([this, count](QByteArrayView image, qint64 index) {
-            AppendF24ExportRow(rows_, image);
-            if (index + 1 == kSampleRows && count > kSampleRows)
-                rows_.reserve(count, rows_.byteSize() * count / kSampleRows * 21 / 20);
-            return true;
-        });
-        archive.close();
-    } catch (const ArchiveAccessError&) {
-        // The grid shows what was read.
-    }
-    endResetModel();
-}
-
-int F24ExportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.rowCount());
-}
-
-int F24ExportModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(kF24ExportColumns.size());
-}
-
-QVariant F24ExportModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole)
-        return {};
-    if (index.column() == 0)
-        return QString::number(index.row() + 1);
-    return Windows1252::decode(rows_.cell(index.row(), index.column() - 1));
-}
-
-QVariant F24ExportModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= int(kF24ExportColumns.size()))
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return QString(kF24ExportColumns[std::size_t(section)].header);
-}
 
 TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
@@ -128,7 +69,7 @@ TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
             [this] { ShowHelp(this, context_, HelpTopic::F24Export); });
     connect(buttons[2], &PictureButton::clicked, this, &QDialog::reject);
 
-    model_ = new F24ExportModel(this);
+    model_ = new F24ExportModel(context_.programFolder, this);
     grdRecords_ = new QTableView(this);
     grdRecords_->setObjectName(u"grdRecords"_s);
     grdRecords_->setModel(model_);
@@ -169,7 +110,7 @@ bool TfrmExpF24::eventFilter(QObject* watched, QEvent* event) {
 void TfrmExpF24::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        model_->load(context_.programFolder);
+        model_->load();
 }
 
 void TfrmExpF24::cmdEsportaClick() {
@@ -177,8 +118,8 @@ void TfrmExpF24::cmdEsportaClick() {
     job.fileName = QString(kF24ExportFileName);
     job.worksheetName = QString(kF24ExportWorksheet);
     job.columns = F24ExportFileColumns();
-    // The file takes the grid's cells, not the archive.
-    job.writeRows = [this](SpreadsheetWriter& writer) { return WriteRows(writer, model_->rows()); };
+    // The grid's cells, streamed from the archive as the grid reads them.
+    job.writeRows = [this](SpreadsheetWriter& writer) { return model_->writeRows(writer); };
     RunSpreadsheetExport(this, context_, job);
 }
 

@@ -1,6 +1,7 @@
 #include "f24/f24exportrows.h"
 
 #include "common/packedrows.h"
+#include "f24/f24searchrows.h"
 #include "storage/f24record.h"
 #include "storage/fixedtext.h"
 #include "storage/recordfile.h"
@@ -50,6 +51,18 @@ QList<SpreadsheetColumn> F24ExportFileColumns() {
                         CellAlignment::Left});
     return columns;
 }
+
+namespace {
+QStringList gridHeaders() {
+    QStringList headers;
+    for (const F24ExportColumn& column : kF24ExportColumns)
+        headers.append(QString(column.header));
+    return headers;
+}
+} // namespace
+
+F24ExportModel::F24ExportModel(const QString& programFolder, QObject* parent)
+    : ArchiveGridModel(F24Archive(programFolder), gridHeaders(), AppendF24ExportRow, parent) {}
 
 void AppendF24ExportRow(PackedRows& rows, QByteArrayView image) {
     rows.beginRow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/archivegridmodel.h"
 #include "common/spreadsheetexport.h"
 
 #include <QByteArrayView>
@@ -143,6 +144,13 @@ QList<SpreadsheetColumn> F24ExportFileColumns();
 // Adds the 20 exported cells of one record (the grid row without its number) to rows, which has
 // 20 columns: each field decoded and trimmed, still in Windows-1252.
 void AppendF24ExportRow(PackedRows& rows, QByteArrayView image);
+
+// The export window's grid over F24_ELIDE.pro: the row number and the twenty exported cells of
+// each card, read from the archive as the view shows them.
+class F24ExportModel final : public ArchiveGridModel {
+public:
+    explicit F24ExportModel(const QString& programFolder, QObject* parent = nullptr);
+};
 
 // Streams every record of the archive into the file's data rows, one block of records at a
 // time. False when the device failed; an archive failure throws ArchiveAccessError.

@@ -1,6 +1,8 @@
 #include "f24/f24search.h"
 
-#include "common/listsearch.h"
+#include "common/archivehitsmodel.h"
+#include "common/fixedwidthrow.h"
+#include "common/recordmatcher.h"
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
 #include "platform/dialogs.h"
@@ -18,83 +20,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kRowWidth = 1400;
-
-struct Criterion {
-    QLatin1StringView box; // the criteria box and the record field it is compared with
-    QLatin1StringView label;
-};
-
-// In tab order; Enter moves to the next one and from the last back to the first.
-constexpr Criterion kCriteria[] = {
-    {"txtData"_L1, "Data del versamento (gg/mm/aaaa):"_L1},
-    {"txtTotale"_L1, "Saldo finale:"_L1},
-    {"txtCognomeCont"_L1, "Cognome o Ragione Sociale del Contribuente:"_L1},
-    {"txtNomeCont"_L1, "Nome del Contribuente:"_L1},
-    {"txtCodFiscCont"_L1, "Codice fiscale del Contribuente:"_L1},
-    {"txtCodFiscCoob"_L1, "Codice fiscale del Coobbligato:"_L1},
-    {"txtElementi01"_L1, "Elementi identificativi (1^ voce):"_L1},
-    {"txtAnnoRif01"_L1, "Anno di riferimento (1^ voce):"_L1},
-    {"txtElementi02"_L1, "Elementi identificativi (2^ voce):"_L1},
-    {"txtAnnoRif02"_L1, "Anno di riferimento (2^ voce):"_L1},
-};
-
-int fieldIndex(QLatin1StringView name) {
-    return F24Layout().indexOf(QString(name));
-}
-
-QString fieldText(QByteArrayView image, QLatin1StringView name) {
-    return F24Layout().decode(image, fieldIndex(name));
-}
-
-QString fixed(const QString& text, int width) {
-    return text.leftJustified(width, u' ', true);
-}
-
-// The result lines in Courier New, each as wide as the list's row, so the columns line up and
-// the list scrolls sideways.
-class ResultLinesModel final : public QStringListModel {
-public:
-    explicit ResultLinesModel(QObject* parent) : QStringListModel(parent) {
-        font_ = QFont(u"Courier New"_s, 11);
-        font_.setStyleHint(QFont::TypeWriter);
-        rowSize_ = QSize(kRowWidth, QFontMetrics(font_).height() + 2);
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        switch (role) {
-        case Qt::FontRole:
-            return font_;
-        case Qt::ForegroundRole:
-            return QColor(Qt::black);
-        case Qt::SizeHintRole:
-            return rowSize_;
-        default:
-            return QStringListModel::data(index, role);
-        }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return QStringListModel::flags(index) & ~Qt::ItemIsEditable & ~Qt::ItemIsDragEnabled &
-               ~Qt::ItemIsDropEnabled;
-    }
-
-private:
-    QFont font_;
-    QSize rowSize_;
-};
 
 QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {}) {
     auto* label = new QLabel(text, parent);
@@ -115,16 +53,6 @@ QPushButton* newButton(const QString& text, const QString& name, QWidget* parent
 }
 
 } // namespace
-
-QString F24ResultLine(QByteArrayView image) {
-    return fixed(fieldText(image, "txtCognomeCont"_L1) + u' ' + fieldText(image, "txtNomeCont"_L1),
-                 35) +
-           u"  C.F. "_s + fixed(fieldText(image, "txtCodFiscCont"_L1), 16) +
-           u"  C.F. Coobbligato: "_s + fixed(fieldText(image, "txtCodFiscCoob"_L1), 16) +
-           u"  Anno rif. "_s + fixed(fieldText(image, "txtAnnoRif01"_L1), 4) + u"  Data: "_s +
-           fixed(fieldText(image, "txtData"_L1), 10) + u"  Tot. € "_s +
-           fieldText(image, "txtTotale"_L1);
-}
 
 TfrmTrovaF24::TfrmTrovaF24(QWidget* card, const AppContext& context, QWidget* parent)
     : QDialog(parent), card_(card), context_(context) {
@@ -172,7 +100,7 @@ QWidget* TfrmTrovaF24::buildCriteriaPanel() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
-    for (const Criterion& criterion : kCriteria) {
+    for (const F24SearchCriterion& criterion : kF24SearchCriteria) {
         const int row = int(criteria_.size());
         auto* box = new QLineEdit(panel);
         box->setObjectName(QString(criterion.box));
@@ -253,10 +181,19 @@ QWidget* TfrmTrovaF24::buildResultsPanel() {
     OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
     connect(btnTrova_, &QPushButton::clicked, this, &TfrmTrovaF24::btnTrovaClick);
 
-    lines_ = new ResultLinesModel(this);
+    // Courier New, black, every row as wide as the list's row, so the columns line up and the
+    // list scrolls sideways.
+    QFont courier(u"Courier New"_s, 11);
+    courier.setStyleHint(QFont::TypeWriter);
+    hits_ = new ArchiveHitsModel(F24Archive(context_.programFolder), F24ResultRow(), this);
+    hits_->setRowSizeHint(QSize(kRowWidth, QFontMetrics(courier).height() + 2));
     lstRecords_ = new QListView(panel);
     lstRecords_->setObjectName(u"lstRecords"_s);
-    lstRecords_->setModel(lines_);
+    lstRecords_->setFont(courier);
+    QPalette palette = lstRecords_->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    lstRecords_->setPalette(palette);
+    lstRecords_->setModel(hits_);
     lstRecords_->setUniformItemSizes(true);
     lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -264,6 +201,11 @@ QWidget* TfrmTrovaF24::buildResultsPanel() {
     lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(lstRecords_, 1);
     OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
+    // Enter on a selected line loads it, as a double click does.
+    OnEnter(lstRecords_, [this] {
+        if (selectedRow() >= 0)
+            lstRecordsDblClick();
+    });
 
     layout->addWidget(newLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, panel));
@@ -299,37 +241,21 @@ void TfrmTrovaF24::showEvent(QShowEvent* event) {
 
 void TfrmTrovaF24::btnCercaClick() {
     // A criterion takes part when it holds more than blanks, and is then compared as typed.
-    struct Criterion {
-        int field;
-        QString needle;
-    };
-    QList<Criterion> active;
-    for (QLineEdit* box : std::as_const(criteria_)) {
-        if (!TrimControl(box->text()).isEmpty())
-            active.append({F24Layout().indexOf(box->objectName()), LowerAsciiLetters(box->text())});
-    }
-    lblConta_->setText(QString::number(active.size()));
+    RecordMatcher matcher;
+    for (QLineEdit* box : std::as_const(criteria_))
+        matcher.addCriterion(F24Layout(), F24Layout().indexOf(box->objectName()), box->text());
+    lblConta_->setText(QString::number(matcher.criterionCount()));
 
-    QStringList found;
     bool failed = false;
     try {
-        RecordFile archive(context_.programFolder, F24Layout().fileName(), F24Record::kSize);
-        lines_->setStringList({});
-        const RecordLayout& layout = F24Layout();
-        archive.scan([&](QByteArrayView image, qint64) {
-            for (const Criterion& criterion : std::as_const(active)) {
-                if (!LowerAsciiLetters(layout.decode(image, criterion.field))
-                         .contains(criterion.needle))
-                    return true;
-            }
-            found.append(F24ResultLine(image));
-            return true;
-        });
-        archive.close();
+        hits_->search(matcher);
     } catch (const ArchiveAccessError&) {
         failed = true;
+    } catch (const std::bad_alloc&) {
+        // A huge archive whose list does not fit in memory: reported as an archive that could
+        // not be read, and the cards found until then stay listed.
+        failed = true;
     }
-    lines_->setStringList(found);
     if (failed) {
         // The criteria stay on screen; the wait label would otherwise claim a search still runs.
         lblAttendere_->hide();
@@ -337,7 +263,7 @@ void TfrmTrovaF24::btnCercaClick() {
         return;
     }
 
-    lblTrovate_->setText(u"Il presente riepilogo contiene "_s + QString::number(found.size()) +
+    lblTrovate_->setText(u"Il presente riepilogo contiene "_s + QString::number(hits_->rowCount()) +
                          u" schede."_s);
     panels_->setCurrentWidget(panContainer_);
     txtTrova_->clear();
@@ -345,11 +271,19 @@ void TfrmTrovaF24::btnCercaClick() {
 }
 
 void TfrmTrovaF24::btnTrovaClick() {
-    FindInListView(lstRecords_, txtTrova_->text(), lastFind_);
+    try {
+        FindInListView(lstRecords_, txtTrova_->text(), lastFind_);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, kArchiveAccessMessage);
+    }
 }
 
 void TfrmTrovaF24::btnStampaClick() {
-    PrintList(this, u"Riepilogo Modelli F24 ELIDE"_s, lines_->stringList());
+    try {
+        PrintList(this, u"Riepilogo Modelli F24 ELIDE"_s, *hits_);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, kArchiveAccessMessage);
+    }
 }
 
 void TfrmTrovaF24::fillCard(QByteArrayView image, qint64 position) {
@@ -376,35 +310,32 @@ void TfrmTrovaF24::fillCard(QByteArrayView image, qint64 position) {
     }
 }
 
-void TfrmTrovaF24::lstRecordsDblClick() {
+int TfrmTrovaF24::selectedRow() const {
     const QModelIndex current = lstRecords_->currentIndex();
-    if (current.isValid() && lstRecords_->selectionModel()->isSelected(current)) {
-        const QString selected = TrimControl(current.data().toString());
-        const bool forCard = TrimControl(lblMemory_->text()) == u"f24"_s;
-        // Several cards may give the same line: the last of them wins.
-        std::optional<QByteArray> last;
-        qint64 lastPosition = 0;
+    return current.isValid() && lstRecords_->selectionModel()->isSelected(current) ? current.row()
+                                                                                   : -1;
+}
+
+void TfrmTrovaF24::lstRecordsDblClick() {
+    const int row = selectedRow();
+    if (row >= 0 && TrimControl(lblMemory_->text()) == u"f24"_s) {
         try {
-            RecordFile archive(context_.programFolder, F24Layout().fileName(), F24Record::kSize);
-            archive.scan([&](QByteArrayView image, qint64 index) {
-                if (forCard && TrimControl(F24ResultLine(image)) == selected) {
-                    last = image.toByteArray();
-                    lastPosition = index + 1;
-                }
-                return true;
-            });
-            archive.close();
+            // Several cards may give the same line: the last of them wins. The search kept
+            // where each listed card lies, so only the chosen card is read.
+            const int chosen = hits_->lastIdenticalRow(row);
+            const QByteArray image = hits_->readRecord(chosen);
+            fillCard(image, hits_->recordIndex(chosen) + 1);
         } catch (const ArchiveAccessError&) {
-            // The window closes without a word; the card takes what was found until then.
+            // The window closes without a word; the card keeps what it had.
+        } catch (const std::bad_alloc&) {
+            ShowMessage(this, kArchiveAccessMessage);
         }
-        if (last)
-            fillCard(*last, lastPosition);
     }
     accept();
 }
 
 void TfrmTrovaF24::done(int result) {
-    lines_->setStringList({});
+    hits_->clear();
     lblAttendere_->hide();
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "f24/f24searchrows.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -10,15 +11,12 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class QStringListModel;
+class ArchiveHitsModel;
 class TfrmModello_F24_Elide;
 
-// The line that stands for one F24 ELIDE card in the search results: name, codici fiscali, year,
-// date and total in fixed-width columns.
-QString F24ResultLine(QByteArrayView image);
-
 // The F24 ELIDE search window: criteria, then the list of the cards that meet them all. A double
-// click loads the card into the F24 ELIDE card, which the window writes into by box name.
+// click (or Enter) on a line loads the card into the F24 ELIDE card, which the window writes into
+// by box name. The list keeps where the cards found lie and reads a line when it is shown.
 class TfrmTrovaF24 : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +36,7 @@ private:
     void btnTrovaClick();
     void btnStampaClick();
     void lstRecordsDblClick();
+    int selectedRow() const;
     void fillCard(QByteArrayView image, qint64 position);
     QWidget* buildCriteriaPanel();
     QWidget* buildResultsPanel();
@@ -56,7 +55,7 @@ private:
     QLineEdit* txtTrova_ = nullptr;
     QPushButton* btnTrova_ = nullptr;
     QListView* lstRecords_ = nullptr;
-    QStringListModel* lines_ = nullptr;
+    ArchiveHitsModel* hits_ = nullptr;
     QLabel* lblTrovate_ = nullptr;
 };
 

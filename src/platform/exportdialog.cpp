@@ -3,11 +3,13 @@
 #include "platform/appcontext.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
+#include "storage/recordfile.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 namespace {
 // The wait cursor while the file is written, restored on every path.
@@ -21,14 +23,7 @@ public:
 
 bool writeFile(const QString& path, const SpreadsheetExport& job) {
     WaitCursor wait;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    SpreadsheetWriter writer(&file);
-    const bool written = writer.begin(job.worksheetName, job.columns) &&
-                         (!job.writeRows || job.writeRows(writer)) && writer.finish();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return WriteSpreadsheetFile(path, job.worksheetName, job.columns, job.writeRows);
 }
 } // namespace
 
@@ -37,7 +32,18 @@ ExportOutcome RunSpreadsheetExport(QWidget* parent, const AppContext& context,
     if (!AskQuestion(parent, kExportAskMessage))
         return ExportOutcome::Declined;
     const QString path = QFileInfo(context.filePath(job.fileName)).absoluteFilePath();
-    if (!writeFile(path, job)) {
+    bool written = false;
+    try {
+        written = writeFile(path, job);
+    } catch (const ArchiveAccessError&) {
+        // The rows stream from the archive: it is the archive that failed, not the file.
+        ShowMessage(parent, kArchiveAccessMessage);
+        return ExportOutcome::Failed;
+    } catch (const std::bad_alloc&) {
+        ShowMessage(parent, kArchiveAccessMessage);
+        return ExportOutcome::Failed;
+    }
+    if (!written) {
         ShowMessage(parent, kExportFailedMessage);
         return ExportOutcome::Failed;
     }

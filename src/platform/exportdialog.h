@@ -25,7 +25,8 @@ struct SpreadsheetExport {
     QString fileName; // in the program folder, for instance "Versamenti.xls"
     QString worksheetName;
     QList<SpreadsheetColumn> columns;
-    // Streams the data rows into the writer; returns false to stop (the writer failed).
+    // Streams the data rows into the writer; returns false to stop (the writer failed), throws
+    // ArchiveAccessError when the archive it reads fails.
     std::function<bool(SpreadsheetWriter&)> writeRows;
 };
 
@@ -33,6 +34,8 @@ enum class ExportOutcome { Declined, Written, Failed };
 
 // The export dialogue shared by the archive export windows: asks first, overwrites the file in
 // the program folder, asks whether to open it and hands its full path to the desktop. A failure
-// to create or write the file shows the export failure message; what was written stays.
+// to create or write the file shows the export failure message; what was written stays. An
+// archive that fails, or memory that runs out, while the rows stream in shows the archive access
+// message instead.
 ExportOutcome RunSpreadsheetExport(QWidget* parent, const AppContext& context,
                                    const SpreadsheetExport& job);

@@ -138,3 +138,16 @@ void PrintList(QWidget* parent, const QString& title, const QStringList& rows) {
     report.prepare();
     report.print(parent);
 }
+
+QStringList ListRows(const QAbstractItemModel& model) {
+    QStringList rows;
+    const int count = model.rowCount();
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.append(model.data(model.index(row, 0), Qt::DisplayRole).toString());
+    return rows;
+}
+
+void PrintList(QWidget* parent, const QString& title, const QAbstractItemModel& rows) {
+    PrintList(parent, title, ListRows(rows));
+}

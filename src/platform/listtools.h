@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QListWidget;
 class QWidget;
@@ -32,3 +33,7 @@ Report BuildListReport(const QString& title, const QStringList& rows);
 
 // Prints the list report through the print dialog; there is no preview.
 void PrintList(QWidget* parent, const QString& title, const QStringList& rows);
+// The same with the rows of a list model (column 0), in list order: a list that builds its rows
+// only when shown builds them all here.
+void PrintList(QWidget* parent, const QString& title, const QAbstractItemModel& rows);
+QStringList ListRows(const QAbstractItemModel& model);

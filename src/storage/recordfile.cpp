@@ -14,8 +14,9 @@
 namespace {
 // Longest archive path the program has always accepted.
 constexpr qsizetype kMaxPathLength = 259;
-// Records read at once by a scan: large reads keep a scan close to the speed of the disk.
-constexpr qint64 kScanBlockBytes = 1 << 20;
+// Records read at once by a scan: reads as large as cat makes keep a scan at the speed of the
+// disk, and the block stays in the processor cache while its records are looked at.
+constexpr qint64 kScanBlockBytes = 128 << 10;
 
 void syncFolder(const QString& folder) {
     const int dir =
@@ -109,6 +110,16 @@ QByteArray RecordFile::read(qint64 index) {
     readExact(image.data(), recordSize_, index * recordSize_);
     current_ = index + 1;
     return image;
+}
+
+void RecordFile::readRecords(qint64 first, qint64 n, char* buffer) {
+    if (n <= 0)
+        return;
+    if (first < 0 || first > count() - n)
+        throw ArchiveAccessError("no records " + std::to_string(first) + " to " +
+                                 std::to_string(first + n - 1) + " in " + path_.toStdString());
+    readExact(buffer, n * recordSize_, first * recordSize_);
+    current_ = first + n;
 }
 
 void RecordFile::write(qint64 index, QByteArrayView image) {

@@ -40,6 +40,8 @@ public:
     qint64 currentIndex() const { return current_; }
 
     QByteArray read(qint64 index);
+    // Reads the records first to first + n - 1 in one read into buffer (n records' bytes).
+    void readRecords(qint64 first, qint64 n, char* buffer);
     // Overwrites an existing record (index below the count) and syncs it to disk.
     void write(qint64 index, QByteArrayView image);
     // Writes after the last whole record, syncs, and returns the new card's position

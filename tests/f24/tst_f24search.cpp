@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,6 +66,58 @@ const QList<Card> kCards = {
      {u"txtElementi01"_s, u"T5K16T001234000AB"_s},
      {u"txtData"_s, u"1/1/2017"_s},
      {u"txtTotale"_s, u"200,00"_s}},
+};
+
+// The process's address space in kB, as /proc tells it.
+long addressSpaceKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7));
+    return -1;
+}
+
+// Lets the process's address space grow only a little past its size now, until the first
+// message window: the message and the test go on with the limit lifted.
+class MemoryRunsOut final : public DialogProvider {
+public:
+    explicit MemoryRunsOut(long headroomKb) {
+        ::getrlimit(RLIMIT_AS, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = rlim_t(addressSpaceKb() + headroomKb) * 1024;
+        Dialogs::setProvider(this);
+        ::setrlimit(RLIMIT_AS, &limited);
+    }
+    ~MemoryRunsOut() override {
+        lift();
+        Dialogs::setProvider(nullptr);
+    }
+    MemoryRunsOut(const MemoryRunsOut&) = delete;
+    MemoryRunsOut& operator=(const MemoryRunsOut&) = delete;
+
+    void lift() { ::setrlimit(RLIMIT_AS, &saved_); }
+
+    QStringList shown;
+    bool message(QWidget*, MessageKind, const QString& text) override {
+        lift();
+        shown << text;
+        return true;
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&,
+                                 const QString&) override {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    bool printDialog(QWidget*, QPrinter*) override { return false; }
+
+private:
+    rlimit saved_{};
 };
 
 } // namespace
@@ -312,6 +368,55 @@ private Q_SLOTS:
         QTest::keyClick(trova, Qt::Key_Enter);
         QCOMPARE(list->currentIndex().row(), 1);
         QVERIFY(o.window->isVisible());
+    }
+
+    // Enter on a selected line loads it as a double click does; with no line selected it does
+    // nothing.
+    void enterOnALineLoadsIt() {
+        writeArchive(dir_.path(), kCards);
+        Opened o = open();
+        search(*o.window, {});
+        auto* list = o.window->findChild<QListView*>(u"lstRecords"_s);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(o.window->isVisible());
+        QVERIFY(o.card->position().isEmpty());
+
+        const QRect rect = list->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::keyClick(list, Qt::Key_Enter);
+        QVERIFY(!o.window->isVisible());
+        QCOMPARE(o.card->position(), u"3"_s);
+        QCOMPARE(o.card->box(u"txtCognomeCont"_s), u"Rossi Verdi"_s);
+    }
+
+    // An archive whose list does not fit in memory is reported as an archive that cannot be
+    // read, and the program goes on: here a sparse archive of some 700,000 empty cards, each of
+    // which is listed, against an address space that can grow by 2 MB.
+    void runningOutOfMemoryIsReported() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves address space of its own");
+#endif
+        writeArchive(dir_.path(), {});
+        QVERIFY(QFile::resize(dir_.filePath(u"F24_ELIDE.pro"_s), 400 * 1000 * 1000));
+        Opened o = open();
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        auto* cerca = o.window->findChild<QPushButton*>(u"btnCerca"_s);
+        QCoreApplication::processEvents();
+        {
+            MemoryRunsOut memory(2 * 1024);
+            cerca->click();
+            memory.lift();
+            QCOMPARE(memory.shown, QStringList{kArchiveAccessMessage});
+        }
+        QCOMPARE(current(*o.window), u"panAvvio"_s);
+        QVERIFY(!o.window->findChild<QLabel*>(u"lblAttendere"_s)->isVisibleTo(o.window.get()));
+        QVERIFY(o.window->isVisible());
+
+        // With the memory back, the same search lists every card.
+        QFile::resize(dir_.filePath(u"F24_ELIDE.pro"_s), 3 * F24Record::kSize);
+        cerca->click();
+        QCOMPARE(lines(*o.window).size(), 3);
     }
 
     void closeControlEmptiesTheList() {

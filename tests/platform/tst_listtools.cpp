@@ -1,9 +1,14 @@
+#include "common/archivehitsmodel.h"
+#include "common/fixedwidthrow.h"
 #include "common/listsearch.h"
 #include "platform/listtools.h"
+#include "storage/f24record.h"
+#include "support/files.h"
 #include "support/scripteddialogs.h"
 
 #include <QListWidget>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestListTools : public QObject {
@@ -11,6 +16,7 @@ class TestListTools : public QObject {
 private Q_SLOTS:
     void selectsAndScrollsToTheFoundRow();
     void worksOnModelViews();
+    void worksOnArchiveLists();
     void emptyListShowsItsMessage_data();
     void emptyListShowsItsMessage();
 };
@@ -54,6 +60,37 @@ void TestListTools::worksOnModelViews() {
     QVERIFY(view.selectionModel()->isSelected(model.index(0)));
     FindInListView(&view, QStringLiteral("avviso"), last);
     QCOMPARE(view.currentIndex().row(), 1);
+}
+
+// A list that reads its rows from the archive when asked: the search and the report reach rows
+// far past the ones on screen.
+void TestListTools::worksOnArchiveLists() {
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 1200; ++i) {
+        F24Record record;
+        record.setText(u"txtCognomeCont",
+                       i == 900 ? QStringLiteral("Via Verdi") : QStringLiteral("Riga %1").arg(i));
+        bytes += record.image();
+    }
+    WriteFile(dir.filePath(QStringLiteral("F24_ELIDE.pro")), bytes);
+    FixedWidthRow row(F24Layout());
+    row.field(u"txtCognomeCont");
+    ArchiveHitsModel model({dir.path(), QStringLiteral("F24_ELIDE.pro"), F24Record::kSize}, row);
+    model.search([](QByteArrayView) { return true; });
+    QListView view;
+    view.setModel(&model);
+    view.resize(300, 100);
+
+    QString last;
+    FindInListView(&view, QStringLiteral("VIA VERDI"), last);
+    QCOMPARE(view.currentIndex().row(), 900);
+    FindInListView(&view, QStringLiteral("VIA VERDI"), last);
+    QCOMPARE(view.currentIndex().row(), 900);
+    const QStringList rows = ListRows(model);
+    QCOMPARE(rows.size(), 1200);
+    QCOMPARE(rows.at(1199), QStringLiteral("Riga 1199"));
+    QCOMPARE(rows.at(900), QStringLiteral("Via Verdi"));
 }
 
 void TestListTools::emptyListShowsItsMessage_data() {

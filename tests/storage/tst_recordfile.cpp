@@ -123,6 +123,14 @@ void TestRecordFile::readOutsideTheArchiveFails() {
     QVERIFY_THROWS_EXCEPTION(ArchiveAccessError, file.write(1, f24(u"X"_qs).image()));
     QVERIFY_THROWS_EXCEPTION(ArchiveAccessError, file.append(QByteArray(10, 'x')));
     QCOMPARE(file.count(), 1);
+
+    // A run of records reads whole or not at all.
+    file.append(f24(u"DUE"_qs).image());
+    QByteArray two(2 * F24Record::kSize, '\0');
+    file.readRecords(0, 2, two.data());
+    QCOMPARE(two, f24(u"UNO"_qs).image() + f24(u"DUE"_qs).image());
+    QVERIFY_THROWS_EXCEPTION(ArchiveAccessError, file.readRecords(1, 2, two.data()));
+    QVERIFY_THROWS_EXCEPTION(ArchiveAccessError, file.readRecords(-1, 1, two.data()));
 }
 
 void TestRecordFile::readOnlyFolderFailsAndChangesNothing() {

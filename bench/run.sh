@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, makes the archives at 10,000 and 100,000 cards, times every
+# operation against its `cat` baseline as whole processes, and prints one table.
+# Usage: bash bench/run.sh [folder for the archives]   (PAIRS=15 by default, at least 11)
+# Each archive is written, synced, dropped from the page cache and read back once before its
+# pairs are timed, so the product and `cat` meet the same page-cache state.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build/bench"
+DATA="${1:-$BUILD/archives}"
+PAIRS="${PAIRS:-15}"
+SIZES="${SIZES:-10000 100000}"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$(mktemp -d)" # else Qt warns on every start, on both sides
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
+    -DTAVOREDO_WERROR=ON >/dev/null
+cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_pairs \
+    gui_bench_startup gui_bench_empty >/dev/null
+B="$BUILD/bench"
+
+pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
+
+printf '%-38s %7s %-13s %7s %-13s %5s %-11s %5s %8s %7s\n' "operation (ms: median, range)" \
+    "product" "" "base" "" "ratio" "pair range" "cpu" "peak KB" "base KB"
+for n in $SIZES; do
+    dir="$DATA/$n"
+    mkdir -p "$dir"
+    "$B/bench_prepare" "$dir" "$n"
+    # The export's size, for a baseline that writes as many bytes.
+    "$B/bench_export" "$dir" >/dev/null
+    out=$(stat -c %s "$dir/Versamenti.xls")
+    label="$(printf "%'d" "$n") cards"
+
+    "$B/bench_prepare" --read-back "$dir/Immobili.pro"
+    pair "property search, 1 criterion, $label" "$B/bench_search property $dir rossi" \
+        "cat $dir/Immobili.pro"
+    pair "property search, blank, $label" "$B/bench_search property $dir" \
+        "cat $dir/Immobili.pro"
+    "$B/bench_prepare" --read-back "$dir/F24_ELIDE.pro"
+    pair "F24 ELIDE search, blank, $label" "$B/bench_search f24 $dir" "cat $dir/F24_ELIDE.pro"
+    pair "F24 ELIDE export, $label" "$B/bench_export $dir" \
+        "cat $dir/F24_ELIDE.pro && head -c $out /dev/zero >$dir/copy.xls"
+    rm -f "$dir/copy.xls"
+done
+mkdir -p "$DATA/program"
+pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
+echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"
+echo "many bytes as the export; for start-up, an empty QWidget window. Platform: $QT_QPA_PLATFORM."
+echo "Goals: searches <= 2x, export <= 3x, start-up <= 1.5x; peak memory flat in archive size."

@@ -1,0 +1,174 @@
+#include "common/archivehitsmodel.h"
+
+#include "common/fixedwidthrow.h"
+#include "common/recordmatcher.h"
+#include "storage/windows1252.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace {
+// Rows read at once when a row outside the cache is asked for: a screenful and some rows before
+// it, since views scroll both ways; a list read row after row (the list search, the report)
+// doubles the rows it reads each time, up to the largest window.
+constexpr int kFirstWindow = 64;
+constexpr int kLargestWindow = 2048;
+constexpr int kRowsBefore = 16;
+// Records next to each other in the archive are read in one go, this many at most.
+constexpr qint64 kLargestRun = 64;
+constexpr qint64 kReservedHits = 1 << 20;
+} // namespace
+
+ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, RowText text, RowKey key, QObject* parent)
+    : QAbstractListModel(parent), source_(std::move(source)), text_(std::move(text)),
+      key_(std::move(key)) {}
+
+ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, const FixedWidthRow& row, QObject* parent)
+    : ArchiveHitsModel(
+          std::move(source), [&row](QByteArrayView image) { return row.rowText(image); },
+          [&row](QByteArrayView image) { return row.key(image); }, parent) {}
+
+ArchiveHitsModel::~ArchiveHitsModel() = default;
+
+void ArchiveHitsModel::search(const Accept& accept) {
+    beginResetModel();
+    // Whatever happens, the views learn about the rows listed until then.
+    struct EndReset {
+        ArchiveHitsModel* model;
+        ~EndReset() {
+            if (model->key_ && model->keys_.size() < model->hits_.size())
+                model->hits_.resize(model->keys_.size());
+            model->endResetModel();
+        }
+    } endReset{this};
+    hits_.clear();
+    keys_.clear();
+    dropCache();
+
+    const std::unique_ptr<RecordFile> archive = source_.open();
+    // Room for every record up to a point, so a list of every card is not copied as it grows;
+    // the room a short list leaves unused is never touched, and costs no memory.
+    const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
+    hits_.reserve(room);
+    if (key_)
+        keys_.reserve(room);
+    archive->scan([&](QByteArrayView image, qint64 index) {
+        if (accept(image)) {
+            hits_.push_back(index);
+            if (key_)
+                keys_.push_back(key_(image));
+        }
+        return true;
+    });
+    archive->close();
+}
+
+void ArchiveHitsModel::search(const RecordMatcher& matcher) {
+    search([&matcher](QByteArrayView image) { return matcher.matches(image); });
+}
+
+void ArchiveHitsModel::clear() {
+    beginResetModel();
+    // Gives the memory back: a list of 100,000 rows should not outlive its search.
+    std::vector<qint64>().swap(hits_);
+    std::vector<quint32>().swap(keys_);
+    dropCache();
+    endResetModel();
+}
+
+void ArchiveHitsModel::dropCache() const {
+    cache_.clear();
+    cacheFirst_ = 0;
+}
+
+int ArchiveHitsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(std::min<std::size_t>(hits_.size(), INT_MAX));
+}
+
+Qt::ItemFlags ArchiveHitsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QVariant ArchiveHitsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return rowText(index.row());
+    case Qt::SizeHintRole:
+        return rowSize_.isValid() ? QVariant(rowSize_) : QVariant();
+    default:
+        return {};
+    }
+}
+
+void ArchiveHitsModel::fillCache(int row) const {
+    const bool following = !cache_.empty() && row == cacheFirst_ + int(cache_.size());
+    window_ = following ? std::min(2 * window_, kLargestWindow) : kFirstWindow;
+    const int first = following ? row : std::max(0, row - kRowsBefore);
+    const int last = std::min(rowCount(), first + window_);
+    dropCache();
+    cacheFirst_ = first;
+    cache_.resize(std::size_t(last - first));
+    try {
+        const std::unique_ptr<RecordFile> archive = source_.open();
+        const int size = source_.recordSize;
+        QByteArray run;
+        for (int r = first; r < last;) {
+            // The longest run of rows whose records follow one another.
+            int end = r + 1;
+            while (end < last && end - r < kLargestRun &&
+                   recordIndex(end) == recordIndex(end - 1) + 1)
+                ++end;
+            run.resize(qsizetype(end - r) * size);
+            archive->readRecords(recordIndex(r), end - r, run.data());
+            for (int i = r; i < end; ++i)
+                cache_[std::size_t(i - first)] =
+                    text_(QByteArrayView(run).sliced(qsizetype(i - r) * size, size));
+            r = end;
+        }
+    } catch (const ArchiveAccessError&) {
+        // The rows not read stay empty: a view cannot show an error while it paints.
+    } catch (const std::bad_alloc&) {
+        dropCache();
+    }
+}
+
+QString ArchiveHitsModel::rowText(int row) const {
+    if (row < 0 || row >= rowCount())
+        return {};
+    if (row < cacheFirst_ || row >= cacheFirst_ + int(cache_.size()))
+        fillCache(row);
+    if (row < cacheFirst_ || row >= cacheFirst_ + int(cache_.size()))
+        return {};
+    return cache_[std::size_t(row - cacheFirst_)];
+}
+
+QStringList ArchiveHitsModel::rowTexts() const {
+    QStringList rows;
+    rows.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        rows.append(rowText(row));
+    return rows;
+}
+
+int ArchiveHitsModel::lastIdenticalRow(int row) const {
+    const QString wanted = TrimControl(rowText(row));
+    std::unique_ptr<RecordFile> archive; // opened for the first candidate, if any
+    for (int other = rowCount() - 1; other > row; --other) {
+        if (key_ && keys_[std::size_t(other)] != keys_[std::size_t(row)])
+            continue;
+        if (!archive)
+            archive = source_.open();
+        if (TrimControl(text_(archive->read(recordIndex(other)))) == wanted)
+            return other;
+    }
+    return row;
+}
+
+QByteArray ArchiveHitsModel::readRecord(int row) const {
+    return source_.open()->read(recordIndex(row));
+}

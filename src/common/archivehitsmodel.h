@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/archivesource.h"
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class FixedWidthRow;
+class RecordMatcher;
+
+// The result list of an archive search or summary: it keeps the position of each listed record,
+// not its text, and builds a row's text from the record only when the row is asked for (the view
+// paints it, the list search reads it). Rows are read from the archive a window at a time, so
+// painting a screenful opens the archive once.
+class ArchiveHitsModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using RowText = std::function<QString(QByteArrayView image)>;
+    // Must give equal keys to records whose row texts are equal once trimmed.
+    using RowKey = std::function<quint32(QByteArrayView image)>;
+    using Accept = std::function<bool(QByteArrayView image)>;
+
+    ArchiveHitsModel(ArchiveSource source, RowText text, RowKey key, QObject* parent = nullptr);
+    // Rows in the fixed-width columns of row, which must outlive the model.
+    ArchiveHitsModel(ArchiveSource source, const FixedWidthRow& row, QObject* parent = nullptr);
+    ~ArchiveHitsModel() override;
+
+    const ArchiveSource& source() const { return source_; }
+
+    // Empties the list, then reads every record from the first to the last and lists those
+    // accepted, in archive order. Throws ArchiveAccessError when the archive fails and
+    // std::bad_alloc when memory runs out; the records listed until then stay listed.
+    void search(const Accept& accept);
+    void search(const RecordMatcher& matcher);
+    void clear();
+
+    // The record index (from 0) of a listed row.
+    qint64 recordIndex(int row) const { return hits_[std::size_t(row)]; }
+    // A listed row's text; empty when its record cannot be read.
+    QString rowText(int row) const;
+    // Every row's text, in list order (for the list report).
+    QStringList rowTexts() const;
+    // Of the rows whose text equals the text of row (both trimmed), the last: when several
+    // records give the same row, the later record wins. Compares the rows' keys, kept since the
+    // search, and reads only the records whose keys agree.
+    int lastIdenticalRow(int row) const;
+    // The listed row's record, read from the archive. Throws ArchiveAccessError.
+    QByteArray readRecord(int row) const;
+
+    // The size every row reports (Qt::SizeHintRole); none by default.
+    void setRowSizeHint(QSize size) { rowSize_ = size; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void fillCache(int row) const;
+    void dropCache() const;
+
+    ArchiveSource source_;
+    RowText text_;
+    RowKey key_;
+    std::vector<qint64> hits_;
+    std::vector<quint32> keys_; // one per hit when there is a key function
+    QSize rowSize_;
+
+    // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the
+    // next read takes: few for a screenful, more while the rows are asked for one after another.
+    mutable int cacheFirst_ = 0;
+    mutable std::vector<QString> cache_;
+    mutable int window_ = 0;
+};

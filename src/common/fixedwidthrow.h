@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+class RecordLayout;
+
+// A list row built from a record's fields in fixed-width columns, so that the columns line up in
+// a fixed-pitch font. Each field is taken as stored and trimmed, then cut or padded with blanks
+// to its width. The row is put together in Windows-1252 bytes, one byte per character, and
+// decoded once at the end.
+class FixedWidthRow {
+public:
+    explicit FixedWidthRow(const RecordLayout& layout) : layout_(&layout) {}
+
+    // Text written as it is; characters outside Windows-1252 become "?".
+    FixedWidthRow& text(const QString& text);
+    // The named field, cut and padded to width characters; width 0 takes it as stored.
+    FixedWidthRow& field(QStringView name, int width = 0);
+    // Two fields joined by one blank, the whole cut and padded to width.
+    FixedWidthRow& joined(QStringView first, QStringView second, int width = 0);
+
+    void appendBytes(QByteArrayView image, QByteArray& out) const;
+    // The most bytes a row can take.
+    qsizetype maxLength() const { return maxLength_; }
+    QString rowText(QByteArrayView image) const;
+    // Rows whose texts are equal once trimmed have equal keys.
+    quint32 key(QByteArrayView image) const;
+
+private:
+    struct Slot {
+        int offset = -1;
+        int capacity = 0;
+    };
+    struct Piece {
+        QByteArray literal;
+        Slot first;
+        Slot second; // offset -1 unless two fields are joined
+        int width = 0;
+    };
+    Slot slot(QStringView name) const;
+    // Writes the row into out, which holds maxLength() bytes; returns its length.
+    qsizetype write(QByteArrayView image, char* out) const;
+
+    const RecordLayout* layout_;
+    std::vector<Piece> pieces_;
+    qsizetype maxLength_ = 0;
+};

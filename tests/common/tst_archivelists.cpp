@@ -1,0 +1,316 @@
+#include "common/archivegridmodel.h"
+#include "common/archivehitsmodel.h"
+#include "common/fixedwidthrow.h"
+#include "common/helpers.h"
+#include "common/recordmatcher.h"
+#include "common/spreadsheetexport.h"
+#include "f24/f24exportrows.h"
+#include "f24/f24searchrows.h"
+#include "storage/f24record.h"
+#include "storage/recordfile.h"
+#include "storage/windows1252.h"
+#include "support/files.h"
+
+#include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Card = QHash<QString, QString>;
+
+// In one write: an append per card would sync each one.
+void writeArchive(const QString& folder, const QList<Card>& cards) {
+    QByteArray bytes;
+    for (const Card& card : cards) {
+        F24Record record;
+        for (auto it = card.cbegin(); it != card.cend(); ++it)
+            record.setText(it.key(), it.value());
+        bytes += record.image();
+    }
+    WriteFile(QDir(folder).filePath(u"F24_ELIDE.pro"_s), bytes);
+}
+
+F24Record recordWith(const QString& field, const QString& text) {
+    F24Record record;
+    record.setText(field, text);
+    return record;
+}
+
+// What the search compared before it worked on bytes: the decoded field and the typed text, both
+// lower-cased (A to Z only).
+bool decodedMatch(const F24Record& record, const QString& field, const QString& needle) {
+    return LowerAsciiLetters(record.text(field)).contains(LowerAsciiLetters(needle));
+}
+
+QByteArray exportOf(const ArchiveGridModel& grid) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SpreadsheetWriter writer(&buffer);
+    writer.begin(u"S"_s, F24ExportFileColumns());
+    if (!grid.writeRows(writer))
+        return {};
+    writer.finish();
+    return buffer.data();
+}
+
+// The file a grid's cells give, written cell by cell from what the view shows.
+QByteArray exportOfCells(const QAbstractItemModel& grid) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SpreadsheetWriter writer(&buffer);
+    writer.begin(u"S"_s, F24ExportFileColumns());
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        writer.beginRow();
+        for (int column = 1; column < grid.columnCount(); ++column)
+            writer.addCell(grid.index(row, column).data().toString());
+        writer.endRow();
+    }
+    writer.finish();
+    return buffer.data();
+}
+
+} // namespace
+
+class TestArchiveLists : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // The byte matcher agrees with comparing decoded text, on the cases where bytes and text
+    // could part ways.
+    void matcherAgreesWithDecodedText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("A to Z fold") << u"De Rossi"_s << u"ROSSI"_s << true;
+        QTest::newRow("accented capital keeps its case") << u"caffè"_s << u"CAFFÈ"_s << false;
+        QTest::newRow("accented letter of the same case") << u"CAFFÈ"_s << u"caffÈ"_s << true;
+        QTest::newRow("euro sign") << u"Banca €uro"_s << u"€U"_s << true;
+        QTest::newRow("outside the code page never matches its ?")
+            << u"Via ? 1"_s << u"Via ✓"_s << false;
+        QTest::newRow("a stored ? matches a typed one") << u"Via ? 1"_s << u"a ?"_s << true;
+        QTest::newRow("trailing blank needs a blank after") << u"Rossi"_s << u"rossi "_s << false;
+        QTest::newRow("inner blank") << u"Rossi Verdi"_s << u"i v"_s << true;
+        QTest::newRow("longer than the field") << u"Ros"_s << u"Rossi"_s << false;
+        QTest::newRow("whole field") << u"Rossi"_s << u"rossi"_s << true;
+        QTest::newRow("empty field") << QString() << u"x"_s << false;
+        QTest::newRow("repeated first letter") << u"aaab"_s << u"aab"_s << true;
+    }
+
+    void matcherAgreesWithDecodedText() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, expected);
+        const F24Record record = recordWith(u"txtCognomeCont"_s, stored);
+        QCOMPARE(decodedMatch(record, u"txtCognomeCont"_s, typed), expected);
+        RecordMatcher matcher;
+        QVERIFY(matcher.addCriterion(F24Layout(), F24Layout().indexOf(u"txtCognomeCont"), typed));
+        QCOMPARE(matcher.matches(record.image()), expected);
+    }
+
+    // Random texts over letters that fold, that do not, and the code page's edges.
+    void matcherAgreesOnRandomTexts() {
+        const QString alphabet = u"aAbBèÈ€? z"_s;
+        QRandomGenerator random(20240611);
+        auto text = [&](int maximum) {
+            QString out;
+            for (int n = int(random.bounded(maximum + 1)); n > 0; --n)
+                out += alphabet.at(int(random.bounded(alphabet.size())));
+            return out;
+        };
+        const int field = F24Layout().indexOf(u"txtNomeCont");
+        for (int i = 0; i < 5000; ++i) {
+            const F24Record record = recordWith(u"txtNomeCont"_s, text(12));
+            const QString typed = text(4);
+            RecordMatcher matcher;
+            if (!matcher.addCriterion(F24Layout(), field, typed))
+                continue;
+            QVERIFY2(matcher.matches(record.image()) ==
+                         decodedMatch(record, u"txtNomeCont"_s, typed),
+                     qPrintable(record.text(u"txtNomeCont"_s) + u" / "_s + typed));
+        }
+    }
+
+    void matcherCriteria() {
+        F24Record record = recordWith(u"txtCognomeCont"_s, u"Rossi"_s);
+        record.setText(u"txtData"_s, u"15/01/2016"_s);
+        const RecordLayout& layout = F24Layout();
+
+        RecordMatcher none;
+        QVERIFY(!none.addCriterion(layout, layout.indexOf(u"txtData"), u" \t "_s));
+        QCOMPARE(none.criterionCount(), 0);
+        QVERIFY(none.matches(record.image()));
+
+        RecordMatcher both;
+        both.addCriterion(layout, layout.indexOf(u"txtCognomeCont"), u"ross"_s);
+        both.addCriterion(layout, layout.indexOf(u"txtData"), u"2016"_s);
+        QVERIFY(both.matches(record.image()));
+        both.addCriterion(layout, layout.indexOf(u"txtNomeCont"), u"ross"_s);
+        QVERIFY(!both.matches(record.image())); // each criterion reads its own field
+
+        // A length byte above the capacity is clamped: the next field's bytes are not read.
+        QByteArray damaged = record.image();
+        const int name = layout.indexOf(u"txtCognomeCont");
+        damaged[layout.offset(name)] = char(0xFF);
+        damaged.replace(layout.offset(name) + 1, 50, QByteArray(50, 'x'));
+        damaged.replace(layout.offset(name) + 51, 3, QByteArray("\x03yyy", 4));
+        RecordMatcher across;
+        across.addCriterion(layout, name, u"xy"_s);
+        QVERIFY(!across.matches(damaged));
+    }
+
+    void fixedWidthRow() {
+        FixedWidthRow row(F24Layout());
+        row.joined(u"txtCognomeCont", u"txtNomeCont", 8).text(u" | "_s).field(u"txtTotale", 6);
+        F24Record record = recordWith(u"txtCognomeCont"_s, u"Forlì"_s);
+        QCOMPARE(row.rowText(record.image()), u"Forlì    |       "_s);
+        record.setText(u"txtNomeCont"_s, u"Città"_s);
+        record.setText(u"txtTotale"_s, u"1234567,89"_s);
+        QCOMPARE(row.rowText(record.image()), u"Forlì Ci | 123456"_s);
+
+        // Equal rows, once cut, have equal keys; different rows differ.
+        F24Record other = record;
+        other.setText(u"txtNomeCont"_s, u"Cividale"_s);
+        QCOMPARE(row.key(other.image()), row.key(record.image()));
+        other.setText(u"txtTotale"_s, u"7"_s);
+        QVERIFY(row.key(other.image()) != row.key(record.image()));
+    }
+
+    void hitsModelListsAndReadsRowsWhenShown() {
+        writeArchive(dir_.path(), {{{u"txtCognomeCont"_s, u"Rossi"_s}},
+                                   {{u"txtCognomeCont"_s, u"Bianchi"_s}},
+                                   {{u"txtCognomeCont"_s, u"Rosati"_s}}});
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultRow());
+        RecordMatcher matcher;
+        matcher.addCriterion(F24Layout(), F24Layout().indexOf(u"txtCognomeCont"), u"ROS"_s);
+        model.search(matcher);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.recordIndex(0), 0);
+        QCOMPARE(model.recordIndex(1), 2);
+
+        // The text comes from the archive when the row is asked for, not from the search.
+        {
+            RecordFile archive(dir_.path(), u"F24_ELIDE.pro"_s, F24Record::kSize);
+            archive.write(2, recordWith(u"txtCognomeCont"_s, u"Rosetti"_s).image());
+        }
+        QCOMPARE(model.index(1).data().toString().left(7), u"Rosetti"_s);
+        QCOMPARE(model.rowTexts().size(), 2);
+
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        model.search([](QByteArrayView) { return true; });
+        QCOMPARE(model.rowCount(), 3);
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void hitsModelFailureKeepsNothingStale() {
+        ArchiveHitsModel model(F24Archive(dir_.path() + u"/missing/folder"_s), F24ResultRow());
+        QVERIFY_THROWS_EXCEPTION(ArchiveAccessError,
+                                 model.search([](QByteArrayView) { return true; }));
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Rows identical once cut (surnames that part after the 35th character) count as the same
+    // row: the later record wins. A key that agrees for different rows is checked on the text.
+    void lastIdenticalRow_data() {
+        QTest::addColumn<bool>("collidingKeys");
+        QTest::newRow("row keys") << false;
+        QTest::newRow("every key equal") << true;
+    }
+
+    void lastIdenticalRow() {
+        QFETCH(bool, collidingKeys);
+        const QString longName = u"Immobiliare Grandi Costruzioni del Nord"_s;
+        writeArchive(dir_.path(), {{{u"txtCognomeCont"_s, longName + u" Est"_s}},
+                                   {{u"txtCognomeCont"_s, u"Rossi"_s}},
+                                   {{u"txtCognomeCont"_s, longName + u" Ovest"_s}},
+                                   {{u"txtCognomeCont"_s, u"Verdi"_s}}});
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultLine,
+                               [collidingKeys](QByteArrayView image) {
+                                   return collidingKeys ? 7u : F24ResultRow().key(image);
+                               });
+        model.search([](QByteArrayView) { return true; });
+        QCOMPARE(model.lastIdenticalRow(0), 2);
+        QCOMPARE(model.lastIdenticalRow(2), 2);
+        QCOMPARE(model.lastIdenticalRow(1), 1);
+        QCOMPARE(model.lastIdenticalRow(3), 3);
+        QCOMPARE(F24Record(model.readRecord(2)).text(u"txtCognomeCont"_s), longName + u" Ovest"_s);
+    }
+
+    // Rows far apart are read a window at a time, each from its own record.
+    void hitsModelReadsPastItsWindow() {
+        QList<Card> cards;
+        for (int i = 0; i < 1500; ++i)
+            cards.append({{u"txtCognomeCont"_s, u"Nome %1"_s.arg(i)},
+                          {u"txtNomeCont"_s, i % 3 ? QString() : u"x"_s}});
+        writeArchive(dir_.path(), cards);
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultRow());
+        model.search([](QByteArrayView image) {
+            return F24Record(image.toByteArray()).text(u"txtNomeCont"_s).isEmpty();
+        });
+        QCOMPARE(model.rowCount(), 1000);
+        for (int row : {0, 999, 600, 700, 1, 0}) {
+            const int card = 3 * (row / 2) + 1 + row % 2;
+            QCOMPARE(model.recordIndex(row), card);
+            QCOMPARE(model.index(row).data().toString().left(10).trimmed(), u"Nome %1"_s.arg(card));
+        }
+    }
+
+    void gridModel() {
+        QList<Card> cards;
+        for (int i = 0; i < 700; ++i)
+            cards.append({{u"txtData"_s, u"%1/01/2016"_s.arg(i % 28 + 1)},
+                          {u"txtAgenzia"_s, u"Filiale %1"_s.arg(i)},
+                          {u"txtProvAg"_s, i % 2 ? u"RM"_s : QString()}});
+        writeArchive(dir_.path(), cards);
+        F24ExportModel grid(dir_.path());
+        QAbstractItemModelTester tester(&grid,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid.load();
+        QCOMPARE(grid.rowCount(), 700);
+        QCOMPARE(grid.columnCount(), 21);
+        for (int row : {0, 699, 255, 256, 3}) {
+            QCOMPARE(grid.index(row, 0).data().toString(), QString::number(row + 1));
+            QCOMPARE(grid.index(row, 3).data().toString(),
+                     u"Filiale %1 %2"_s.arg(row).arg(row % 2 ? u"RM"_s : QString()));
+        }
+        // The export streams from the archive exactly what the grid shows.
+        QCOMPARE(exportOf(grid), exportOfCells(grid));
+    }
+
+    // Cards gone from the archive after the grid counted them show empty, in the grid and in the
+    // file alike.
+    void gridRowsGoneShowEmpty() {
+        writeArchive(dir_.path(), {{{u"txtData"_s, u"1/1/2016"_s}},
+                                   {{u"txtData"_s, u"2/1/2016"_s}},
+                                   {{u"txtData"_s, u"3/1/2016"_s}}});
+        F24ExportModel grid(dir_.path());
+        grid.load();
+        QVERIFY(QFile::resize(dir_.filePath(u"F24_ELIDE.pro"_s), 2 * F24Record::kSize));
+        QCOMPARE(grid.rowCount(), 3);
+        QCOMPARE(grid.index(1, 1).data().toString(), u"2/1/2016"_s);
+        QCOMPARE(grid.index(2, 1).data().toString(), QString());
+        const QByteArray file = exportOf(grid);
+        QCOMPARE(file, exportOfCells(grid));
+        QCOMPARE(file.count("<tr>"), 4);
+    }
+
+    void gridOfMissingArchiveIsEmpty() {
+        F24ExportModel grid(dir_.path() + u"/missing/folder"_s);
+        grid.load();
+        QCOMPARE(grid.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveLists)
+#include "tst_archivelists.moc"
