@@ -35,6 +35,8 @@ struct CardDescription {
     // How an archive that cannot be opened, read or written is reported.
     MessageKind navigationFailure = MessageKind::Error;
     MessageKind saveFailure = MessageKind::Warning;
+    // How First reports it, when not as the other moves.
+    std::optional<MessageKind> firstFailure = std::nullopt;
 };
 
 // A long-lived card screen: one record of an archive at a time, in controls named after the
@@ -103,7 +105,8 @@ protected:
     // Lays out the controls between the command bar and the information bar. The default puts
     // each section's fields on a grid by their row, column and span.
     virtual QWidget* buildForm();
-    // The archive's file name in the program folder (a yearly receipt file varies).
+    // The archive's file name in the program folder, or its full path (a yearly receipt file
+    // varies).
     virtual QString archiveFileName() const;
     // A command of role Custom, or a field button.
     virtual void commandClicked(QStringView name);
@@ -148,7 +151,7 @@ private:
     // Opens the archive and shows the record whose index pick chooses from the record count;
     // pick returns nothing to leave the card as it is.
     void runMove(const std::function<std::optional<qint64>(qint64)>& pick,
-                 bool emptyPositionOnEmptyArchive);
+                 bool emptyPositionOnEmptyArchive, MessageKind failure);
 
     struct Private;
     std::unique_ptr<Private> d;
