@@ -9,6 +9,8 @@
 #include "platform/keyfilters.h"
 #include "platform/launcher.h"
 #include "platform/taxcodewindows.h"
+#include "receipts/expenseitems.h"
+#include "receipts/logo.h"
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
 #include "storage/receiptrecord.h"
@@ -409,6 +411,21 @@ void TfrmRicevute::fieldButtonClicked(QStringView name) {
         OpenTaxCodeCheck(this, TrimControl(box(u"txtCodFiscCon01")->text()));
     else if (name == u"webIstat" && !context().settings.istatPage.isEmpty())
         TMisc::Open(context().settings.istatPage);
+    else if (name == u"btnLogo")
+        openLogo();
+    else if (name.startsWith(u"impMag"))
+        openExpenseItems(u"ric_art_"_s + name.mid(6).toString());
+}
+
+void TfrmRicevute::openExpenseItems(const QString& tag) {
+    TfrmVoci window(this);
+    window.setCallerTag(tag);
+    window.exec();
+}
+
+void TfrmRicevute::openLogo() {
+    TfrmLogo window(context(), this);
+    window.exec();
 }
 
 void TfrmRicevute::openNumbering() {

@@ -43,6 +43,8 @@ protected:
 private:
     void impOggiClick();
     void openNumbering();
+    void openExpenseItems(const QString& tag);
+    void openLogo();
 
     QLabel* lblFile_ = nullptr;
     QLabel* lblAnno_ = nullptr;
