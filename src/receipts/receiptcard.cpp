@@ -57,6 +57,12 @@ const QString kIstatAmountMissing =
     u"Attenzione: per effettuare l'aggiornamento ISTAT è necessario specificare l'importo del "
     u"canone di locazione."_s;
 const QString kZero = u"0,00"_s;
+// The record keeps ten characters of the total; a longer one would be stored cut, so it is
+// shown whole and refused on saving.
+constexpr int kTotalCapacity = 10;
+const QString kTotalTooLong =
+    u"Attenzione: il totale della ricevuta è troppo grande per essere salvato in archivio."
+    u"\n\r\n\rPer poter salvare la scheda è necessario ridurre gli importi."_s;
 
 // The amounts the total adds up, in the order they are added: the ISTAT adjustment belongs to
 // line 1.
@@ -164,6 +170,7 @@ TfrmRicevute::TfrmRicevute(const AppContext& context, QWidget* parent)
         box(QString::fromLatin1(name))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The total is shown as a label: it is computed, never typed or tabbed to.
     box(u"txtTotRicevuta")->setFocusPolicy(Qt::NoFocus);
+    box(u"txtTotRicevuta")->setMaxLength(3 * kTotalCapacity);
     afterClear();
 }
 
@@ -388,6 +395,8 @@ bool TfrmRicevute::checkBeforeSave() {
         return refuse(kDateMissing, u"txtData");
     if (!IsDate(date))
         return refuse(kDateInvalid, u"txtData");
+    if (box(u"txtTotRicevuta")->text().size() > kTotalCapacity)
+        return refuse(kTotalTooLong, u"txtImporto01");
     return true;
 }
 

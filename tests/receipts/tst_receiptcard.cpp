@@ -367,6 +367,14 @@ void TestReceiptCard::saveChecks_data() {
                           << "Bianchi"
                           << "1"
                           << "" << need + QStringLiteral("la data della ricevuta.") << "txtData";
+    QTest::newRow("total longer than the record keeps")
+        << "Rossi"
+        << "Bianchi"
+        << "1"
+        << "01/02/2026"
+        << "Attenzione: il totale della ricevuta è troppo grande per essere salvato in "
+           "archivio.\n\r\n\rPer poter salvare la scheda è necessario ridurre gli importi."
+        << "txtImporto01";
     QTest::newRow("date that does not exist")
         << "Rossi"
         << "Bianchi"
@@ -388,6 +396,10 @@ void TestReceiptCard::saveChecks() {
     box("txtCognomeCon01")->setText(tenant);
     box("txtNumRic")->setText(number);
     box("txtData")->setText(date);
+    if (QByteArray(QTest::currentDataTag()).startsWith("total")) {
+        box("txtImporto01")->setText(u"9999999,99"_s);
+        box("txtImporto02")->setText(u"9999999,99"_s);
+    }
     click("cmdSalva");
     QCOMPARE(dialogs_->shown.size(), 1);
     QCOMPARE(dialogs_->last().kind, MessageKind::Warning);
@@ -538,6 +550,12 @@ void TestReceiptCard::total_data() {
         << "-0,40"
         << "40"
         << "ZERO";
+    QTest::newRow("beyond ten characters, shown whole")
+        << QStringList{u"txtImporto01"_s, u"9999999,99"_s, u"txtImporto02"_s, u"9999999,99"_s}
+        << "19999999,98"
+        << "19999999,98"
+        << "98"
+        << "DICIANNOVEMILIONINOVECENTONOVANTANOVEMILANOVECENTONOVANTANOVE";
     QTest::newRow("half a cent rounds up")
         << QStringList{u"txtImporto01"_s, u"3,455"_s, u"txtImporto02"_s, u"1"_s} << "4,46"
         << "4,46"
