@@ -7,6 +7,7 @@
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
 #include "properties/propertycard.h"
+#include "receipts/receiptcard.h"
 #include "receipts/receiptmenu.h"
 
 #include <QApplication>
@@ -131,5 +132,37 @@ int main(int argc, char* argv[]) {
         immobili->selectSection(i);
         ok &= save(immobili, QDir(out).filePath(QString::fromLatin1(sections[i])));
     }
+
+    // The receipt card of a year with a receipt filled in and totalled.
+    TfrmRicevute* ricevute = shell.ricevute();
+    ricevute->openYear(QDir(out).filePath(QStringLiteral("none")), QStringLiteral("2026"));
+    ricevute->showScreen();
+    ricevute->resize(1366, 740);
+    const std::pair<const char*, const char*> receipt[] = {
+        {"txtNumRic", "12"},
+        {"txtData", "01/03/2026"},
+        {"txtUfficioTer", "Bologna"},
+        {"txtDataStipula", "01/02/2015"},
+        {"txtDataReg", "10/02/2015"},
+        {"txtCodContratto", "TNU15T000123000AB"},
+        {"txtDurataCon", "4 anni + 4"},
+        {"txtCognomeLoc01", "Rossi"},
+        {"txtNomeLoc01", "Maria"},
+        {"txtCodFiscLoc01", "RSSMRA70A41F205Z"},
+        {"txtCognomeCon01", "Bianchi"},
+        {"txtNomeCon01", "Luca"},
+        {"txtCodFiscCon01", "BNCLCU85M10A944K"},
+        {"txtImmobile", "Appartamento al secondo piano con cantina, Via Garibaldi 12, Bologna"},
+        {"txtCausale01", "Rata canone di locazione mensile"},
+        {"txtImporto01", "650,00"},
+        {"txtPercIstat", "1,50"},
+        {"txtIstat", "9,75"},
+        {"txtCausale02", "Rata condominiale"},
+        {"txtImporto02", "120,00"}};
+    for (const auto& [name, text] : receipt)
+        ricevute->setText(QString::fromLatin1(name), QString::fromUtf8(text));
+    ricevute->cmdCalcolaClick();
+    ricevute->lblPosizione()->setText(QStringLiteral("12"));
+    ok &= save(ricevute, QDir(out).filePath(QStringLiteral("ricevute_scheda.png")));
     return ok ? 0 : 1;
 }

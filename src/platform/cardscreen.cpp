@@ -46,7 +46,13 @@ QString Name(std::string_view s) {
 }
 
 bool IsAmount(card::KeyRule rule) {
-    return rule == card::KeyRule::Amount || rule == card::KeyRule::Total;
+    return rule == card::KeyRule::Amount || rule == card::KeyRule::Total ||
+           rule == card::KeyRule::SignedAmount;
+}
+
+// Rules whose keys empty what the card computes from its amounts.
+bool EmptiesResults(card::KeyRule rule) {
+    return rule == card::KeyRule::Amount || rule == card::KeyRule::SignedAmount;
 }
 
 // Characters a short box must show whole at its capacity: the widest of those its rule lets in.
@@ -282,7 +288,7 @@ void CardScreen::build() {
         button->setIcon(QIcon(u":/pictures/"_s + Name(c.icon)));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(30, 30));
-        button->setMinimumWidth(62);
+        button->setMinimumWidth(56);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
@@ -331,6 +337,10 @@ void CardScreen::build() {
             case card::KeyRule::Total:
                 SetTextRule(edit, TextRule::DigitsAndComma);
                 AllowDigitsOnly(edit, true);
+                break;
+            case card::KeyRule::SignedAmount:
+                SetTextRule(edit, TextRule::SignedAmount);
+                AllowDigitsOnly(edit, true, true);
                 break;
             case card::KeyRule::Upper:
                 SetTextRule(edit, TextRule::UpperCase);
@@ -719,11 +729,11 @@ void CardScreen::save() {
 }
 
 void CardScreen::runMove(const std::function<std::optional<qint64>(qint64)>& pick,
-                         bool emptyPositionOnEmptyArchive) {
+                         bool emptyPositionOnEmptyArchive, MessageKind failure) {
     qint64 count = 0;
     std::optional<qint64> index;
     QByteArray image;
-    if (!withArchive(d->description.navigationFailure, [&](RecordFile& file) {
+    if (!withArchive(failure, [&](RecordFile& file) {
             count = file.count();
             if (count > 0) {
                 index = pick(count);
@@ -743,25 +753,28 @@ void CardScreen::runMove(const std::function<std::optional<qint64>(qint64)>& pic
 }
 
 void CardScreen::moveFirst() {
-    runMove([](qint64) { return std::optional<qint64>(0); }, false);
+    runMove([](qint64) { return std::optional<qint64>(0); }, false,
+            d->description.firstFailure.value_or(d->description.navigationFailure));
 }
 
 void CardScreen::moveLast() {
-    runMove([](qint64 count) { return std::optional<qint64>(count - 1); }, false);
+    runMove([](qint64 count) { return std::optional<qint64>(count - 1); }, false,
+            d->description.navigationFailure);
 }
 
 void CardScreen::moveNext() {
     // A new card counts as lying before the first one; on the last card nothing happens.
     const qint64 p = position();
-    runMove([p](qint64 count) { return p < count ? std::optional<qint64>(p) : std::nullopt; },
-            true);
+    runMove([p](qint64 count) { return p < count ? std::optional<qint64>(p) : std::nullopt; }, true,
+            d->description.navigationFailure);
 }
 
 void CardScreen::movePrevious() {
     if (TrimControl(d->lblPosizione->text()) == u"1")
         return;
     const qint64 p = position();
-    runMove([p](qint64) { return std::optional<qint64>(p >= 2 ? p - 2 : 0); }, false);
+    runMove([p](qint64) { return std::optional<qint64>(p >= 2 ? p - 2 : 0); }, false,
+            d->description.navigationFailure);
 }
 
 // --- events ------------------------------------------------------------------------------------
@@ -778,8 +791,7 @@ bool CardScreen::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress:
         if (const card::Field* f = d->fieldOf.value(watched);
-            f && f->rule == card::KeyRule::Amount &&
-            !IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
+            f && EmptiesResults(f->rule) && !IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
             amountEdited(static_cast<QLineEdit*>(watched));
         break;
     case QEvent::KeyRelease:
@@ -800,7 +812,8 @@ bool CardScreen::eventFilter(QObject* watched, QEvent* event) {
             if (!edit || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
                 break;
             if (IsAmount(f->rule)) {
-                const QString formatted = NormalizeAmountText(edit->text(), true);
+                const QString formatted =
+                    NormalizeAmountText(edit->text(), f->rule != card::KeyRule::SignedAmount);
                 if (formatted != edit->text())
                     edit->setText(formatted);
             } else if (f->rule == card::KeyRule::Trimmed &&

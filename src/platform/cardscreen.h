@@ -35,6 +35,8 @@ struct CardDescription {
     // How an archive that cannot be opened, read or written is reported.
     MessageKind navigationFailure = MessageKind::Error;
     MessageKind saveFailure = MessageKind::Warning;
+    // How First reports it, when not as the other moves.
+    std::optional<MessageKind> firstFailure = std::nullopt;
 };
 
 // A long-lived card screen: one record of an archive at a time, in controls named after the
@@ -106,7 +108,8 @@ protected:
     // A strip under the command bar that stays in view while the form scrolls (section
     // buttons); none by default.
     virtual QWidget* buildHeader();
-    // The archive's file name in the program folder (a yearly receipt file varies).
+    // The archive's file name in the program folder, or its full path (a yearly receipt file
+    // varies).
     virtual QString archiveFileName() const;
     // A command of role Custom, or a field button.
     virtual void commandClicked(QStringView name);
@@ -151,7 +154,7 @@ private:
     // Opens the archive and shows the record whose index pick chooses from the record count;
     // pick returns nothing to leave the card as it is.
     void runMove(const std::function<std::optional<qint64>(qint64)>& pick,
-                 bool emptyPositionOnEmptyArchive);
+                 bool emptyPositionOnEmptyArchive, MessageKind failure);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -19,6 +19,9 @@ enum class KeyRule : quint8 {
     Digits,  // digits 0-9 only
     Amount,  // digits and comma; a key empties the card's results; formatted on leaving
     Total,   // digits and comma; formatted on leaving
+    // digits, comma and minus; a key empties the card's results; completed on leaving as typed,
+    // without rounding to cents (a receipt's amounts and ISTAT percentage)
+    SignedAmount,
 };
 
 enum class Control : quint8 {

@@ -13,7 +13,8 @@
 namespace {
 class DigitFilter final : public QObject {
 public:
-    DigitFilter(QObject* parent, bool allowComma) : QObject(parent), allowComma_(allowComma) {}
+    DigitFilter(QObject* parent, bool allowComma, bool allowMinus)
+        : QObject(parent), allowComma_(allowComma), allowMinus_(allowMinus) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
@@ -41,7 +42,7 @@ public:
         for (const QChar c : text) {
             const bool visible = c.unicode() >= u' ' && c.unicode() != 0x7F;
             const bool digit = c >= u'0' && c <= u'9';
-            if (visible && !digit && !(allowComma_ && c == u','))
+            if (visible && !digit && !(allowComma_ && c == u',') && !(allowMinus_ && c == u'-'))
                 return true; // dropped
         }
         return false;
@@ -49,6 +50,7 @@ public:
 
 private:
     bool allowComma_;
+    bool allowMinus_;
 };
 
 // A text holding a character the rule does not allow is refused whole, so a paste of "12.50"
@@ -56,11 +58,13 @@ private:
 // stored record) is shown as it is: QLineEdit does not undo setText on an invalid text.
 class RuleValidator final : public QValidator {
 public:
-    RuleValidator(QObject* parent, bool allowComma) : QValidator(parent), allowComma_(allowComma) {}
+    RuleValidator(QObject* parent, bool allowComma, bool allowMinus)
+        : QValidator(parent), allowComma_(allowComma), allowMinus_(allowMinus) {}
 
     State validate(QString& input, int&) const override {
         for (const QChar c : input) {
-            if (!((c >= u'0' && c <= u'9') || (allowComma_ && c == u',')))
+            if (!((c >= u'0' && c <= u'9') || (allowComma_ && c == u',') ||
+                  (allowMinus_ && c == u'-')))
                 return Invalid;
         }
         return Acceptable;
@@ -68,6 +72,7 @@ public:
 
 private:
     bool allowComma_;
+    bool allowMinus_;
 };
 
 class EnterFilter final : public QObject {
@@ -90,8 +95,8 @@ private:
 };
 } // namespace
 
-void AllowDigitsOnly(QLineEdit* box, bool allowComma) {
-    box->installEventFilter(new DigitFilter(box, allowComma));
+void AllowDigitsOnly(QLineEdit* box, bool allowComma, bool allowMinus) {
+    box->installEventFilter(new DigitFilter(box, allowComma, allowMinus));
 }
 
 void SetTextRule(QLineEdit* box, TextRule rule) {
@@ -100,7 +105,8 @@ void SetTextRule(QLineEdit* box, TextRule rule) {
         QObject::connect(box, &QLineEdit::textEdited, box, [box] { TidyUpperCase(box); });
         return;
     }
-    box->setValidator(new RuleValidator(box, rule == TextRule::DigitsAndComma));
+    box->setValidator(
+        new RuleValidator(box, rule != TextRule::Digits, rule == TextRule::SignedAmount));
 }
 
 void OnEnter(QWidget* widget, std::function<void()> action) {

@@ -8,14 +8,16 @@ class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
-// Lets only digits through (and the comma when allowComma): every other key that would type a
-// visible character is dropped. Editing keys, shortcuts and control characters pass.
-void AllowDigitsOnly(QLineEdit* box, bool allowComma = false);
+// Lets only digits through (and the comma when allowComma, the minus sign when allowMinus): every
+// other key that would type a visible character is dropped. Editing keys, shortcuts and control
+// characters pass.
+void AllowDigitsOnly(QLineEdit* box, bool allowComma = false, bool allowMinus = false);
 
 // What a box accepts, typed or pasted alike, so Ctrl+V, the context menu and drag and drop obey
 // the rule as keys do: a digits box refuses a text with anything but digits (and the comma for
-// amounts); a code box is trimmed and upper-cased after every edit by the user.
-enum class TextRule { Digits, DigitsAndComma, UpperCase };
+// amounts, the comma and minus sign for signed amounts); a code box is trimmed and upper-cased
+// after every edit by the user.
+enum class TextRule { Digits, DigitsAndComma, SignedAmount, UpperCase };
 void SetTextRule(QLineEdit* box, TextRule rule);
 
 // Return on the main keyboard or Enter on the keypad.

@@ -1,39 +1,274 @@
 #include "receipts/receiptcard.h"
 
+#include "common/clock.h"
+#include "common/helpers.h"
+#include "common/inifile.h"
+#include "common/words.h"
+#include "platform/dialogs.h"
+#include "platform/helpwindows.h"
+#include "platform/keyfilters.h"
+#include "platform/launcher.h"
+#include "platform/taxcodewindows.h"
+#include "receipts/expenseitems.h"
+#include "receipts/logo.h"
+#include "receipts/numbering.h"
+#include "receipts/receiptcardfields.h"
 #include "storage/receiptrecord.h"
+#include "storage/recordfile.h"
+#include "storage/windows1252.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmRicevute::TfrmRicevute(const AppContext& context, QWidget* parent)
-    : MainScreen(QStringLiteral("TfrmRicevute"),
-                 QStringLiteral(" Tavoredo 5.0 - Archivio ricevute d'affitto"), parent),
-      context_(context) {
-    lblFile_ = new QLabel(this);
-    lblFile_->setObjectName(QStringLiteral("lblFile"));
-    lblFile_->hide();
-    lblAnno_ = new QLabel(this);
-    lblAnno_->setObjectName(QStringLiteral("lblAnno"));
-    lblAnno_->hide();
+#include <array>
+#include <cmath>
+#include <optional>
 
-    auto* layout = new QVBoxLayout(this);
-    lblPosizione_ = new QLabel(this);
-    lblPosizione_->setObjectName(QStringLiteral("lblPosizione"));
-    layout->addWidget(lblPosizione_);
-    layout->addStretch(1);
-    auto* cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
-    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    layout->addWidget(cmdEsci, 0, Qt::AlignRight);
-    connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+using namespace Qt::StringLiterals;
+using namespace receiptcard;
+
+namespace {
+
+const QString kCaption = u" Tavoredo 5.0 - Archivio ricevute d'affitto"_s;
+const QString kLandlordMissing =
+    u"Attenzione: per salvare la scheda è necessario indicare il cognome del Locatore."_s;
+const QString kTenantMissing =
+    u"Attenzione: per salvare la scheda è necessario indicare il cognome del Conduttore."_s;
+const QString kNumberMissing =
+    u"Attenzione: per salvare la scheda è necessario indicare il numero della ricevuta."_s;
+const QString kDateMissing =
+    u"Attenzione: per salvare la scheda è necessario indicare la data della ricevuta."_s;
+const QString kDateInvalid =
+    u"Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda è necessario "
+    u"indicare una data valida nel formato gg/mm/anno."_s;
+const QString kIstatPercentMissing =
+    u"Attenzione: per effettuare l'aggiornamento ISTAT è necessario inserire un valore in "
+    u"percentuale."_s;
+const QString kIstatAmountMissing =
+    u"Attenzione: per effettuare l'aggiornamento ISTAT è necessario specificare l'importo del "
+    u"canone di locazione."_s;
+const QString kZero = u"0,00"_s;
+// The record keeps ten characters of the total; a longer one would be stored cut, so it is
+// shown whole and refused on saving.
+constexpr int kTotalCapacity = 10;
+const QString kTotalTooLong =
+    u"Attenzione: il totale della ricevuta è troppo grande per essere salvato in archivio."
+    u"\n\r\n\rPer poter salvare la scheda è necessario ridurre gli importi."_s;
+
+// The amounts the total adds up, in the order they are added: the ISTAT adjustment belongs to
+// line 1.
+constexpr std::array<std::u16string_view, 9> kTotalOrder = {
+    u"txtImporto01", u"txtIstat",     u"txtImporto02", u"txtImporto03", u"txtImporto04",
+    u"txtImporto05", u"txtImporto06", u"txtImporto07", u"txtImporto08"};
+
+constexpr const char* kStyleSheet = R"(
+QFrame#panComandi { background: #FFFFFF; border: none; border-bottom: 1px solid #D3DBE4; }
+QFrame#panRicevuta, QFrame#panParti, QFrame#panImmobile, QFrame#panCausali, QFrame#panBollo {
+    background: #FFFFFF; border: 1px solid #C8D4E0; border-radius: 8px; }
+QLabel[caption="true"] { color: #2E4A62; }
+QLineEdit { background: #FFFFFF; border: 1px solid #B9C7D5; border-radius: 3px; padding: 2px 5px;
+    min-height: 20px; selection-background-color: #5B8DB8; }
+QLineEdit:focus { border-color: #2E6A9E; }
+QLineEdit[readOnly="true"] { background: #F3F6F9; }
+QLineEdit#txtTotRicevuta { font-weight: bold; color: #1D3D5A; }
+QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4; color: #2B3A4A;
+    padding: 5px 14px; }
+QLabel#lblPosizione { background: #FFFFFF; border: 1px solid #BFCAD6; border-radius: 5px;
+    color: #1D3D5A; font-weight: bold; padding: 4px 6px; }
+QToolButton { border: 1px solid transparent; border-radius: 6px; padding: 2px 4px; color: #2B3A4A; }
+QToolButton:hover { background: #E6EEF6; border-color: #B8CCE0; }
+QToolButton:pressed { background: #CFDDEB; }
+QPushButton#cmdCalcola, QPushButton#cmdIstat { background: #FFFFFF; border: 1px solid #8FAFCB;
+    border-radius: 4px; padding: 3px 12px; color: #1D3D5A; font-weight: bold; }
+QPushButton#cmdCalcola:hover, QPushButton#cmdIstat:hover { background: #EEF4FA; }
+)";
+
+const CardDescription& Description() {
+    static const CardDescription description{
+        u"TfrmRicevute"_s,
+        kCaption,
+        kFields,
+        kCommands,
+        kButtons,
+        kSections,
+        false, // every frame at once
+        &ReceiptLayout(),
+        MessageKind::Error,   // New, Next, Previous, Last
+        MessageKind::Warning, // Save
+        MessageKind::Warning, // First
+    };
+    return description;
 }
 
+// The form every result takes: the sum written as a number and read back (which drops the
+// floating-point remainder beyond 15 digits), rounded to cents and padded.
+QString AmountResult(double value) {
+    return FormatAmount(ParseAmount(FormatNumber(value)).value_or(value));
+}
+
+// Inserts widget into a cell's row before its trailing stretch.
+void AddToCell(QWidget* cell, QWidget* widget) {
+    auto* row = static_cast<QHBoxLayout*>(cell->layout());
+    int at = row->count();
+    if (at > 0 && row->itemAt(at - 1)->spacerItem())
+        --at;
+    widget->setParent(cell);
+    row->insertWidget(at, widget);
+}
+
+} // namespace
+
+TfrmRicevute::TfrmRicevute(const AppContext& context, QWidget* parent)
+    : CardScreen(context, Description(), parent) {
+    SetTextConventions();
+    setStyleSheet(QLatin1StringView(kStyleSheet));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xEE, 0xF2, 0xF6));
+    setPalette(pal);
+
+    const auto hiddenLabel = [this](const QString& name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->hide();
+        return label;
+    };
+    lblFile_ = hiddenLabel(u"lblFile"_s);
+    lblAnno_ = hiddenLabel(u"lblAnno"_s);
+    lblInizio_ = hiddenLabel(u"lblInizio"_s);
+    txtTotImporti_ = hiddenLabel(u"txtTotImporti"_s);
+
+    cmdCalcola_ = new QPushButton(u"Calcola totale >>"_s, this);
+    cmdCalcola_->setObjectName(u"cmdCalcola"_s);
+    cmdIstat_ = new QPushButton(u"Calcola >>"_s, this);
+    cmdIstat_->setObjectName(u"cmdIstat"_s);
+    for (QPushButton* button : {cmdCalcola_, cmdIstat_}) {
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus); // outside the Enter chain, as the image buttons
+        button->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    connect(cmdCalcola_, &QPushButton::clicked, this, &TfrmRicevute::cmdCalcolaClick);
+    connect(cmdIstat_, &QPushButton::clicked, this, &TfrmRicevute::cmdIstatClick);
+
+    build();
+    setHint(cmdCalcola_, u"Calcola il totale della ricevuta."_s);
+    setHint(cmdIstat_, u"Aggiorna l'importo della rata mensile in base all'indice ISTAT."_s);
+
+    for (const char* name :
+         {"txtNumRic", "txtData", "txtDataStipula", "txtDataReg", "txtPercIstat", "txtCents"})
+        box(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
+    for (const char* name : {"txtImpLettere", "txtTotRicevuta"})
+        box(QString::fromLatin1(name))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The total is shown as a label: it is computed, never typed or tabbed to.
+    box(u"txtTotRicevuta")->setFocusPolicy(Qt::NoFocus);
+    box(u"txtTotRicevuta")->setMaxLength(3 * kTotalCapacity);
+    afterClear();
+}
+
+TfrmRicevute::~TfrmRicevute() = default;
+
+// --- layout ------------------------------------------------------------------------------------
+
+// Five frames under the command bar: number and date beside the lease, landlord above tenant,
+// the unit, the payment lines in two columns of four, and the strip with stamp duty and words.
+QWidget* TfrmRicevute::buildForm() {
+    auto* page = new QWidget(this);
+    page->setObjectName(u"panPagina"_s);
+    trackBackground(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(8);
+
+    std::array<QGridLayout*, std::size(kSections)> grids{};
+    for (std::size_t s = 0; s < grids.size(); ++s) {
+        QWidget* panel = sectionPanel(static_cast<int>(s));
+        panel->setParent(page);
+        grids[s] = new QGridLayout(panel);
+        grids[s]->setContentsMargins(10, 6, 10, 8);
+        grids[s]->setHorizontalSpacing(6);
+        grids[s]->setVerticalSpacing(2);
+        layout->addWidget(panel);
+    }
+    layout->addStretch(1);
+
+    // Each field: its label in column 2c, its box with the buttons beside it in column 2c + 1.
+    // A span of 0 joins the cell before, with its label.
+    QWidget* lastCell = nullptr;
+    for (const card::Field& f : kFields) {
+        if (f.control == Control::Check)
+            continue;
+        const QString name = FieldName(f.name);
+        QWidget* panel = sectionPanel(f.section);
+        QLabel* label = caption(name);
+        if (f.span == 0 && lastCell) {
+            if (label)
+                AddToCell(lastCell, label);
+            QWidget* inner = fieldCell(name, lastCell);
+            inner->layout()->setContentsMargins(0, 0, 0, 0);
+            AddToCell(lastCell, inner);
+            continue;
+        }
+        if (label)
+            grids[f.section]->addWidget(label, f.row, 2 * f.column, Qt::AlignRight);
+        lastCell = fieldCell(name, panel);
+        grids[f.section]->addWidget(lastCell, f.row, 2 * f.column + 1);
+        if (f.name == "txtPercIstat") {
+            // "%", the ISTAT web page and "Calcola >>" follow the percentage.
+            auto* row = static_cast<QHBoxLayout*>(lastCell->layout());
+            if (row->count() > 0 && row->itemAt(0)->spacerItem())
+                delete row->takeAt(0);
+            auto* percent = new QLabel(u"%"_s, lastCell);
+            percent->setObjectName(u"lblPercIstat2"_s);
+            row->insertWidget(1, percent);
+            row->addWidget(cmdIstat_);
+            row->addStretch(1);
+        }
+    }
+    grids[kLines]->addWidget(cmdCalcola_, kTotalRow, 2 * kRightReason + 1, Qt::AlignRight);
+
+    grids[kHeading]->setColumnStretch(3, 2);
+    grids[kHeading]->setColumnStretch(5, 1);
+    grids[kHeading]->setColumnMinimumWidth(2, 24);
+    grids[kParties]->setColumnStretch(1, 1);
+    grids[kParties]->setColumnStretch(3, 1);
+    grids[kParties]->setColumnStretch(5, 1);
+    grids[kUnit]->setColumnStretch(1, 1);
+    grids[kLines]->setColumnStretch(2 * kLeftReason + 1, 1);
+    grids[kLines]->setColumnStretch(2 * kRightReason + 1, 1);
+    grids[kLines]->setColumnMinimumWidth(2 * kRightReason, 60);
+    grids[kStrip]->setColumnStretch(1, 3);
+    grids[kStrip]->setColumnStretch(3, 2);
+
+    // The paid box sits at the right end of the information bar.
+    auto* infoRow = new QHBoxLayout(panInfo());
+    infoRow->setContentsMargins(0, 0, 4, 0);
+    infoRow->addStretch(1);
+    infoRow->addWidget(checkBox(u"chkSaldata"));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"scrForm"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    trackBackground(scroll->viewport());
+    return scroll;
+}
+
+// --- year hand-over ----------------------------------------------------------------------------
+
 void TfrmRicevute::openYear(const QString& programFolder, const QString& year) {
-    // The program folder followed by the year and ".ric"; the file is not opened here.
     lblFile_->setText(QDir(programFolder).filePath(ReceiptArchiveName(year)));
     lblAnno_->setText(year);
-    setWindowTitle(QStringLiteral(" Tavoredo 5.0 - Archivio ricevute d'affitto anno ") + year);
+    setWindowTitle(kCaption + u" anno "_s + year);
 }
 
 QString TfrmRicevute::archivePath() const {
@@ -42,4 +277,168 @@ QString TfrmRicevute::archivePath() const {
 
 QString TfrmRicevute::year() const {
     return lblAnno_->text();
+}
+
+QString TfrmRicevute::archiveFileName() const {
+    return lblFile_->text();
+}
+
+// --- behaviour ---------------------------------------------------------------------------------
+
+void TfrmRicevute::afterClear() {
+    box(u"txtTotRicevuta")->setText(kZero);
+    comboBox(u"txtBollo")->setEditText(QString::fromUtf8(kBolloTexts[0]));
+    txtTotImporti_->clear();
+}
+
+void TfrmRicevute::onNewRecord() {
+    QString start;
+    try {
+        start = TrimControl(IniFile::load(context().filePath(QString::fromLatin1(kNumberingFile)))
+                                .value(kNumberingSection, kNumberingKey));
+    } catch (const IniFileError&) {
+        ShowError(this, kArchiveAccessMessage);
+        return;
+    }
+    if (start.isEmpty())
+        start = u"1"_s;
+    lblInizio_->setText(start);
+
+    qint64 count = 0;
+    if (!withArchive(MessageKind::Error, [&](RecordFile& file) { count = file.count(); }))
+        return;
+    clearCard();
+    bool whole = false;
+    const qint64 first = start.toLongLong(&whole);
+    if (!whole) {
+        ShowError(this, kArchiveAccessMessage);
+        return;
+    }
+    box(u"txtNumRic")->setText(QString::number(first + count));
+    impOggiClick();
+    box(u"txtUfficioTer")->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmRicevute::impOggiClick() {
+    box(u"txtData")->setText(Clock::today().toString(u"dd/MM/yyyy"_s));
+}
+
+void TfrmRicevute::amountEdited(QLineEdit* edited) {
+    box(u"txtTotRicevuta")->setText(kZero);
+    box(u"txtImpLettere")->clear();
+    box(u"txtCents")->clear();
+    if (edited == box(u"txtPercIstat"))
+        box(u"txtIstat")->clear();
+}
+
+void TfrmRicevute::cmdCalcolaClick() {
+    double sum = 0;
+    double istat = 0;
+    for (std::u16string_view name : kTotalOrder) {
+        const QString text = box(QStringView(name))->text();
+        if (TrimControl(text).isEmpty())
+            continue;
+        const std::optional<double> value = ParseAmount(text);
+        if (!value) {
+            box(u"txtTotRicevuta")->setText(kZero);
+            return;
+        }
+        sum += *value;
+        if (name == u"txtIstat")
+            istat = *value;
+    }
+    const QString total = AmountResult(sum);
+    box(u"txtTotRicevuta")->setText(total);
+    txtTotImporti_->setText(AmountResult(sum - istat));
+    box(u"txtCents")->setText(RightStr(total, 2));
+    // Whole euros: the total without its comma and cents ("-0" for a total between -1 and 0).
+    const double euros = ParseAmount(total.left(total.size() - 3)).value_or(0.0);
+    box(u"txtImpLettere")->setText(NumeroToStringa(std::llround(euros * 10000.0)));
+}
+
+void TfrmRicevute::cmdIstatClick() {
+    QLineEdit* percent = box(u"txtPercIstat");
+    QLineEdit* amount = box(u"txtImporto01");
+    if (TrimControl(percent->text()).isEmpty()) {
+        ShowWarning(this, kIstatPercentMissing);
+        percent->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (TrimControl(amount->text()).isEmpty()) {
+        ShowWarning(this, kIstatAmountMissing);
+        amount->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const std::optional<double> rent = ParseAmount(amount->text());
+    const std::optional<double> rate = ParseAmount(percent->text());
+    box(u"txtIstat")->setText(rent && rate ? FormatAmount(*rent * *rate / 100.0) : kZero);
+}
+
+void TfrmRicevute::beforeSave() {
+    cmdCalcolaClick();
+}
+
+bool TfrmRicevute::checkBeforeSave() {
+    const auto refuse = [this](const QString& message, QStringView focus) {
+        ShowWarning(this, message);
+        box(focus)->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    if (TrimControl(box(u"txtCognomeLoc01")->text()).isEmpty())
+        return refuse(kLandlordMissing, u"txtCognomeLoc01");
+    if (TrimControl(box(u"txtCognomeCon01")->text()).isEmpty())
+        return refuse(kTenantMissing, u"txtCognomeCon01");
+    if (TrimControl(box(u"txtNumRic")->text()).isEmpty())
+        return refuse(kNumberMissing, u"txtNumRic");
+    const QString date = box(u"txtData")->text();
+    if (TrimControl(date).isEmpty())
+        return refuse(kDateMissing, u"txtData");
+    if (!IsDate(date))
+        return refuse(kDateInvalid, u"txtData");
+    if (box(u"txtTotRicevuta")->text().size() > kTotalCapacity)
+        return refuse(kTotalTooLong, u"txtImporto01");
+    return true;
+}
+
+void TfrmRicevute::commandClicked(QStringView name) {
+    if (name == u"cmdAnteprima" || name == u"cmdStampa")
+        cmdCalcolaClick(); // the print and preview windows come with the receipt prints
+    else if (name == u"cmdNumerazione")
+        openNumbering();
+    else if (name == u"cmdGuida")
+        ShowHelp(this, context(), HelpTopic::Receipts);
+    // cmdTrova, cmdSospese, cmdImporta, cmdEsporta and the three summaries open windows that
+    // come with the receipt search, summaries, export and the property import.
+}
+
+void TfrmRicevute::fieldButtonClicked(QStringView name) {
+    if (name == u"impOggi")
+        impOggiClick();
+    else if (name == u"btnCodFiscLoc01")
+        OpenTaxCodeCheck(this, TrimControl(box(u"txtCodFiscLoc01")->text()));
+    else if (name == u"btnCodFiscCon01")
+        OpenTaxCodeCheck(this, TrimControl(box(u"txtCodFiscCon01")->text()));
+    else if (name == u"webIstat" && !context().settings.istatPage.isEmpty())
+        TMisc::Open(context().settings.istatPage);
+    else if (name == u"btnLogo")
+        openLogo();
+    else if (name.startsWith(u"impMag"))
+        openExpenseItems(u"ric_art_"_s + name.mid(6).toString());
+}
+
+void TfrmRicevute::openExpenseItems(const QString& tag) {
+    TfrmVoci window(this);
+    window.setCallerTag(tag);
+    window.exec();
+}
+
+void TfrmRicevute::openLogo() {
+    TfrmLogo window(context(), this);
+    window.exec();
+}
+
+void TfrmRicevute::openNumbering() {
+    TfrmNumerazioneRic window(context(), this);
+    window.setCallerTag(u"ricevute"_s);
+    window.exec();
 }

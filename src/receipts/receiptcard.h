@@ -1,24 +1,55 @@
 #pragma once
 
-#include "platform/appcontext.h"
-#include "platform/mainscreen.h"
+#include "platform/cardscreen.h"
 
 class QLabel;
+class QPushButton;
 
-// The receipt card of one year. The receipt menu hands the year over before showing it.
-class TfrmRicevute : public MainScreen {
+// The receipt card of one year: one receipt at a time, new or stored in the year's archive
+// (yyyy.ric), whose full path the receipt menu hands over in lblFile. The child windows opened
+// from it read and write its 38 controls, named after their record fields, its position label
+// lblPosizione and the hidden labels lblFile, lblAnno, lblInizio and txtTotImporti.
+class TfrmRicevute : public CardScreen {
     Q_OBJECT
 public:
     explicit TfrmRicevute(const AppContext& context, QWidget* parent = nullptr);
+    ~TfrmRicevute() override;
 
-    // The receipt-year hand-over: archive path, year and caption.
+    // The receipt-year hand-over: archive path, year and caption. The file is not opened here.
     void openYear(const QString& programFolder, const QString& year);
     QString archivePath() const;
     QString year() const;
 
+    // A text box by its name ("txtImporto01"), or nullptr.
+    QLineEdit* box(QStringView name) const { return lineEdit(name); }
+
+    // "Calcola totale >>": the total, the total without ISTAT, the cents and the words from the
+    // amounts. Save, print and preview run it first.
+    void cmdCalcolaClick();
+    // "Calcola >>": the ISTAT adjustment of line 1 from its amount and the percentage.
+    void cmdIstatClick();
+
+protected:
+    QWidget* buildForm() override;
+    QString archiveFileName() const override;
+    void commandClicked(QStringView name) override;
+    void fieldButtonClicked(QStringView name) override;
+    void onNewRecord() override;
+    void beforeSave() override;
+    bool checkBeforeSave() override;
+    void amountEdited(QLineEdit* box) override;
+    void afterClear() override;
+
 private:
-    const AppContext& context_;
-    QLabel* lblFile_;
-    QLabel* lblAnno_;
-    QLabel* lblPosizione_;
+    void impOggiClick();
+    void openNumbering();
+    void openExpenseItems(const QString& tag);
+    void openLogo();
+
+    QLabel* lblFile_ = nullptr;
+    QLabel* lblAnno_ = nullptr;
+    QLabel* lblInizio_ = nullptr;
+    QLabel* txtTotImporti_ = nullptr;
+    QPushButton* cmdCalcola_ = nullptr;
+    QPushButton* cmdIstat_ = nullptr;
 };

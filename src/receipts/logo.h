@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/appcontext.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+// The landlord's logo printed on every receipt: Logo.bmp in the program folder.
+inline constexpr const char* kLogoFile = "Logo.bmp";
+inline constexpr QSize kLogoSize(297, 184);
+
+// A blue euro sign on white, 297 x 184: the logo while none (or no readable one) is set.
+QImage DefaultLogo();
+// The cleared logo: white, 2 x 2, which prints as an empty box.
+QImage ClearedLogo();
+// Logo.bmp of the program folder, or the default logo when it is missing or unreadable.
+QImage LoadLogo(const QString& programFolder);
+
+// The logo window: shows the current logo and sets another (a JPEG or bitmap file), the cleared
+// one or the default one; "Applica e chiudi" stores it as Logo.bmp.
+class TfrmLogo : public QDialog {
+    Q_OBJECT
+public:
+    TfrmLogo(const AppContext& context, QWidget* parent = nullptr);
+
+    // The picture "Applica e chiudi" would store.
+    QImage picture() const { return picture_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setPicture(const QImage& picture);
+    void btnSfogliaClick();
+    void btnApplicaClick();
+
+    const AppContext& context_;
+    QLabel* imgLogo_ = nullptr;
+    QImage picture_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/appcontext.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Where the start number of the receipts lives: the same for every yearly archive.
+inline constexpr const char* kNumberingFile = "Vuvuriv.ini";
+inline constexpr QStringView kNumberingSection = u"Numerazione Ricevute";
+inline constexpr QStringView kNumberingKey = u"Inizio";
+
+// The numbering window: the number the first receipt of every year gets. It reads and writes the
+// settings only when its caller tag is "ricevute".
+class TfrmNumerazioneRic : public QDialog {
+    Q_OBJECT
+public:
+    TfrmNumerazioneRic(const AppContext& context, QWidget* parent = nullptr);
+
+    void setCallerTag(const QString& tag);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void tidyStart();
+    void btnApplicaClick();
+    QString settingsPath() const;
+
+    const AppContext& context_;
+    QLabel* lblMemory_;
+    QLineEdit* txtInizio_;
+    QPushButton* btnApplica_;
+    QPushButton* btnAnnulla_;
+};
