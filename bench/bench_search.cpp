@@ -76,7 +76,7 @@ int main(int argc, char* argv[]) {
             std::printf("%d\n", model.rowCount());
         } else {
             const RecordLayout& layout = F24Layout();
-            for (const F24SearchCriterion& criterion : kF24SearchCriteria)
+            for (const SearchCriterion& criterion : kF24SearchCriteria)
                 matcher.addCriterion(layout, layout.indexOf(QString(criterion.box)), QString());
             ArchiveHitsModel model(F24Archive(folder), F24ResultRow());
             model.search(matcher);

@@ -1,292 +1,32 @@
 #include "f24/f24search.h"
 
-#include "common/archivehitsmodel.h"
 #include "common/fixedwidthrow.h"
-#include "common/recordmatcher.h"
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
-#include "platform/dialogs.h"
-#include "platform/highlightframe.h"
-#include "platform/keyfilters.h"
-#include "platform/listtools.h"
 #include "storage/f24record.h"
-#include "storage/recordfile.h"
-#include "storage/windows1252.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QPalette>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-
-#include <new>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kRowWidth = 1400;
-
-QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {}) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
+SearchDescription Description(const AppContext& context) {
+    return {u"TfrmTrovaF24"_s,
+            u" Trova Modelli F24 ELIDE in archivio"_s,
+            kF24SearchCriteria,
+            F24Archive(context.programFolder),
+            &F24Layout(),
+            &F24ResultRow(),
+            u"Riepilogo Modelli F24 ELIDE"_s,
+            {u"f24"_s}};
 }
-
-QPushButton* newButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    // Enter in a box must never press a button of the dialog by itself; Enter on the button
-    // presses it.
-    button->setAutoDefault(false);
-    PressOnEnter(button);
-    button->setMinimumWidth(104);
-    return button;
-}
-
 } // namespace
 
 TfrmTrovaF24::TfrmTrovaF24(QWidget* card, const AppContext& context, QWidget* parent)
-    : QDialog(parent), card_(card), context_(context) {
-    setObjectName(u"TfrmTrovaF24"_s);
-    setWindowTitle(u" Trova Modelli F24 ELIDE in archivio"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    : ArchiveSearchWindow(Description(context), parent), card_(card) {}
 
-    lblMemory_ = newLabel({}, this, u"lblMemory"_s);
-    lblMemory_->hide();
-
-    panels_ = new QStackedWidget(this);
-    panAvvio_ = buildCriteriaPanel();
-    panContainer_ = buildResultsPanel();
-    panels_->addWidget(panAvvio_);
-    panels_->addWidget(panContainer_);
-    panels_->setCurrentWidget(panAvvio_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panels_);
-    setFixedSize(900, 640);
-}
-
-TfrmTrovaF24::~TfrmTrovaF24() = default;
-
-QWidget* TfrmTrovaF24::buildCriteriaPanel() {
-    auto* panel = new QWidget;
-    panel->setObjectName(u"panAvvio"_s);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(28, 22, 28, 18);
-    layout->setSpacing(6);
-    for (const QString& text :
-         {u"Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da "
-          u"trovare e premere il pulsante Cerca."_s,
-          u"Lasciare in bianco tutti gli altri campi."_s,
-          u"Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."_s}) {
-        auto* line = newLabel(text, panel);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
-    layout->addSpacing(14);
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(10);
-    for (const F24SearchCriterion& criterion : kF24SearchCriteria) {
-        const int row = int(criteria_.size());
-        auto* box = new QLineEdit(panel);
-        box->setObjectName(QString(criterion.box));
-        auto* label = newLabel(QString(criterion.label), panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0, Qt::AlignRight);
-        grid->addWidget(box, row, 1);
-        criteria_.append(box);
-    }
-    grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
-    for (qsizetype i = 0; i < criteria_.size(); ++i) {
-        QLineEdit* next = criteria_.at((i + 1) % criteria_.size());
-        OnEnter(criteria_.at(i), [next] { next->setFocus(); });
-        AttachHighlightFrame(criteria_.at(i), u"eff"_s + criteria_.at(i)->objectName().mid(3));
-    }
-
-    layout->addStretch(1);
-    lblAttendere_ = newLabel(u"Ricerca schede in corso. Attendere..."_s, panel, u"lblAttendere"_s);
-    QFont italic = lblAttendere_->font();
-    italic.setItalic(true);
-    lblAttendere_->setFont(italic);
-    lblAttendere_->hide();
-    lblConta_ = newLabel(u"0"_s, panel, u"lblConta"_s);
-    lblConta_->hide();
-
-    auto* btnAnnulla = newButton(u"Chiudi"_s, u"btnAnnulla"_s, panel);
-    auto* btnCerca = newButton(u"Cerca"_s, u"btnCerca"_s, panel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblAttendere_);
-    buttons->addStretch(1);
-    buttons->addWidget(btnAnnulla);
-    buttons->addWidget(btnCerca);
-    layout->addLayout(buttons);
-
-    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    // The wait label shows as soon as the button goes down, before the archive is read.
-    connect(btnCerca, &QPushButton::pressed, this, [this] {
-        lblAttendere_->show();
-        lblAttendere_->repaint();
-    });
-    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaF24::btnCercaClick);
-    return panel;
-}
-
-QWidget* TfrmTrovaF24::buildResultsPanel() {
-    auto* panel = new QWidget;
-    panel->setObjectName(u"panContainer"_s);
-
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(20, 14, 20, 14);
-    layout->setSpacing(6);
-
-    auto* heading = newLabel(u"RISULTATI DI RICERCA"_s, panel, u"imgRisultati"_s);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setMinimumHeight(53);
-    heading->setStyleSheet(u"QLabel { background: #143A66; color: white; font-weight: bold;"
-                           u" font-size: 20px; letter-spacing: 2px; }"_s);
-    layout->addWidget(heading);
-
-    for (const QString& text :
-         {u"Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-          u"premere il pulsante Trova."_s,
-          u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
-          u"nuovo clic su Trova."_s}) {
-        auto* line = newLabel(text, panel);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
-
-    txtTrova_ = new QLineEdit(panel);
-    txtTrova_->setObjectName(u"txtTrova"_s);
-    btnTrova_ = newButton(u"Trova"_s, u"btnTrova"_s, panel);
-    auto* find = new QHBoxLayout;
-    find->addWidget(txtTrova_, 1);
-    find->addWidget(btnTrova_);
-    layout->addLayout(find);
-    OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
-    connect(btnTrova_, &QPushButton::clicked, this, &TfrmTrovaF24::btnTrovaClick);
-
-    // Courier New, black, every row as wide as the list's row, so the columns line up and the
-    // list scrolls sideways.
-    QFont courier(u"Courier New"_s, 11);
-    courier.setStyleHint(QFont::TypeWriter);
-    hits_ = new ArchiveHitsModel(F24Archive(context_.programFolder), F24ResultRow(), this);
-    hits_->setRowSizeHint(QSize(kRowWidth, QFontMetrics(courier).height() + 2));
-    lstRecords_ = new QListView(panel);
-    lstRecords_->setObjectName(u"lstRecords"_s);
-    lstRecords_->setFont(courier);
-    QPalette palette = lstRecords_->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    lstRecords_->setPalette(palette);
-    lstRecords_->setModel(hits_);
-    lstRecords_->setUniformItemSizes(true);
-    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(lstRecords_, 1);
-    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
-    // Enter on a selected line loads it, as a double click does.
-    OnEnter(lstRecords_, [this] {
-        if (selectedRow() >= 0)
-            lstRecordsDblClick();
-    });
-
-    layout->addWidget(newLabel(
-        u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, panel));
-
-    lblTrovate_ = newLabel(u"Il presente elenco contiene 0 schede."_s, panel, u"lblTrovate"_s);
-    auto* btnChiudi = newButton(u"Chiudi"_s, u"btnChiudi"_s, panel);
-    auto* btnStampa = newButton(u"Stampa"_s, u"btnStampa"_s, panel);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lblTrovate_);
-    bottom->addStretch(1);
-    bottom->addWidget(btnChiudi);
-    bottom->addWidget(btnStampa);
-    layout->addLayout(bottom);
-
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaF24::btnStampaClick);
-    return panel;
-}
-
-void TfrmTrovaF24::setCallerTag(const QString& tag) {
-    lblMemory_->setText(tag);
-}
-
-void TfrmTrovaF24::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    lastFind_.clear();
-    txtTrova_->clear();
-    if (panels_->currentWidget() == panAvvio_)
-        criteria_.first()->setFocus();
-}
-
-void TfrmTrovaF24::btnCercaClick() {
-    // A criterion takes part when it holds more than blanks, and is then compared as typed.
-    RecordMatcher matcher;
-    for (QLineEdit* box : std::as_const(criteria_))
-        matcher.addCriterion(F24Layout(), F24Layout().indexOf(box->objectName()), box->text());
-    lblConta_->setText(QString::number(matcher.criterionCount()));
-
-    bool failed = false;
-    try {
-        hits_->search(matcher);
-    } catch (const ArchiveAccessError&) {
-        failed = true;
-    } catch (const std::bad_alloc&) {
-        // A huge archive whose list does not fit in memory: reported as an archive that could
-        // not be read, and the cards found until then stay listed.
-        failed = true;
-    }
-    if (failed) {
-        // The criteria stay on screen; the wait label would otherwise claim a search still runs.
-        lblAttendere_->hide();
-        ShowMessage(this, kArchiveAccessMessage);
-        return;
-    }
-
-    lblTrovate_->setText(u"Il presente riepilogo contiene "_s + QString::number(hits_->rowCount()) +
-                         u" schede."_s);
-    panels_->setCurrentWidget(panContainer_);
-    txtTrova_->clear();
-    txtTrova_->setFocus();
-}
-
-void TfrmTrovaF24::btnTrovaClick() {
-    try {
-        FindInListView(lstRecords_, txtTrova_->text(), lastFind_);
-    } catch (const std::bad_alloc&) {
-        ShowMessage(this, kArchiveAccessMessage);
-    }
-}
-
-void TfrmTrovaF24::btnStampaClick() {
-    try {
-        PrintList(this, u"Riepilogo Modelli F24 ELIDE"_s, *hits_);
-    } catch (const std::bad_alloc&) {
-        ShowMessage(this, kArchiveAccessMessage);
-    }
-}
-
-void TfrmTrovaF24::fillCard(QByteArrayView image, qint64 position) {
+void TfrmTrovaF24::picked(QByteArrayView image, qint64 position) {
     if (!card_)
         return;
     // Only the card's own controls: this window, a child of the card, has boxes of the same
@@ -308,36 +48,6 @@ void TfrmTrovaF24::fillCard(QByteArrayView image, qint64 position) {
             break;
         }
     }
-}
-
-int TfrmTrovaF24::selectedRow() const {
-    const QModelIndex current = lstRecords_->currentIndex();
-    return current.isValid() && lstRecords_->selectionModel()->isSelected(current) ? current.row()
-                                                                                   : -1;
-}
-
-void TfrmTrovaF24::lstRecordsDblClick() {
-    const int row = selectedRow();
-    if (row >= 0 && TrimControl(lblMemory_->text()) == u"f24"_s) {
-        try {
-            // Several cards may give the same line: the last of them wins. The search kept
-            // where each listed card lies, so only the chosen card is read.
-            const int chosen = hits_->lastIdenticalRow(row);
-            const QByteArray image = hits_->readRecord(chosen);
-            fillCard(image, hits_->recordIndex(chosen) + 1);
-        } catch (const ArchiveAccessError&) {
-            // The window closes without a word; the card keeps what it had.
-        } catch (const std::bad_alloc&) {
-            ShowMessage(this, kArchiveAccessMessage);
-        }
-    }
-    accept();
-}
-
-void TfrmTrovaF24::done(int result) {
-    hits_->clear();
-    lblAttendere_->hide();
-    QDialog::done(result);
 }
 
 void OpenF24Search(TfrmModello_F24_Elide* card, const AppContext& context) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/archivesource.h"
+#include "common/searchcriterion.h"
 
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -10,15 +11,8 @@
 
 class FixedWidthRow;
 
-// One criterion of the F24 ELIDE search: its box, named after the record field it is compared
-// with, and the box's label.
-struct F24SearchCriterion {
-    QLatin1StringView box;
-    QLatin1StringView label;
-};
-
 // In tab order; Enter moves to the next one and from the last back to the first.
-inline constexpr std::array<F24SearchCriterion, 10> kF24SearchCriteria = {{
+inline constexpr std::array<SearchCriterion, 10> kF24SearchCriteria = {{
     {QLatin1StringView("txtData"), QLatin1StringView("Data del versamento (gg/mm/aaaa):")},
     {QLatin1StringView("txtTotale"), QLatin1StringView("Saldo finale:")},
     {QLatin1StringView("txtCognomeCont"),

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/archivesource.h"
+#include "common/searchcriterion.h"
+
+#include <QDialog>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+class ArchiveHitsModel;
+class FixedWidthRow;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class RecordLayout;
+
+// What a search window searches and how it shows what it finds.
+struct SearchDescription {
+    QString objectName;
+    QString caption;
+    std::span<const SearchCriterion> criteria; // in tab order; Enter runs round them
+    ArchiveSource source;
+    const RecordLayout* layout = nullptr;
+    const FixedWidthRow* row = nullptr; // a listed record's line
+    QString reportTitle;                // of the printed list
+    QStringList callerTags;             // a double click picks only for these; empty: any
+};
+
+// A search window over an archive: criteria, then the list of the records that meet them all,
+// found in the list by text and printed. A double click (or Enter) on a line picks its record
+// (of identical lines, the later record) and closes the window. The list keeps where the records
+// found lie and reads a line when it is shown.
+class ArchiveSearchWindow : public QDialog {
+    Q_OBJECT
+public:
+    ArchiveSearchWindow(const SearchDescription& description, QWidget* parent = nullptr);
+    ~ArchiveSearchWindow() override;
+
+    void setCallerTag(const QString& tag); // lblMemory
+    QString callerTag() const;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // The record picked with a double click, and its position (index + 1).
+    virtual void picked(QByteArrayView image, qint64 position) = 0;
+
+private:
+    void btnCercaClick();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick();
+    int selectedRow() const;
+    QWidget* buildCriteriaPanel();
+    QWidget* buildResultsPanel();
+
+    SearchDescription description_;
+    QString lastFind_;
+
+    QStackedWidget* panels_ = nullptr;
+    QWidget* panAvvio_ = nullptr;
+    QWidget* panContainer_ = nullptr;
+    QList<QLineEdit*> criteria_;
+    QLabel* lblAttendere_ = nullptr;
+    QLabel* lblConta_ = nullptr;
+    QLabel* lblMemory_ = nullptr;
+    QLineEdit* txtTrova_ = nullptr;
+    QPushButton* btnTrova_ = nullptr;
+    QListView* lstRecords_ = nullptr;
+    ArchiveHitsModel* hits_ = nullptr;
+    QLabel* lblTrovate_ = nullptr;
+};
