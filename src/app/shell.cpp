@@ -5,6 +5,7 @@
 #include "f24/f24card.h"
 #include "platform/dialogs.h"
 #include "properties/propertycard.h"
+#include "properties/propertysearch.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptmenu.h"
 #include "receipts/statistics.h"
@@ -21,6 +22,11 @@ void ConfigureApplication() {
 }
 
 Shell::Shell(AppContext context) : context_(std::move(context)) {
+    // The property search serves the receipt and F24 ELIDE cards too: they map what it picks.
+    if (!context_.findProperty)
+        context_.findProperty = [this](QWidget* parent, const QString& tag) {
+            return FindProperty(parent, context_, tag);
+        };
     if (!context_.quit)
         context_.quit = [] { QCoreApplication::quit(); };
     SetTextConventions();

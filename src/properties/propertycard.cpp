@@ -6,6 +6,7 @@
 #include "platform/taxcodewindows.h"
 #include "properties/attachments.h"
 #include "properties/propertycardfields.h"
+#include "properties/propertysearch.h"
 #include "storage/propertyrecord.h"
 #include "storage/windows1252.h"
 
@@ -166,7 +167,12 @@ void TfrmImmobili::commandClicked(QStringView name) {
         cmdAllegaClick();
     else if (name == u"cmdGuida")
         ShowHelp(this, context(), HelpTopic::Properties);
-    // Search, sheet and export windows hook in here as they are built.
+    else if (name == u"cmdTrova") {
+        // The card picked is loaded as a move loads one: section and focus stay.
+        if (const std::optional<PickedRecord> picked = FindProperty(this, context(), u"immobili"_s))
+            loadRecord(picked->image, picked->position);
+    }
+    // The sheet and export windows hook in here as they are built.
 }
 
 void TfrmImmobili::fieldButtonClicked(QStringView name) {

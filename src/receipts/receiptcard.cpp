@@ -13,6 +13,7 @@
 #include "receipts/logo.h"
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
+#include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
 #include "storage/windows1252.h"
@@ -407,8 +408,39 @@ void TfrmRicevute::commandClicked(QStringView name) {
         openNumbering();
     else if (name == u"cmdGuida")
         ShowHelp(this, context(), HelpTopic::Receipts);
-    // cmdTrova, cmdSospese, cmdImporta, cmdEsporta and the three summaries open windows that
-    // come with the receipt search, summaries, export and the property import.
+    else if (name == u"cmdImporta")
+        cmdImportaClick();
+    // cmdTrova, cmdSospese, cmdEsporta and the three summaries open windows that come with the
+    // receipt search, summaries and export.
+}
+
+// The landlord, the tenant, the lease and its instalment of the property picked.
+void TfrmRicevute::cmdImportaClick() {
+    if (!context().findProperty)
+        return;
+    const std::optional<PickedRecord> picked = context().findProperty(this, u"ricevute"_s);
+    if (!picked)
+        return;
+    const PropertyRecord property(picked->image);
+    struct Copy {
+        ReceiptField target;
+        PropertyField field;
+    };
+    static constexpr Copy copies[] = {
+        {"txtUfficioTer", "txtUfficioTer"},     {"txtDataStipula", "txtDataStipula"},
+        {"txtDataReg", "txtDataReg"},           {"txtCodContratto", "txtCodContratto"},
+        {"txtDurataCon", "txtDurataCon"},       {"txtCognomeLoc01", "txtCognomeLoc01"},
+        {"txtNomeLoc01", "txtNomeLoc01"},       {"txtCodFiscLoc01", "txtCodFiscLoc01"},
+        {"txtCognomeCon01", "txtCognomeCon01"}, {"txtNomeCon01", "txtNomeCon01"},
+        {"txtCodFiscCon01", "txtCodFiscCon01"}, {"txtImmobile", "txtImmobile"},
+        {"txtCausale01", "txtPeriodicita"},
+    };
+    for (const auto& [target, field] : copies)
+        setText(target.qname(), property.text(field.index()));
+    const QString euros = property.text(PropertyField("txtImpRata").index());
+    const QString cents = property.text(PropertyField("txtCentRata").index());
+    if (!euros.isEmpty() && !cents.isEmpty())
+        setText(u"txtImporto01", euros + u',' + cents);
 }
 
 void TfrmRicevute::fieldButtonClicked(QStringView name) {

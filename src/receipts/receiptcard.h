@@ -26,6 +26,7 @@ public:
     // "Calcola totale >>": the total, the total without ISTAT, the cents and the words from the
     // amounts. Save, print and preview run it first.
     void cmdCalcolaClick();
+    void cmdImportaClick();
     // "Calcola >>": the ISTAT adjustment of line 1 from its amount and the percentage.
     void cmdIstatClick();
 

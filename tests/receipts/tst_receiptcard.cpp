@@ -2,6 +2,7 @@
 #include "platform/appcontext.h"
 #include "platform/launcher.h"
 #include "receipts/receiptcard.h"
+#include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "support/files.h"
 #include "support/modalwindow.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void istatUpdate();
     void numberingWindow();
     void taxCodesAndIstatPage();
+    void importTakesTheLeaseFromAProperty();
 
 private:
     QLineEdit* box(const char* name) const {
@@ -728,6 +730,36 @@ void TestReceiptCard::taxCodesAndIstatPage() {
     box("txtData")->clear();
     click("impOggi");
     QCOMPARE(box("txtData")->text(), QStringLiteral("14/03/2026"));
+}
+
+void TestReceiptCard::importTakesTheLeaseFromAProperty() {
+    PropertyRecord property;
+    property.setText(u"txtCognomeLoc01", u"Rossi"_s);
+    property.setText(u"txtCognomeCon01", u"Verdi"_s);
+    property.setText(u"txtImmobile", u"Casa al mare"_s);
+    property.setText(u"txtPeriodicita", u"Rata canone di locazione mensile"_s);
+    property.setText(u"txtCodContratto", u"TNU15T000123000AB"_s);
+    QStringList tags;
+    std::optional<PickedRecord> answer = PickedRecord{property.image(), 2};
+    context_->findProperty = [&](QWidget*, const QString& tag) {
+        tags << tag;
+        return answer;
+    };
+    box("txtImporto01")->setText(u"10,00"_s);
+    click("cmdImporta");
+    QCOMPARE(tags, QStringList{u"ricevute"_s});
+    QCOMPARE(box("txtCognomeLoc01")->text(), u"Rossi"_s);
+    QCOMPARE(box("txtCognomeCon01")->text(), u"Verdi"_s);
+    QCOMPARE(box("txtImmobile")->text(), u"Casa al mare"_s);
+    QCOMPARE(card_->text(u"txtCausale01"), u"Rata canone di locazione mensile"_s);
+    QCOMPARE(box("txtCodContratto")->text(), u"TNU15T000123000AB"_s);
+    QCOMPARE(box("txtImporto01")->text(), u"10,00"_s); // no instalment in the property card
+
+    property.setText(u"txtImpRata", u"350"_s);
+    property.setText(u"txtCentRata", u"00"_s);
+    answer = PickedRecord{property.image(), 2};
+    click("cmdImporta");
+    QCOMPARE(box("txtImporto01")->text(), u"350,00"_s);
 }
 
 QTEST_MAIN(TestReceiptCard)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/appcontext.h"
+#include "platform/archivesearch.h"
+
+#include <optional>
+
+// The property search: ten criteria over Immobili.pro, one line per card found. A double click
+// picks the card; the window that opened the search maps its fields (the property card loads
+// it, the receipt and F24 ELIDE cards take the fields they need).
+class TfrmTrovaImmobili : public ArchiveSearchWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTrovaImmobili(const AppContext& context, QWidget* parent = nullptr);
+
+    const std::optional<PickedRecord>& pick() const { return pick_; }
+
+protected:
+    void picked(QByteArrayView image, qint64 position) override;
+
+private:
+    std::optional<PickedRecord> pick_;
+};
+
+// Opens a fresh property search with the caller tag ("immobili", "ricevute", "f24") and gives
+// back the card picked there, if any.
+std::optional<PickedRecord> FindProperty(QWidget* parent, const AppContext& context,
+                                         const QString& tag);
