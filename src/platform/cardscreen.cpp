@@ -111,6 +111,7 @@ struct CardScreen::Private {
     QList<QWidget*> sections;
     QWidget* commandBar = nullptr;
     QScrollArea* formArea = nullptr;
+    QMetaObject::Connection focusConnection;
     QLabel* panInfo = nullptr;
     QLabel* lblPosizione = nullptr;
     int currentSection = 0;
@@ -126,7 +127,13 @@ CardScreen::CardScreen(const AppContext& context, const CardDescription& descrip
     d->image = QByteArray(description.layout->size(), '\0');
 }
 
-CardScreen::~CardScreen() = default;
+CardScreen::~CardScreen() {
+    // The controls go while the card's state still exists: closing a window moves the focus and
+    // sends the controls their last events, which reach the card's filters and focus handler.
+    disconnect(d->focusConnection);
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
 
 const AppContext& CardScreen::context() const {
     return d->context;
@@ -386,16 +393,18 @@ void CardScreen::build() {
     // The control that takes the focus, by Tab, Enter or a check, is scrolled wholly into view
     // with the room of its highlight frame (ensureWidgetVisible would show a text box's cursor
     // only, as of its last painting).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        QWidget* page = d->formArea->widget();
-        if (!now || !page->isAncestorOf(now))
-            return;
-        constexpr int kRoom = 6;
-        const QRect box(now->mapTo(page, QPoint(0, 0)), now->size());
-        const int xMargin = std::min(box.width() / 2, d->formArea->viewport()->width() / 2 - kRoom);
-        d->formArea->ensureVisible(box.center().x(), box.center().y(), xMargin + kRoom,
-                                   box.height() / 2 + kRoom);
-    });
+    d->focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            QWidget* page = d->formArea->widget();
+            if (!now || !page->isAncestorOf(now))
+                return;
+            constexpr int kRoom = 6;
+            const QRect box(now->mapTo(page, QPoint(0, 0)), now->size());
+            const int xMargin =
+                std::min(box.width() / 2, d->formArea->viewport()->width() / 2 - kRoom);
+            d->formArea->ensureVisible(box.center().x(), box.center().y(), xMargin + kRoom,
+                                       box.height() / 2 + kRoom);
+        });
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
