@@ -317,12 +317,10 @@ void TfrmModello_F24_Elide::commandClicked(QStringView name) {
 // The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,
 // and the lease's registration tax the first payment line.
 void TfrmModello_F24_Elide::cmdImportaClick() {
-    if (!context().findProperty)
-        return;
-    const std::optional<PickedRecord> picked = context().findProperty(this, u"f24"_s);
+    const std::optional<PropertyRecord> picked = pickProperty(u"f24"_s);
     if (!picked)
         return;
-    const PropertyRecord property(picked->image);
+    const PropertyRecord& property = *picked;
     struct Copy {
         F24Field target;
         PropertyField field;
@@ -337,10 +335,9 @@ void TfrmModello_F24_Elide::cmdImportaClick() {
     };
     for (const auto& [target, field] : copies)
         box(target.qname())->setText(property.text(field.index()));
-    const QString euros = property.text(PropertyField("txtImpRegistro").index());
-    const QString cents = property.text(PropertyField("txtCentRegistro").index());
-    if (!euros.isEmpty() && !cents.isEmpty())
-        box(u"txtImporto01")->setText(euros + u',' + cents);
+    if (const std::optional<QString> amount =
+            PropertyAmount(property, "txtImpRegistro", "txtCentRegistro"))
+        box(u"txtImporto01")->setText(*amount);
 }
 
 void TfrmModello_F24_Elide::fieldButtonClicked(QStringView name) {

@@ -4,6 +4,7 @@
 #include "platform/cardtable.h"
 #include "platform/dialogs.h"
 #include "platform/mainscreen.h"
+#include "storage/propertyrecord.h"
 
 #include <QHash>
 #include <QString>
@@ -146,6 +147,10 @@ protected:
     // an action that runs out of memory on a damaged or huge archive, are reported with the
     // access message as kind and give false.
     bool withArchive(MessageKind kind, const std::function<void(RecordFile&)>& action) const;
+
+    // Opens the property search with the caller tag ("f24", "ricevute") and gives the property
+    // card picked there; nothing when none was picked or the program offers no search.
+    std::optional<PropertyRecord> pickProperty(const QString& tag);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -416,12 +416,10 @@ void TfrmRicevute::commandClicked(QStringView name) {
 
 // The landlord, the tenant, the lease and its instalment of the property picked.
 void TfrmRicevute::cmdImportaClick() {
-    if (!context().findProperty)
-        return;
-    const std::optional<PickedRecord> picked = context().findProperty(this, u"ricevute"_s);
+    const std::optional<PropertyRecord> picked = pickProperty(u"ricevute"_s);
     if (!picked)
         return;
-    const PropertyRecord property(picked->image);
+    const PropertyRecord& property = *picked;
     struct Copy {
         ReceiptField target;
         PropertyField field;
@@ -437,10 +435,8 @@ void TfrmRicevute::cmdImportaClick() {
     };
     for (const auto& [target, field] : copies)
         setText(target.qname(), property.text(field.index()));
-    const QString euros = property.text(PropertyField("txtImpRata").index());
-    const QString cents = property.text(PropertyField("txtCentRata").index());
-    if (!euros.isEmpty() && !cents.isEmpty())
-        setText(u"txtImporto01", euros + u',' + cents);
+    if (const std::optional<QString> amount = PropertyAmount(property, "txtImpRata", "txtCentRata"))
+        setText(u"txtImporto01", *amount);
 }
 
 void TfrmRicevute::fieldButtonClicked(QStringView name) {

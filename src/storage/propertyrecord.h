@@ -155,3 +155,14 @@ public:
     PropertyRecord() : Record(PropertyLayout()) {}
     explicit PropertyRecord(QByteArray image) : Record(PropertyLayout(), std::move(image)) {}
 };
+
+// An amount the property card keeps as whole euros and cents in two fields, as "euros,cents";
+// nothing unless both are there.
+inline std::optional<QString> PropertyAmount(const PropertyRecord& record, PropertyField euros,
+                                             PropertyField cents) {
+    const QString whole = record.text(euros.index());
+    const QString part = record.text(cents.index());
+    if (whole.isEmpty() || part.isEmpty())
+        return std::nullopt;
+    return whole + u',' + part;
+}
