@@ -11,6 +11,10 @@ PACKAGES=(
     poppler-utils imagemagick xvfb xauth
     desktop-file-utils libglib2.0-bin
 )
+# The tests read our spreadsheets back with LibreOffice.
+if [ "${1:-}" = "--tests" ]; then
+    PACKAGES+=(libreoffice-calc-nogui)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

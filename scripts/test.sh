@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc)"
 FUZZ_SECONDS="${TAVOREDO_FUZZ_SECONDS:-30}"
 
-bash "$ROOT/scripts/install-deps.sh"
+bash "$ROOT/scripts/install-deps.sh" --tests
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Format"

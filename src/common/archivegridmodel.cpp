@@ -20,19 +20,23 @@ ArchiveGridModel::ArchiveGridModel(ArchiveSource source, QStringList headers, Ro
 
 ArchiveGridModel::~ArchiveGridModel() = default;
 
-void ArchiveGridModel::load() {
+bool ArchiveGridModel::load() {
     beginResetModel();
     rows_ = 0;
+    loaded_ = false;
     cache_.clear();
     cacheRows_ = 0;
     try {
         const std::unique_ptr<RecordFile> archive = source_.open();
         rows_ = int(std::min<qint64>(archive->count(), INT_MAX));
         archive->close();
+        loaded_ = true;
     } catch (const ArchiveAccessError&) {
         // The grid shows what was counted: nothing.
+        rows_ = 0;
     }
     endResetModel();
+    return loaded_;
 }
 
 int ArchiveGridModel::rowCount(const QModelIndex& parent) const {

@@ -25,8 +25,10 @@ public:
                      QObject* parent = nullptr);
     ~ArchiveGridModel() override;
 
-    // Counts the archive's records: one grid row each. A failure leaves the grid empty.
-    void load();
+    // Counts the archive's records: one grid row each. A failure leaves the grid empty and
+    // returns false; loaded() tells afterwards whether the last load succeeded.
+    bool load();
+    bool loaded() const { return loaded_; }
 
     // Writes every grid row, in order, as a data row of the file, reading the records again as
     // it goes. False when the writer failed; throws ArchiveAccessError when the archive fails.
@@ -46,6 +48,7 @@ private:
     QStringList headers_;
     RowCells cells_;
     int rows_ = 0;
+    bool loaded_ = false;
 
     // The cells of rows cacheFirst_ onwards; a row that could not be read has none.
     mutable int cacheFirst_ = 0;

@@ -50,6 +50,11 @@ constexpr QByteArrayView kTail = "</table></body></html>";
 // "@" is the text format of the sheet, 1040 the Italian locale.
 constexpr QByteArrayView kCellLeft = "<td sdnum=\"1040;0;@\" style=\"text-align: left;\">";
 constexpr QByteArrayView kCellRight = "<td sdnum=\"1040;0;@\" style=\"text-align: right;\">";
+// An amount: the number format with thousands and two decimals; the cell text stays as written.
+constexpr QByteArrayView kAmountLeft =
+    "<td sdnum=\"1040;1040;#.##0,00\" style=\"text-align: left;\">";
+constexpr QByteArrayView kAmountRight =
+    "<td sdnum=\"1040;1040;#.##0,00\" style=\"text-align: right;\">";
 constexpr QByteArrayView kTitleCell = "<td style=\"text-align: left; font-weight: bold;\" width=";
 
 // The entity of a character that would break the markup, or nothing.
@@ -171,9 +176,13 @@ void SpreadsheetWriter::beginRow() {
 }
 
 void SpreadsheetWriter::openCell() {
-    const bool right =
-        column_ < columns_.size() && columns_.at(column_).alignment == CellAlignment::Right;
-    put(right ? kCellRight : kCellLeft);
+    const bool known = column_ < columns_.size();
+    const bool right = known && columns_.at(column_).alignment == CellAlignment::Right;
+    const bool amount = known && columns_.at(column_).kind == CellKind::Amount;
+    if (amount)
+        put(right ? kAmountRight : kAmountLeft);
+    else
+        put(right ? kCellRight : kCellLeft);
 }
 
 void SpreadsheetWriter::closeCell() {

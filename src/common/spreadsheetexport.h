@@ -14,14 +14,18 @@ class QIODevice;
 // The spreadsheet file of the three archive exports: an HTML table with the spreadsheet
 // application's XML header, in Windows-1252 ("?" for characters outside it), all on one line.
 // Cell texts are escaped (& < > ") so a description holding "<" cannot break the table, and
-// every data cell is marked as text so codes such as a partita IVA keep their leading zeros.
+// every data cell is marked as text so codes such as a partita IVA keep their leading zeros,
+// except the cells of amount columns, marked as numbers in the Italian format ("2261,12") so a
+// spreadsheet reads them as numbers that it can add.
 
 enum class CellAlignment { Left, Right };
+enum class CellKind { Text, Amount };
 
 struct SpreadsheetColumn {
     QString title;
     int width = 0; // of the title cell
     CellAlignment alignment = CellAlignment::Left;
+    CellKind kind = CellKind::Text;
 };
 
 // Writes the file piece by piece as the rows stream in: begin() writes the header and the title

@@ -1,6 +1,7 @@
 #include "f24/f24export.h"
 
 #include "platform/appcontext.h"
+#include "platform/dialogs.h"
 #include "platform/exportdialog.h"
 #include "platform/helpwindows.h"
 #include "platform/picturebutton.h"
@@ -109,11 +110,17 @@ bool TfrmExpF24::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmExpF24::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        model_->load();
+    // An archive that cannot be read is said at once: an empty grid would pass for an empty
+    // archive, and Esporta would replace an earlier file with one of titles only.
+    if (!event->spontaneous() && !model_->load())
+        ShowMessage(this, kArchiveAccessMessage);
 }
 
 void TfrmExpF24::cmdEsportaClick() {
+    if (!model_->loaded()) {
+        ShowMessage(this, kArchiveAccessMessage);
+        return;
+    }
     SpreadsheetExport job;
     job.fileName = QString(kF24ExportFileName);
     job.worksheetName = QString(kF24ExportWorksheet);

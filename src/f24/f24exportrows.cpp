@@ -46,9 +46,14 @@ QByteArrayView fieldBytes(QByteArrayView image, const FieldSlot& slot) {
 
 QList<SpreadsheetColumn> F24ExportFileColumns() {
     QList<SpreadsheetColumn> columns;
-    for (std::size_t i = 1; i < kF24ExportColumns.size(); ++i)
+    for (std::size_t i = 1; i < kF24ExportColumns.size(); ++i) {
+        const QLatin1StringView field = kF24ExportColumns[i].field;
+        const bool amount = field == QLatin1StringView("txtImporto01") ||
+                            field == QLatin1StringView("txtImporto02") ||
+                            field == QLatin1StringView("txtTotale");
         columns.append({QString(kF24ExportColumns[i].header), kF24ExportColumns[i].fileWidth,
-                        CellAlignment::Left});
+                        CellAlignment::Left, amount ? CellKind::Amount : CellKind::Text});
+    }
     return columns;
 }
 

@@ -138,7 +138,8 @@ inline constexpr std::array<F24ExportColumn, 21> kF24ExportColumns = {{
 inline constexpr QLatin1StringView kF24ExportFileName("Versamenti.xls");
 inline constexpr QLatin1StringView kF24ExportWorksheet("Riepilogo versamenti");
 
-// The file's 20 columns, "Data versamento" to "Saldo finale", all left-aligned.
+// The file's 20 columns, "Data versamento" to "Saldo finale", all left-aligned; the two
+// amounts paid and the final balance are number cells.
 QList<SpreadsheetColumn> F24ExportFileColumns();
 
 // Adds the 20 exported cells of one record (the grid row without its number) to rows, which has

@@ -43,11 +43,12 @@ private:
 
 // The file of one column holding each text, written through the public writer.
 QByteArray oneColumnFile(const QStringList& cells, const QString& title = u"T"_s,
-                         CellAlignment alignment = CellAlignment::Left) {
+                         CellAlignment alignment = CellAlignment::Left,
+                         CellKind kind = CellKind::Text) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     SpreadsheetWriter writer(&buffer);
-    writer.begin(u"S"_s, {{title, 10, alignment}});
+    writer.begin(u"S"_s, {{title, 10, alignment, kind}});
     for (const QString& cell : cells) {
         writer.beginRow();
         writer.addCell(cell);
@@ -147,6 +148,16 @@ private Q_SLOTS:
             "</td></tr>"));
         QCOMPARE(bodyOf(file),
                  "<tr><td sdnum=\"1040;0;@\" style=\"text-align: right;\">12</td></tr>");
+    }
+
+    // Amount cells carry the Italian number format, so "2261,12" is read as a number; the text
+    // is written as it stands, escaped like any other.
+    void amountCellsAreNumbers() {
+        QCOMPARE(bodyOf(oneColumnFile({u"2261,12"_s, u"-5,50"_s}, u"T"_s, CellAlignment::Right,
+                                      CellKind::Amount)),
+                 "<tr><td sdnum=\"1040;1040;#.##0,00\" style=\"text-align: right;\">2261,12</td>"
+                 "</tr><tr><td sdnum=\"1040;1040;#.##0,00\" style=\"text-align: right;\">-5,50"
+                 "</td></tr>");
     }
 
     void failingDeviceReportsFailure_data() {

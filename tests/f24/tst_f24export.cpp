@@ -3,6 +3,7 @@
 #include "platform/exportdialog.h"
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"
+#include "storage/recordfile.h"
 #include "support/files.h"
 #include "support/scripteddialogs.h"
 
@@ -132,13 +133,23 @@ private Q_SLOTS:
         QCOMPARE(cell(window, 2, 20), QString());
     }
 
-    void unusableArchiveShowsEmptyGridSilently() {
+    // An archive that cannot be read is said, and Esporta keeps the earlier file instead of
+    // replacing it with titles only.
+    void unreadableArchiveIsSaidAndNotExported() {
         QVERIFY(QDir(dir_.path()).mkdir(u"F24_ELIDE.pro"_s));
+        {
+            QFile earlier(path(u"Versamenti.xls"_s));
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write(earlierFile());
+        }
         ScriptedDialogs dialogs;
         TfrmExpF24 window(context_);
         window.show();
         QCOMPARE(grid(window)->model()->rowCount(), 0);
-        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.texts(), QStringList{kArchiveAccessMessage});
+        click(window, u"cmdEsporta"_s);
+        QCOMPARE(dialogs.texts(), (QStringList{kArchiveAccessMessage, kArchiveAccessMessage}));
+        QCOMPARE(ReadFile(path(u"Versamenti.xls"_s)), earlierFile());
     }
 
     void exportDialogue_data() {
@@ -243,8 +254,9 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
     }
 
-    // The cells are typed as text, so a spreadsheet keeps the leading zero of a partita IVA.
-    void leadingZeroSurvivesSpreadsheet() {
+    // Codes are typed as text, so a spreadsheet keeps the leading zero of a partita IVA; the
+    // amounts arrive as numbers it can add.
+    void spreadsheetReadsCodesAsTextAndAmountsAsNumbers() {
         const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
         if (soffice.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed");
@@ -255,16 +267,24 @@ private Q_SLOTS:
         window.show();
         click(window, u"cmdEsporta"_s);
 
+        // The CSV quotes every text cell and writes numbers bare, as shown, so the quotes tell
+        // the two apart.
         QTemporaryDir profile;
         QProcess convert;
         convert.setWorkingDirectory(dir_.path());
         convert.start(soffice, {u"-env:UserInstallation=file://"_s + profile.path(),
-                                u"--headless"_s, u"--convert-to"_s, u"csv"_s, u"--outdir"_s,
-                                dir_.path(), path(u"Versamenti.xls"_s)});
+                                u"--headless"_s, u"--convert-to"_s,
+                                u"csv:Text - txt - csv (StarCalc):9,34,76,1,,0,true,false"_s,
+                                u"--outdir"_s, dir_.path(), path(u"Versamenti.xls"_s)});
         QVERIFY(convert.waitForFinished(120000));
         const QByteArray csv = ReadFile(path(u"Versamenti.csv"_s));
         QFile::remove(path(u"Versamenti.csv"_s));
-        QVERIFY2(csv.contains("04123450407"), csv.constData());
+        const QList<QByteArray> lines = csv.split('\n');
+        QVERIFY2(lines.size() >= 2, csv.constData());
+        const QList<QByteArray> first = lines.at(1).trimmed().split('\t');
+        QVERIFY2(csv.contains("\"04123450407\""), csv.constData());
+        QCOMPARE(first.at(15), QByteArray("67,00"));
+        QCOMPARE(first.last(), QByteArray("67,00"));
     }
 };
 
