@@ -420,11 +420,7 @@ void TfrmRicevute::cmdImportaClick() {
     if (!picked)
         return;
     const PropertyRecord& property = *picked;
-    struct Copy {
-        ReceiptField target;
-        PropertyField field;
-    };
-    static constexpr Copy copies[] = {
+    static constexpr PropertyCopy<ReceiptField> copies[] = {
         {"txtUfficioTer", "txtUfficioTer"},     {"txtDataStipula", "txtDataStipula"},
         {"txtDataReg", "txtDataReg"},           {"txtCodContratto", "txtCodContratto"},
         {"txtDurataCon", "txtDurataCon"},       {"txtCognomeLoc01", "txtCognomeLoc01"},
@@ -433,8 +429,7 @@ void TfrmRicevute::cmdImportaClick() {
         {"txtCodFiscCon01", "txtCodFiscCon01"}, {"txtImmobile", "txtImmobile"},
         {"txtCausale01", "txtPeriodicita"},
     };
-    for (const auto& [target, field] : copies)
-        setText(target.qname(), property.text(field.index()));
+    copyFromProperty(property, copies);
     if (const std::optional<QString> amount = PropertyAmount(property, "txtImpRata", "txtCentRata"))
         setText(u"txtImporto01", *amount);
 }
