@@ -287,6 +287,20 @@ private Q_SLOTS:
         }
     }
 
+    // A length byte larger than its field is read as the field's capacity, never past it.
+    void damagedLengthBytesStayInTheirFields() {
+        QByteArray image = Image(FullCard());
+        const RecordLayout& layout = PropertyLayout();
+        for (const char* name : {"txtCentRata", "txtImmobile", "lblDesc03"})
+            image[layout.offset(layout.indexOf(QString::fromLatin1(name)))] = char(0xFF);
+        WriteFile(path(u"Immobili.pro"_s), image);
+        PropertyExportModel model(dir_.path());
+        QVERIFY(model.load());
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, 25).data().toString(), u"350,00"_s);
+        QCOMPARE(model.index(0, 1).data().toString(), kFullCells.at(0));
+    }
+
     void exportDialogue_data() {
         QTest::addColumn<bool>("withArchive");
         QTest::addColumn<QList<bool>>("answers");
