@@ -215,7 +215,8 @@ private Q_SLOTS:
     void logo();
     void windows_data();
     void windows();
-    void printWindowAnnulla();
+    void printWindowOutcomes_data();
+    void printWindowOutcomes();
     void cardPrintsWhatItShows();
     void cardPreview();
     void renderScreenshots();
@@ -265,9 +266,12 @@ void TestReceiptPrint::texts_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field"); // a card text to replace first
+    QTest::addColumn<QString>("value");
     const int large = int(ReceiptFormat::Large), small = int(ReceiptFormat::Small);
-    const auto row = [](const char* name, int format, const char* object, const QString& text) {
-        QTest::newRow(name) << format << QString::fromLatin1(object) << text;
+    const auto row = [](const char* name, int format, const char* object, const QString& text,
+                        const QString& field = {}, const QString& value = {}) {
+        QTest::newRow(name) << format << QString::fromLatin1(object) << text << field << value;
     };
     row("number", large, "txtNumRic", u"<b>Ricevuta d'affitto n. 12</b>"_s);
     row("date", small, "txtData", u"<b>Data emissione:  05/03/2026</b>"_s);
@@ -291,19 +295,30 @@ void TestReceiptPrint::texts_data() {
         u"<i>ricevuto dal Conduttore la somma di</i>"_s);
     row("privacy", large, "titPrivacy02", u"<i>o utilizzati per l'invio di pubblicità.</i>"_s);
     row("unit heading", small, "titDescImmobile", u"<b>UNITA' IMMOBILIARE LOCATA</b>"_s);
+    // Values print trimmed and on one line.
+    row("blanks around", large, "txtNote", u"Saldo"_s, u"txtNote"_s, u"  Saldo \t"_s);
+    row("line breaks", small, "txtImmobile", u"Box auto  piano -1"_s, u"txtImmobile"_s,
+        u"Box auto\r\npiano -1"_s);
+    row("no first name", large, "txtConduttore", u"BIANCHI "_s, u"txtNomeCon01"_s, QString());
+    row("empty tax code", small, "txtCodFiscLoc01", u"C.F.  "_s, u"txtCodFiscLoc01"_s, u" "_s);
 }
 
 void TestReceiptPrint::texts() {
     QFETCH(int, format);
     QFETCH(QString, object);
     QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    ReceiptCardTexts card = SampleCard();
+    if (!field.isEmpty())
+        card.insert(field, value);
     const auto fmt = ReceiptFormat(format);
-    const QHash<QString, QString> texts = ReceiptMemoTexts(SampleCard(), fmt);
+    const QHash<QString, QString> texts = ReceiptMemoTexts(card, fmt);
     QVERIFY2(texts.contains(object), qPrintable(object));
     QCOMPARE(texts.value(object), text);
     // What the report holds after filling, in every copy.
     Report report = ReceiptReport(fmt);
-    FillReceiptReport(report, fmt, SampleCard(), DefaultLogo());
+    FillReceiptReport(report, fmt, card, DefaultLogo());
     for (const QString& suffix : ReceiptCopySuffixes(fmt))
         QCOMPARE(Find<ReportMemo>(report, object + suffix)->text, text);
     // The small format has no privacy notice.
@@ -738,18 +753,47 @@ void TestReceiptPrint::windows() {
     QCOMPARE(memory->text(), u"uno"_s);
 }
 
-void TestReceiptPrint::printWindowAnnulla() {
+void TestReceiptPrint::printWindowOutcomes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("acceptPrint");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("printDialogs");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QStringList>("errors");
+    // Annulla prints nothing; a cancelled print dialog closes the window as a print does; a
+    // printer that cannot be used is reported and the window stays for another try.
+    QTest::newRow("Annulla") << u"btnAnnulla"_s << true << u"never.pdf"_s << 0 << false
+                             << QStringList();
+    QTest::newRow("print dialog cancelled")
+        << u"btnStampa"_s << false << u"never.pdf"_s << 1 << false << QStringList();
+    QTest::newRow("printer unusable")
+        << u"btnStampa"_s << true << u"no such folder/never.pdf"_s << 1 << true
+        << QStringList{u"Impossibile stampare il documento."_s};
+}
+
+void TestReceiptPrint::printWindowOutcomes() {
+    QFETCH(QString, button);
+    QFETCH(bool, acceptPrint);
+    QFETCH(QString, file);
+    QFETCH(int, printDialogs);
+    QFETCH(bool, stays);
+    QFETCH(QStringList, errors);
     ScriptedDialogs dialogs;
-    dialogs.printFile = QDir(dir_->path()).filePath(u"never.pdf"_s);
-    dialogs.acceptPrint = true;
+    dialogs.printFile = QDir(dir_->path()).filePath(file);
+    dialogs.acceptPrint = acceptPrint;
     QString shown;
-    WhenModal([&shown](QWidget* window) {
+    bool stayed = false;
+    WhenModal([&](QWidget* window) {
         shown = window->objectName();
-        Click(window, "btnAnnulla");
+        Click(window, button.toLatin1().constData());
+        stayed = window->isVisible();
+        window->close();
     });
     OpenReceiptPrint(nullptr, context_, SampleCard());
     QCOMPARE(shown, u"frmStampaRic"_s);
-    QCOMPARE(dialogs.printDialogs, 0);
+    QCOMPARE(stayed, stays);
+    QCOMPARE(dialogs.printDialogs, printDialogs);
+    QCOMPARE(dialogs.texts(MessageKind::Error), errors);
     QVERIFY(!QFile::exists(dialogs.printFile));
 }
 
