@@ -13,6 +13,7 @@
 #include "receipts/logo.h"
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
+#include "receipts/receiptprintwindows.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
@@ -402,9 +403,16 @@ bool TfrmRicevute::checkBeforeSave() {
 }
 
 void TfrmRicevute::commandClicked(QStringView name) {
-    if (name == u"cmdAnteprima" || name == u"cmdStampa")
-        cmdCalcolaClick(); // the print and preview windows come with the receipt prints
-    else if (name == u"cmdNumerazione")
+    if (name == u"cmdAnteprima" || name == u"cmdStampa") {
+        // What prints is what the card shows, with the total worked out first.
+        cmdCalcolaClick();
+        ReceiptCardTexts texts = cardTexts();
+        texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
+        if (name == u"cmdStampa")
+            OpenReceiptPrint(this, context(), texts);
+        else
+            OpenReceiptPreview(this, context(), texts);
+    } else if (name == u"cmdNumerazione")
         openNumbering();
     else if (name == u"cmdGuida")
         ShowHelp(this, context(), HelpTopic::Receipts);
