@@ -93,7 +93,8 @@ TfrmExpRicevute::TfrmExpRicevute(TfrmRicevute* card, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(grdRecords_, 1);
     layout->addWidget(panInfo_);
-    setFixedSize(1000, 640);
+    // Fits, with its title bar, a 1366 x 768 screen at 125 %.
+    setFixedSize(1000, 580);
 
     // Moving over the window or the grid empties the information bar.
     for (QWidget* surface : {static_cast<QWidget*>(this), grdRecords_->viewport()}) {

@@ -23,6 +23,8 @@ TfrmTrovaRicevute::TfrmTrovaRicevute(TfrmRicevute* card, QWidget* parent)
     : ArchiveSearchWindow(Description(*card), parent), card_(card) {
     // Centred on the screen, without title-bar buttons: Chiudi closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Low enough to fit, with its title bar, a 1366 x 768 screen at 125 %.
+    setFixedSize(900, 580);
 }
 
 void TfrmTrovaRicevute::picked(QByteArrayView image, qint64 position) {

@@ -441,7 +441,8 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(TfrmRicevute* card, QWidget* parent)
             ShowMessage(this, kArchiveAccessMessage);
         }
     });
-    setFixedSize(900, 600);
+    // Fits, with its title bar, a 1366 x 768 screen at 125 %.
+    setFixedSize(900, 560);
 }
 
 UnpaidReceiptsWindow::~UnpaidReceiptsWindow() = default;
