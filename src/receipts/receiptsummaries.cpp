@@ -416,7 +416,7 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(TfrmRicevute* card, QWidget* parent)
 
     layout->addWidget(buildFindLine());
     connect(btnTrova_, &QPushButton::clicked, this, [this] { btnTrovaClick(false); });
-    layout->addWidget(ReceiptListWindow::buildList(11, true), 1);
+    layout->addWidget(buildList(11, true), 1);
     OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
     // Enter on a selected row loads it, as a double click does.
     OnEnter(lstRecords_, [this] {
@@ -450,10 +450,10 @@ UnpaidReceiptsWindow::~UnpaidReceiptsWindow() = default;
 void UnpaidReceiptsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        buildList();
+        listUnpaid();
 }
 
-void UnpaidReceiptsWindow::buildList() {
+void UnpaidReceiptsWindow::listUnpaid() {
     resetList();
     try {
         hits_->search(IsUnpaidReceipt);

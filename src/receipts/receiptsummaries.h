@@ -92,7 +92,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildList();
+    void listUnpaid();
     void lstRecordsDblClick();
 };
 
