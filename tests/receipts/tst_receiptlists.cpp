@@ -399,6 +399,40 @@ private Q_SLOTS:
         QCOMPARE(body[3], u"TOTALE:       € 1250,50"_s);
     }
 
+    // The search and the unpaid list print their rows under their own titles, with no total.
+    void listPrints_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("search") << u"cmdTrova"_s << u"Riepilogo ricevute d'affitto emesse"_s
+                                << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
+        QTest::newRow("unpaid") << u"cmdSospese"_s << u"Riepilogo ricevute non saldate"_s
+                                << QStringList{u"2"_s, u"3"_s, u"4"_s};
+    }
+    void listPrints() {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(QStringList, found);
+        writeArchive(archive(), kYear);
+        const QString pdf = QDir(dir_->path()).filePath(u"elenco.pdf"_s);
+        dialogs_->acceptPrint = true;
+        dialogs_->printFile = pdf;
+        openFrom(command, [&](QWidget* w) {
+            if (command == u"cmdTrova"_s)
+                search(w, {});
+            press(w, u"btnStampa"_s);
+        });
+        QString error;
+        const QString printed = RunPoppler(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &error);
+        QVERIFY2(printed.contains(title), qPrintable(error + printed));
+        QStringList numbers;
+        for (const QString& line : printed.split(u'\n'))
+            if (line.trimmed().startsWith(u"Ric. n. "_s))
+                numbers << line.trimmed().mid(8).section(u' ', 0, 0);
+        QCOMPARE(numbers, found);
+        QVERIFY(!printed.contains(u"TOTALE"_s));
+    }
+
     // The help opens from the picture and from the heading "Tipologia riepilogo:".
     void summaryHelp() {
         QStringList titles;
