@@ -1,6 +1,6 @@
-// Makes the benchmarks' archives: Immobili.pro and F24_ELIDE.pro of the given number of cards in
-// the folder, each written, synced, dropped from the page cache and read back once.
-// Usage: bench_prepare <folder> <records>
+// Makes the benchmarks' archives: Immobili.pro, F24_ELIDE.pro and the receipts' 2024.ric of the
+// given number of cards in the folder, each written, synced, dropped from the page cache and read
+// back once. Usage: bench_prepare <folder> <records>
 //        bench_prepare --read-back <file>...   (drops the files from the cache, reads them once)
 #include "bench/benchsupport.h"
 
@@ -26,5 +26,6 @@ int main(int argc, char* argv[]) {
     bench::writeArchive(folder.filePath(QStringLiteral("Immobili.pro")), records,
                         [&base](int i) { return bench::propertyImage(base, i); });
     bench::writeArchive(folder.filePath(QStringLiteral("F24_ELIDE.pro")), records, bench::f24Image);
+    bench::writeArchive(folder.filePath(QStringLiteral("2024.ric")), records, bench::receiptImage);
     return 0;
 }

@@ -5,6 +5,7 @@
 // `cat` baseline both meet the archive in the page cache.
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
+#include "storage/receiptrecord.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -87,6 +88,41 @@ inline QByteArray f24Image(int i) {
     record.setText(u"txtAnnoRif01", QStringLiteral("2016"));
     record.setText(u"txtImporto01", QStringLiteral("%1,00").arg(67 + i % 900));
     record.setText(u"txtTotale", QStringLiteral("%1,00").arg(67 + i % 900));
+    return record.image();
+}
+
+// A receipt of 2024 with every line of text filled: one in twelve per month, one in three not
+// paid, one in fifty dated in another year.
+inline QByteArray receiptImage(int i) {
+    static const ReceiptRecord base = [] {
+        ReceiptRecord record;
+        const RecordLayout& layout = record.layout();
+        for (int f = 0; f < layout.fieldCount(); ++f) {
+            if (layout.field(f).kind != FieldKind::YesNo)
+                record.setText(f, QStringLiteral("Voce %1 della ricevuta, testo di prova ")
+                                      .arg(f)
+                                      .repeated(10)
+                                      .left(layout.field(f).capacity));
+        }
+        for (const char16_t* amount :
+             {u"txtImporto01", u"txtImporto02", u"txtImporto03", u"txtImporto04", u"txtImporto05",
+              u"txtImporto06", u"txtImporto07", u"txtImporto08"})
+            record.setText(QStringView(amount), QStringLiteral("100,00"));
+        record.setText(u"txtPercIstat", QStringLiteral("1,00"));
+        record.setText(u"txtIstat", QStringLiteral("1,00"));
+        record.setText(u"txtCodFiscCon01", QStringLiteral("BNCLRA80M41F205X"));
+        return record;
+    }();
+    ReceiptRecord record = base;
+    record.setText(u"txtNumRic", QString::number(i + 1));
+    record.setText(u"txtData", QStringLiteral("%1/%2/%3")
+                                   .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                   .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                   .arg(i % 50 == 49 ? 2023 : 2024));
+    record.setText(u"txtCognomeCon01", QString::fromLatin1(kSurnames[(i / 10) % 10]));
+    record.setText(u"txtNomeCon01", QStringLiteral("Laura"));
+    record.setText(u"txtTotRicevuta", QStringLiteral("%1,50").arg(800 + i % 900));
+    record.setYesNo(u"chkSaldata", i % 3 != 0);
     return record.image();
 }
 

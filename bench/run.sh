@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, makes the archives at 10,000 and 100,000 cards, times every
-# operation against its `cat` baseline as whole processes, and prints one table.
+# Builds the benchmarks in Release, makes the archives at 10,000 and 100,000 cards and receipts,
+# times every operation against its `cat` baseline as whole processes, and prints one table.
 # Usage: bash bench/run.sh [folder for the archives]   (PAIRS=15 by default, at least 11)
 # Each archive is written, synced, dropped from the page cache and read back once before its
 # pairs are timed, so the product and `cat` meet the same page-cache state.
@@ -18,7 +18,7 @@ fi
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
-cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_pairs \
+cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts bench_pairs \
     gui_bench_startup gui_bench_empty >/dev/null
 B="$BUILD/bench"
 
@@ -50,9 +50,25 @@ for n in $SIZES; do
     pair "property export, $label" "$B/bench_export $dir property" \
         "cat $dir/Immobili.pro && head -c $out_property /dev/zero >$dir/copy.xls"
     rm -f "$dir/copy.xls"
+
+    "$B/bench_receipts" export "$dir" >/dev/null
+    out=$(stat -c %s "$dir/Ricevute.xls")
+    ric="$dir/2024.ric"
+    rlabel="$(printf "%'d" "$n") receipts"
+    "$B/bench_prepare" --read-back "$ric"
+    pair "receipt search, 1 criterion, $rlabel" "$B/bench_receipts search $dir rossi" "cat $ric"
+    pair "receipt search, blank, $rlabel" "$B/bench_receipts search $dir" "cat $ric"
+    pair "annual summary, $rlabel" "$B/bench_receipts annual $dir" "cat $ric"
+    pair "monthly summary, $rlabel" "$B/bench_receipts monthly $dir 3" "cat $ric"
+    pair "quarterly summary, $rlabel" "$B/bench_receipts quarterly $dir 1" "cat $ric"
+    pair "unpaid receipts, $rlabel" "$B/bench_receipts unpaid $dir" "cat $ric"
+    pair "receipt export, $rlabel" "$B/bench_receipts export $dir" \
+        "cat $ric && head -c $out /dev/zero >$dir/copy.xls"
+    rm -f "$dir/copy.xls"
 done
 mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
 echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"
 echo "many bytes as the export; for start-up, an empty QWidget window. Platform: $QT_QPA_PLATFORM."
-echo "Goals: searches <= 2x, export <= 3x, start-up <= 1.5x; peak memory flat in archive size."
+echo "Goals: searches, summaries and the unpaid list <= 2x, exports <= 3x, start-up <= 1.5x;"
+echo "peak memory flat in archive size."

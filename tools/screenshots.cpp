@@ -9,10 +9,16 @@
 #include "properties/propertycard.h"
 #include "properties/propertyexport.h"
 #include "receipts/receiptcard.h"
+#include "receipts/receiptexport.h"
 #include "receipts/receiptmenu.h"
+#include "receipts/receiptsearch.h"
+#include "receipts/receiptsummaries.h"
 #include "storage/propertyrecord.h"
+#include "storage/receiptrecord.h"
+#include "storage/recordfile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -197,6 +203,67 @@ int main(int argc, char* argv[]) {
         PropertyExportWindow exportWindow(context);
         exportWindow.show();
         ok &= save(&exportWindow, QDir(out).filePath(QStringLiteral("immobili_esporta.png")));
+    }
+
+    // The receipt lists over a year of receipts: search, monthly summary, unpaid list, export.
+    {
+        RecordFile year(folder.path(), ReceiptArchiveName(QStringLiteral("2024")),
+                        ReceiptRecord::kSize);
+        const char* const tenants[][3] = {{"Bianchi", "Luca", "BNCLCU85M10A944K"},
+                                          {"Ferrari", "Giulia", "FRRGLI90C45F205W"},
+                                          {"Esposito", "Marco", "SPSMRC78H12F839T"},
+                                          {"Greco", "Anna", "GRCNNA82E50L219P"}};
+        const char* const months[] = {"gennaio", "febbraio", "marzo", "aprile"};
+        for (int m = 0; m < 4; ++m) {
+            for (int t = 0; t < 4; ++t) {
+                ReceiptRecord r;
+                r.setText(u"txtNumRic", QString::number(m * 4 + t + 1));
+                r.setText(u"txtData", QStringLiteral("0%1/0%2/2024").arg(t + 1).arg(m + 1));
+                r.setText(u"txtCognomeLoc01", QStringLiteral("Rossi"));
+                r.setText(u"txtNomeLoc01", QStringLiteral("Maria"));
+                r.setText(u"txtCognomeCon01", QString::fromLatin1(tenants[t][0]));
+                r.setText(u"txtNomeCon01", QString::fromLatin1(tenants[t][1]));
+                r.setText(u"txtCodFiscCon01", QString::fromLatin1(tenants[t][2]));
+                r.setText(u"txtCausale01", QStringLiteral("Canone di locazione di %1 2024")
+                                               .arg(QString::fromLatin1(months[m])));
+                r.setText(u"txtImporto01", QStringLiteral("%1,00").arg(600 + 50 * t));
+                r.setText(u"txtTotRicevuta", QStringLiteral("%1,00").arg(600 + 50 * t));
+                r.setYesNo(u"chkSaldata", m < 2 || t % 2 == 0);
+                year.append(r.image());
+            }
+        }
+    }
+    ricevute->openYear(folder.path(), QStringLiteral("2024"));
+    {
+        TfrmTrovaRicevute search(ricevute, ricevute);
+        search.show();
+        auto* tenant = search.findChild<QLineEdit*>(QStringLiteral("txtCognomeCon01"));
+        tenant->setFocus();
+        ok &= save(&search, QDir(out).filePath(QStringLiteral("ricevute_trova.png")));
+        QTest::keyClicks(tenant, QStringLiteral("es"));
+        QTest::mouseClick(search.findChild<QPushButton*>(QStringLiteral("btnCerca")),
+                          Qt::LeftButton);
+        ok &= save(&search, QDir(out).filePath(QStringLiteral("ricevute_trova_elenco.png")));
+    }
+    {
+        ReceiptSummaryWindow summary(SummaryPeriod::Month, ricevute, ricevute);
+        summary.show();
+        summary.resize(screenSize);
+        summary.findChild<QComboBox*>(QStringLiteral("cboSelezione"))
+            ->setCurrentText(QStringLiteral("MARZO"));
+        QTest::mouseClick(summary.findChild<QPushButton*>(QStringLiteral("btnVisualizza")),
+                          Qt::LeftButton);
+        ok &= save(&summary, QDir(out).filePath(QStringLiteral("ricevute_riepilogo.png")));
+    }
+    {
+        UnpaidReceiptsWindow unpaid(ricevute, ricevute);
+        unpaid.show();
+        ok &= save(&unpaid, QDir(out).filePath(QStringLiteral("ricevute_sospese.png")));
+    }
+    {
+        TfrmExpRicevute exporter(ricevute, ricevute);
+        exporter.show();
+        ok &= save(&exporter, QDir(out).filePath(QStringLiteral("ricevute_esporta.png")));
     }
     return ok ? 0 : 1;
 }

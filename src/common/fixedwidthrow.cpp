@@ -26,10 +26,12 @@ FixedWidthRow& FixedWidthRow::field(QStringView name, int width) {
     return *this;
 }
 
-FixedWidthRow& FixedWidthRow::joined(QStringView first, QStringView second, int width) {
-    pieces_.push_back({{}, slot(first), slot(second), width});
+FixedWidthRow& FixedWidthRow::joined(QStringView first, QStringView second, int width,
+                                     const QString& separator) {
+    pieces_.push_back({Windows1252::encode(separator), slot(first), slot(second), width});
+    const Piece& piece = pieces_.back();
     maxLength_ +=
-        std::max(width, pieces_.back().first.capacity + 1 + pieces_.back().second.capacity);
+        std::max(width, piece.first.capacity + int(piece.literal.size()) + piece.second.capacity);
     return *this;
 }
 
@@ -64,7 +66,7 @@ qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
         char* const start = at;
         at = put(at, storedText(image, piece.first.offset, piece.first.capacity));
         if (piece.second.offset >= 0) {
-            *at++ = ' ';
+            at = put(at, piece.literal);
             at = put(at, storedText(image, piece.second.offset, piece.second.capacity));
         }
         if (piece.width > 0) {

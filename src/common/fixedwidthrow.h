@@ -20,8 +20,10 @@ public:
     FixedWidthRow& text(const QString& text);
     // The named field, cut and padded to width characters; width 0 takes it as stored.
     FixedWidthRow& field(QStringView name, int width = 0);
-    // Two fields joined by one blank, the whole cut and padded to width.
-    FixedWidthRow& joined(QStringView first, QStringView second, int width = 0);
+    // Two fields joined by the separator (one blank unless told), the whole cut and padded to
+    // width.
+    FixedWidthRow& joined(QStringView first, QStringView second, int width = 0,
+                          const QString& separator = QStringLiteral(" "));
 
     void appendBytes(QByteArrayView image, QByteArray& out) const;
     // The most bytes a row can take.
@@ -36,7 +38,7 @@ private:
         int capacity = 0;
     };
     struct Piece {
-        QByteArray literal;
+        QByteArray literal; // the text, or the separator of two joined fields
         Slot first;
         Slot second; // offset -1 unless two fields are joined
         int width = 0;

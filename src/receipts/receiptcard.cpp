@@ -14,6 +14,7 @@
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
 #include "receipts/receiptprintwindows.h"
+#include "receipts/receiptsummaries.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
@@ -418,8 +419,8 @@ void TfrmRicevute::commandClicked(QStringView name) {
         ShowHelp(this, context(), HelpTopic::Receipts);
     else if (name == u"cmdImporta")
         cmdImportaClick();
-    // cmdTrova, cmdSospese, cmdEsporta and the three summaries open windows that come with the
-    // receipt search, summaries and export.
+    else
+        OpenReceiptListWindow(this, name); // search, unpaid list, summaries, export
 }
 
 // The landlord, the tenant, the lease and its instalment of the property picked.

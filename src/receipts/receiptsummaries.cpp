@@ -1,0 +1,509 @@
+#include "receipts/receiptsummaries.h"
+
+#include "common/archivehitsmodel.h"
+#include "common/fixedwidthrow.h"
+#include "platform/dialogs.h"
+#include "platform/helpwindows.h"
+#include "platform/keyfilters.h"
+#include "platform/listtools.h"
+#include "platform/picturebutton.h"
+#include "receipts/receiptcard.h"
+#include "receipts/receiptexport.h"
+#include "receipts/receiptsearch.h"
+#include "storage/recordfile.h"
+#include "storage/windows1252.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <new>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRowWidth = 1400;
+
+QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {}) {
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QPushButton* newButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    // Enter in a box must never press a button by itself; Enter on the button presses it.
+    button->setAutoDefault(false);
+    PressOnEnter(button);
+    button->setMinimumWidth(104);
+    return button;
+}
+
+PictureButton* newPicture(const QString& name, const QString& svg, QSize size, QWidget* parent) {
+    auto* button = new PictureButton(name, svg, parent);
+    button->setPreferredSize(size);
+    button->setFixedSize(size);
+    return button;
+}
+
+QString infoText(int count) {
+    return u"Il presente riepilogo contiene "_s + QString::number(count) + u" ricevute."_s;
+}
+
+// A label that opens the help when clicked.
+class HelpLabel : public QLabel {
+public:
+    HelpLabel(const QString& text, QWidget* parent, std::function<void()> action)
+        : QLabel(text, parent), action_(std::move(action)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            action_();
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+struct PeriodTexts {
+    QString objectName;
+    QString caption;
+    QString designTitle;
+    QString choiceLine;
+};
+
+PeriodTexts textsOf(SummaryPeriod period) {
+    switch (period) {
+    case SummaryPeriod::Year:
+        break;
+    case SummaryPeriod::Month:
+        return {u"frmRiepMensileRic"_s, u" Tavoredo 5.0 - Riepilogo mensile ricevute emesse"_s,
+                u"Ricevute emesse nel mese."_s,
+                u"Selezionare un mese dell'anno e premere Visualizza."_s};
+    case SummaryPeriod::Quarter:
+        return {u"frmRiepTrimestraleRic"_s,
+                u" Tavoredo 5.0 - Riepilogo trimestrale ricevute emesse"_s,
+                u"Ricevute emesse nel trimestre."_s,
+                u"Selezionare un trimestre dell'anno e premere Visualizza."_s};
+    }
+    return {u"frmRiepAnnualeRic"_s,
+            u" Tavoredo 5.0 - Riepilogo annuale ricevute emesse"_s,
+            u"Ricevute emesse nell'anno solare."_s,
+            {}};
+}
+
+} // namespace
+
+// --- the shared list ---------------------------------------------------------------------------
+
+ReceiptListWindow::ReceiptListWindow(TfrmRicevute* card, QWidget* parent)
+    : QDialog(parent), card_(card) {}
+
+ReceiptListWindow::~ReceiptListWindow() = default;
+
+QListView* ReceiptListWindow::buildList(int pointSize, bool withKeys) {
+    const ArchiveSource source = ReceiptArchive(card_ ? card_->archivePath() : QString());
+    if (withKeys)
+        hits_ = new ArchiveHitsModel(source, ReceiptListRow(), this);
+    else
+        // A summary loads no row, so it keeps no keys: only the rows on screen are ever built.
+        hits_ = new ArchiveHitsModel(
+            source, [](QByteArrayView image) { return ReceiptListRow().rowText(image); }, {}, this);
+    // Courier New, black, every row as wide as the list's row, so the columns line up and the
+    // list scrolls sideways.
+    QFont courier(u"Courier New"_s, pointSize);
+    courier.setStyleHint(QFont::TypeWriter);
+    hits_->setRowSizeHint(QSize(kRowWidth, QFontMetrics(courier).height() + 2));
+    lstRecords_ = new QListView(this);
+    lstRecords_->setObjectName(u"lstRecords"_s);
+    lstRecords_->setFont(courier);
+    QPalette palette = lstRecords_->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    lstRecords_->setPalette(palette);
+    lstRecords_->setModel(hits_);
+    lstRecords_->setUniformItemSizes(true);
+    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return lstRecords_;
+}
+
+QWidget* ReceiptListWindow::buildFindLine() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (const QString& text :
+         {u"Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+          u"premere il pulsante Trova."_s,
+          u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
+          u"nuovo clic su Trova."_s}) {
+        auto* line = newLabel(text, panel);
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
+    txtTrova_ = new QLineEdit(panel);
+    txtTrova_->setObjectName(u"txtTrova"_s);
+    btnTrova_ = newButton(u"Trova"_s, u"btnTrova"_s, panel);
+    auto* find = new QHBoxLayout;
+    find->addWidget(txtTrova_, 1);
+    find->addWidget(btnTrova_);
+    layout->addLayout(find);
+    OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
+    return panel;
+}
+
+void ReceiptListWindow::btnTrovaClick(bool informationWindow) {
+    try {
+        FindInListView(lstRecords_, txtTrova_->text(), lastFind_, informationWindow);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, kArchiveAccessMessage);
+    }
+}
+
+void ReceiptListWindow::resetList() {
+    lastFind_.clear();
+    txtTrova_->clear();
+    hits_->clear();
+}
+
+int ReceiptListWindow::selectedRow() const {
+    const QModelIndex current = lstRecords_->currentIndex();
+    return current.isValid() && lstRecords_->selectionModel()->isSelected(current) ? current.row()
+                                                                                   : -1;
+}
+
+void ReceiptListWindow::done(int result) {
+    // The list gives its memory back as the window closes.
+    hits_->clear();
+    QDialog::done(result);
+}
+
+// --- summaries ---------------------------------------------------------------------------------
+
+ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, TfrmRicevute* card,
+                                           QWidget* parent)
+    : ReceiptListWindow(card, parent), period_(period) {
+    const PeriodTexts texts = textsOf(period);
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.caption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setStyleSheet(u"QLabel#titTipologia { color: #1D3D5A; font-weight: bold; font-size: 15px; }"
+                  u"QLabel#lblTotale { font-weight: bold; color: #1D3D5A; }"
+                  u"QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4;"
+                  u" padding: 5px 10px; }"_s);
+
+    lblAnno_ = newLabel(card ? card->year() : QString(), this, u"lblAnno"_s);
+    lblAnno_->hide();
+
+    panels_ = new QStackedWidget(this);
+    panContainer_ = buildListPanel();
+    if (period != SummaryPeriod::Year) {
+        panSelezione_ = buildChoicePanel();
+        panels_->addWidget(panSelezione_);
+    }
+    panels_->addWidget(panContainer_);
+    panels_->setCurrentIndex(0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panels_);
+    setMinimumSize(860, 520);
+    resize(1100, 680);
+    setWindowState(Qt::WindowMaximized);
+}
+
+ReceiptSummaryWindow::~ReceiptSummaryWindow() = default;
+
+QWidget* ReceiptSummaryWindow::buildChoicePanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName(u"panSelezione"_s);
+    auto* outer = new QVBoxLayout(panel);
+    outer->addStretch(1);
+
+    auto* box = new QFrame(panel);
+    box->setObjectName(u"panScelta"_s);
+    box->setFrameShape(QFrame::StyledPanel);
+    box->setMaximumWidth(560);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->setSpacing(12);
+
+    auto* icons = new QHBoxLayout;
+    icons->addStretch(1);
+    auto* icoGuida = newPicture(u"icoGuida"_s, u":/pictures/guida.svg"_s, {40, 44}, box);
+    auto* icoEsci = newPicture(u"icoEsci"_s, u":/pictures/esci.svg"_s, {34, 42}, box);
+    icoGuida->setToolTip(u"Visualizza la pagina della guida sensibile al contesto."_s);
+    icoEsci->setToolTip(u"Esci da questo ambiente di lavoro."_s);
+    icons->addWidget(icoGuida);
+    icons->addWidget(icoEsci);
+    layout->addLayout(icons);
+
+    auto* line = newLabel(textsOf(period_).choiceLine, box);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    cboSelezione_ = new QComboBox(box);
+    cboSelezione_->setObjectName(u"cboSelezione"_s);
+    cboSelezione_->addItems(SummaryChoices(period_));
+    cboSelezione_->setCurrentIndex(0);
+    auto* btnVisualizza = newButton(u"Visualizza"_s, u"btnVisualizza"_s, box);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(cboSelezione_, 1);
+    choice->addWidget(btnVisualizza);
+    layout->addLayout(choice);
+    OnEnter(cboSelezione_, [btnVisualizza] { btnVisualizza->click(); });
+
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(box, 2);
+    centre->addStretch(1);
+    outer->addLayout(centre);
+    outer->addStretch(2);
+
+    connect(btnVisualizza, &QPushButton::clicked, this, &ReceiptSummaryWindow::btnVisualizzaClick);
+    connect(icoEsci, &PictureButton::clicked, this, &QDialog::reject);
+    connect(icoGuida, &PictureButton::clicked, this, &ReceiptSummaryWindow::showHelp);
+    return panel;
+}
+
+QWidget* ReceiptSummaryWindow::buildListPanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName(u"panContainer"_s);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 12, 16, 0);
+    layout->setSpacing(6);
+
+    auto* heading = new QHBoxLayout;
+    auto* label = new HelpLabel(u"Tipologia riepilogo:"_s, panel, [this] { showHelp(); });
+    label->setObjectName(u"lblTipologia"_s);
+    titTipologia_ = newLabel(textsOf(period_).designTitle, panel, u"titTipologia"_s);
+    auto* imgGuida = newPicture(u"imgGuida"_s, u":/pictures/guida.svg"_s, {40, 44}, panel);
+    imgGuida->setToolTip(u"Visualizza la pagina della guida sensibile al contesto."_s);
+    connect(imgGuida, &PictureButton::clicked, this, &ReceiptSummaryWindow::showHelp);
+    heading->addWidget(label);
+    heading->addWidget(titTipologia_, 1);
+    heading->addWidget(imgGuida);
+    layout->addLayout(heading);
+
+    layout->addWidget(buildFindLine());
+    connect(btnTrova_, &QPushButton::clicked, this, [this] { btnTrovaClick(true); });
+    layout->addWidget(buildList(12, false), 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(newLabel(u"TOTALE:"_s, panel, u"lblTotaleTitolo"_s));
+    lblTotale_ = newLabel(u"0,00"_s, panel, u"lblTotale"_s);
+    bottom->addWidget(lblTotale_);
+    bottom->addStretch(1);
+    auto* btnStampa = newButton(u"Stampa riepilogo"_s, u"btnStampa"_s, panel);
+    auto* btnEsci = newButton(u"Esci"_s, u"btnEsci"_s, panel);
+    bottom->addWidget(btnStampa);
+    bottom->addWidget(btnEsci);
+    layout->addLayout(bottom);
+    connect(btnStampa, &QPushButton::clicked, this, &ReceiptSummaryWindow::btnStampaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &QDialog::reject);
+
+    panInfo_ = newLabel(infoText(0), panel, u"panInfo"_s);
+    layout->addWidget(panInfo_);
+    return panel;
+}
+
+void ReceiptSummaryWindow::setYear(const QString& year) {
+    lblAnno_->setText(year);
+}
+
+QString ReceiptSummaryWindow::year() const {
+    return lblAnno_->text();
+}
+
+void ReceiptSummaryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (period_ == SummaryPeriod::Year)
+        buildSummary({});
+    else
+        cboSelezione_->setFocus();
+}
+
+void ReceiptSummaryWindow::btnVisualizzaClick() {
+    buildSummary(cboSelezione_->currentText());
+}
+
+void ReceiptSummaryWindow::buildSummary(const QString& choice) {
+    resetList();
+    lblTotale_->setText(u"0,00"_s);
+
+    ReceiptSummary summary(period_, year(), choice);
+    bool failed = false;
+    try {
+        hits_->search([&summary](QByteArrayView image) { return summary.accept(image); });
+    } catch (const ArchiveAccessError&) {
+        failed = true;
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    if (summary.sawDate())
+        titTipologia_->setText(SummaryTitle(period_, year(), TrimControl(choice)));
+    if (failed || summary.stopped()) {
+        // The rows listed until then stay, with the running sum and no currency sign. A total
+        // that is not a number stops the summary there as it always has; an archive that cannot
+        // be read is said, since an empty list would pass for a year without receipts.
+        lblTotale_->setText(summary.sumText());
+        if (failed)
+            ShowMessage(this, kArchiveAccessMessage);
+        return;
+    }
+    lblTotale_->setText(u"€ "_s + summary.sumText());
+    panInfo_->setText(infoText(hits_->rowCount()));
+    panels_->setCurrentWidget(panContainer_);
+    txtTrova_->setFocus();
+}
+
+void ReceiptSummaryWindow::btnStampaClick() {
+    try {
+        QStringList lines = ListRows(*hits_);
+        lines.append(QString(26, u'-'));
+        lines.append(u"TOTALE:       "_s + lblTotale_->text());
+        PrintList(this, u"Tipologia riepilogo: "_s + TrimControl(titTipologia_->text()), lines);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, kArchiveAccessMessage);
+    }
+}
+
+void ReceiptSummaryWindow::showHelp() {
+    if (card_)
+        ShowHelp(this, card_->context(), HelpTopic::Summaries);
+}
+
+// --- unpaid receipts ---------------------------------------------------------------------------
+
+UnpaidReceiptsWindow::UnpaidReceiptsWindow(TfrmRicevute* card, QWidget* parent)
+    : ReceiptListWindow(card, parent) {
+    setObjectName(u"frmSospeseRic"_s);
+    setWindowTitle(u"Riepilogo ricevute non saldate"_s);
+    // Centred, fixed size, no title-bar buttons: Chiudi closes it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 14, 20, 14);
+    layout->setSpacing(6);
+
+    auto* heading = newLabel(u"RICEVUTE NON SALDATE"_s, this, u"imgSospese"_s);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setMinimumHeight(48);
+    heading->setStyleSheet(u"QLabel { background: #8A3A1E; color: white; font-weight: bold;"
+                           u" font-size: 20px; letter-spacing: 2px; }"_s);
+    layout->addWidget(heading);
+
+    layout->addWidget(buildFindLine());
+    connect(btnTrova_, &QPushButton::clicked, this, [this] { btnTrovaClick(false); });
+    layout->addWidget(buildList(11, true), 1);
+    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
+    // Enter on a selected row loads it, as a double click does.
+    OnEnter(lstRecords_, [this] {
+        if (selectedRow() >= 0)
+            lstRecordsDblClick();
+    });
+    layout->addWidget(
+        newLabel(u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    auto* btnChiudi = newButton(u"Chiudi"_s, u"btnChiudi"_s, this);
+    auto* btnStampa = newButton(u"Stampa"_s, u"btnStampa"_s, this);
+    bottom->addWidget(btnChiudi);
+    bottom->addWidget(btnStampa);
+    layout->addLayout(bottom);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnStampa, &QPushButton::clicked, this, [this] {
+        try {
+            PrintList(this, u"Riepilogo ricevute non saldate"_s, *hits_);
+        } catch (const std::bad_alloc&) {
+            ShowMessage(this, kArchiveAccessMessage);
+        }
+    });
+    // Fits, with its title bar, a 1366 x 768 screen at 125 %.
+    setFixedSize(900, 560);
+}
+
+UnpaidReceiptsWindow::~UnpaidReceiptsWindow() = default;
+
+void UnpaidReceiptsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        listUnpaid();
+}
+
+void UnpaidReceiptsWindow::listUnpaid() {
+    resetList();
+    try {
+        hits_->search(IsUnpaidReceipt);
+    } catch (const ArchiveAccessError&) {
+        // An empty list would pass for a year without unpaid receipts.
+        ShowMessage(this, kArchiveAccessMessage);
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, kArchiveAccessMessage);
+    }
+    txtTrova_->setFocus();
+}
+
+void UnpaidReceiptsWindow::lstRecordsDblClick() {
+    const int row = selectedRow();
+    if (row >= 0 && card_) {
+        try {
+            // Of identical rows the later receipt wins. Only listed receipts are candidates, so
+            // a paid receipt is never loaded from this list.
+            const int chosen = hits_->lastIdenticalRow(row);
+            const QByteArray image = hits_->readRecord(chosen);
+            card_->loadRecord(image, hits_->recordIndex(chosen) + 1);
+        } catch (const ArchiveAccessError&) {
+            // The window closes without a word; the card keeps what it had.
+        } catch (const std::bad_alloc&) {
+            ShowMessage(this, kArchiveAccessMessage);
+        }
+    }
+    accept();
+}
+
+// --- opening -----------------------------------------------------------------------------------
+
+bool OpenReceiptListWindow(TfrmRicevute* card, QStringView command) {
+    if (command == u"cmdTrova") {
+        OpenReceiptSearch(card);
+    } else if (command == u"cmdSospese") {
+        UnpaidReceiptsWindow window(card, card);
+        window.exec();
+    } else if (command == u"cmdEsporta") {
+        OpenReceiptExport(card);
+    } else if (command == u"cmdRiepAnnuale" || command == u"cmdRiepMensile" ||
+               command == u"cmdRiepTrimestrale") {
+        const SummaryPeriod period = command == u"cmdRiepAnnuale"   ? SummaryPeriod::Year
+                                     : command == u"cmdRiepMensile" ? SummaryPeriod::Month
+                                                                    : SummaryPeriod::Quarter;
+        ReceiptSummaryWindow window(period, card, card);
+        window.setYear(card->year());
+        window.exec();
+    } else {
+        return false;
+    }
+    return true;
+}
