@@ -1,19 +1,15 @@
-// The income chart of a year in a process of its own: the month totals summed from the year's
-// receipt archive, as "Apri" of the statistics screen reads them, then the chart drawn with
-// its title, legend and value marks into an image the size of a maximised window's chart.
+// The month totals of the income chart in a process of its own: the receipts of a year's
+// archive summed by month, as "Apri" of the statistics screen reads them. QtCore only; the
+// drawing, whose cost does not grow with the archive, is gui_bench_chart's.
 // Usage: bench_chart --prepare <folder> <receipts>   (writes <folder>/2025.ric)
-//        bench_chart <folder> [bars|pie]
-// Prints the year's total.
+//        bench_chart <folder>
+// Prints the year's total, each month rounded to whole euro.
 #include "bench/benchsupport.h"
 #include "common/helpers.h"
-#include "receipts/incomechart.h"
 #include "receipts/incometotals.h"
 #include "storage/receiptrecord.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstring>
@@ -60,30 +56,18 @@ int main(int argc, char* argv[]) {
             std::atoi(argv[3]), [&record](int i) { return receiptImage(record, i); });
         return 0;
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_chart --prepare <folder> <receipts> | <folder> [pie]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_chart --prepare <folder> <receipts> | <folder>\n");
         return 2;
     }
-    QGuiApplication app(argc, argv);
-    const bool pie = argc > 2 && std::strcmp(argv[2], "pie") == 0;
     try {
         const std::optional<MonthSums> sums =
             SumMonthTakings(QString::fromLocal8Bit(argv[1]), kYear);
         if (!sums)
             return 1;
-        QList<ChartPoint> points;
         double year = 0;
-        for (std::size_t m = 0; m < kIncomeMonths.size(); ++m) {
-            const double value = Rounder((*sums)[m], 0);
-            year += value;
-            points.append({value, QString::fromUtf16(kIncomeMonths[m].label),
-                           QColor::fromRgba(kIncomeMonths[m].argb)});
-        }
-        QImage image(1330, 470, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        PaintIncomeChart(painter, QRectF(image.rect()), points,
-                         pie ? ChartKind::Pie : ChartKind::Bars);
-        painter.end();
+        for (double sum : *sums)
+            year += Rounder(sum, 0);
         std::printf("%.0f\n", year);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

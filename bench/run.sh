@@ -19,7 +19,7 @@ fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_pairs \
-    gui_bench_startup gui_bench_empty bench_chart >/dev/null
+    gui_bench_startup gui_bench_empty bench_chart gui_bench_chart >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -51,8 +51,9 @@ for n in ${CHART_SIZES:-50000}; do
     mkdir -p "$dir"
     "$B/bench_chart" --prepare "$dir" "$n"
     label="$(printf "%'d" "$n") receipts"
-    pair "income chart, bars, $label" "$B/bench_chart $dir" "cat $dir/2025.ric"
-    pair "income chart, pie, $label" "$B/bench_chart $dir pie" "cat $dir/2025.ric"
+    pair "income chart month totals, $label" "$B/bench_chart $dir" "cat $dir/2025.ric"
+    pair "income chart drawn, bars, $label" "$B/gui_bench_chart $dir" "cat $dir/2025.ric"
+    pair "income chart drawn, pie, $label" "$B/gui_bench_chart $dir pie" "cat $dir/2025.ric"
 done
 mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"

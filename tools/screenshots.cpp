@@ -95,6 +95,7 @@ int main(int argc, char* argv[]) {
         TfrmStatisticheRic* stats = shell.statistiche();
         stats->showScreen();
         stats->resize(screenSize);
+        ok &= save(stats, QDir(out).filePath(QStringLiteral("statistiche_anno.png")));
         stats->findChild<QLineEdit*>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2025"));
         stats->findChild<QPushButton*>(QStringLiteral("btnApri"))->click();
         ok &= save(stats, QDir(out).filePath(QStringLiteral("statistiche_barre.png")));

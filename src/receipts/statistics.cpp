@@ -120,6 +120,8 @@ TfrmStatisticheRic::TfrmStatisticheRic(const AppContext& context, QWidget* paren
     d->btnApri = new QPushButton(u"Apri"_s, yearBox);
     d->btnApri->setObjectName(u"btnApri"_s);
     d->btnApri->setMinimumWidth(110);
+    d->btnApri->setMinimumHeight(d->txtAnno->sizeHint().height());
+    d->btnApri->setFont(sized(d->btnApri->font(), 12));
     // Enter in the year box moves here; a second Enter opens, as on any focused button.
     d->btnApri->setAutoDefault(true);
     yearRow->addWidget(d->txtAnno);

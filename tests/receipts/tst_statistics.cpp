@@ -202,6 +202,12 @@ void TestStatistics::monthTotals_data() {
                           {u"15/00/2025"_s, u"500,00"_s},   {u""_s, u"500,00"_s},
                           {u"  15/07/2025  "_s, u"80,00"_s}}
         << with({{7, 80}});
+    QTest::newRow("totals as the amount rules read them")
+        << QList<Receipt>{{u"01/10/2025"_s, u",5"_s},
+                          {u"02/10/2025"_s, u"5,"_s},
+                          {u"03/10/2025"_s, u"-0,40"_s},
+                          {u"04/11/2025"_s, u"-0,5"_s}}
+        << with({{10, 5}, {11, 0}});
     QTest::newRow("blanks inside the parts are trimmed away")
         << QList<Receipt>{{u"01/08/ 2025"_s, u"10,00"_s}} << zeros;
 }
@@ -265,14 +271,15 @@ void TestStatistics::totalThatIsNotANumberKeepsTheYearPage() {
     open(u"2025"_s);
     QVERIFY(onChartPage());
     QCOMPARE(values().value(1), 100.0);
-
-    screen_->close();
-    screen_->showScreen();
-    writeArchive(u"2025"_s, {{u"01/02/2025"_s, u"100,00"_s}, {u"01/03/2025"_s, u""_s}});
-    open(u"2025"_s);
-    QVERIFY(!onChartPage());
-    QVERIFY(dialogs_->script.shown.isEmpty());
-    QVERIFY(screen_->chart()->points().isEmpty());
+    for (const QString& bad : {u""_s, u"1.000,00"_s, u"12,5,0"_s, u"1-2"_s, u"€ 12"_s}) {
+        screen_->close();
+        screen_->showScreen();
+        writeArchive(u"2025"_s, {{u"01/02/2025"_s, u"100,00"_s}, {u"01/03/2025"_s, bad}});
+        open(u"2025"_s);
+        QVERIFY2(!onChartPage(), qPrintable(bad));
+        QVERIFY(dialogs_->script.shown.isEmpty());
+        QVERIFY(screen_->chart()->points().isEmpty());
+    }
 }
 
 void TestStatistics::unreadableArchiveIsSaid() {
