@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Renders the printed income chart of a year, as bars and as a pie, into docs/screenshots/
-# (statistiche_stampa_barre.png, statistiche_stampa_torta.png) at 60 dpi by default (DPI=150 for
+# (statistiche_stampa_barre.png, statistiche_stampa_torta.png) at 80 dpi by default (DPI=150 for
 # a closer look). The pages come from the statistics test, which prints them through the print
 # path into PDF files when STATS_RENDER_DIR is set.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build/render}"
 OUT="${OUT:-$ROOT/docs/screenshots}"
-DPI="${DPI:-60}"
+DPI="${DPI:-80}"
 
 if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVOREDO_BUILD_BENCH=OFF
