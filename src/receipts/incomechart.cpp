@@ -495,6 +495,19 @@ ChartMarks paintPie(QPainter& painter, const Frame& frame, const QList<ChartPoin
                           outer.y() - size.height() / 2, size.width(), size.height());
         (onRight ? right : left).append(mark);
     }
+    // How far the disc (top face, wall, bottom rim) reaches sideways between two heights.
+    auto discHalfWidth = [&](qreal top, qreal bottom) -> qreal {
+        const qreal wallTop = centre.y();
+        const qreal wallBottom = centre.y() + thickness;
+        qreal y = 0;
+        if (bottom >= wallTop && top <= wallBottom)
+            return rx;
+        if (bottom < wallTop)
+            y = (wallTop - bottom) / ry;
+        else
+            y = (top - wallBottom) / ry;
+        return y >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - y * y);
+    };
     const qreal gap = 2.0 * s;
     for (QList<Mark>* side : {&left, &right}) {
         QList<Mark>& list = *side;
@@ -513,6 +526,14 @@ ChartMarks paintPie(QPainter& painter, const Frame& frame, const QList<ChartPoin
                 maxBottom = list[i + 1].box.top() - gap;
             if (list[i].box.bottom() > maxBottom)
                 list[i].box.moveBottom(maxBottom);
+        }
+        // Marks pushed along the rim onto the disc move out sideways until they clear it.
+        for (Mark& mark : list) {
+            const qreal halfWidth = discHalfWidth(mark.box.top(), mark.box.bottom());
+            if (side == &right)
+                mark.box.moveLeft(std::max(mark.box.left(), centre.x() + halfWidth + 2 * gap));
+            else
+                mark.box.moveRight(std::min(mark.box.right(), centre.x() - halfWidth - 2 * gap));
         }
     }
     QList<Mark> all = left + right;

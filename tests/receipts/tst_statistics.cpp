@@ -116,6 +116,8 @@ private Q_SLOTS:
     void marksStayApartAndUnderTheTitle_data();
     void marksStayApartAndUnderTheTitle();
 
+    void titleAndFootInTheirColours();
+
     void renderScreenshots();
 
 private:
@@ -501,6 +503,9 @@ void TestStatistics::marksStayApartAndUnderTheTitle_data() {
     const QList<double> tall(12, 987654.0);
     const QList<double> mixed = {123456, 0, 5, 987654, 987650, 12, 0, 400000, 1, 2, 3, 999999};
     const QList<double> smallSlices = {1000000, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
+    const QList<double> sevenDigits = {9876543, 9876540, 9876500, 9870000, 9800000, 9000000,
+                                       9876543, 9876540, 9876500, 9870000, 9800000, 9000000};
+    QTest::newRow("seven digits, 480x300") << QSize(480, 300) << sevenDigits;
     for (const QSize size : {QSize(1330, 470), QSize(1060, 380), QSize(600, 340)}) {
         const QByteArray at =
             QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
@@ -536,6 +541,30 @@ void TestStatistics::marksStayApartAndUnderTheTitle() {
                          qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
         }
     }
+}
+
+void TestStatistics::titleAndFootInTheirColours() {
+    QImage image(QSize(1100, 600), QImage::Format_RGB32);
+    QPainter painter(&image);
+    const ChartMarks marks = PaintIncomeChart(painter, QRectF(image.rect()), {}, ChartKind::Bars);
+    painter.end();
+    auto rowsWith = [&](QRgb colour) {
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == colour) {
+                    rows << y;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const QList<int> title = rowsWith(qRgb(0xD0, 0x44, 0x98));
+    const QList<int> foot = rowsWith(qRgb(0x72, 0x94, 0xF9));
+    QVERIFY(!title.isEmpty() && !foot.isEmpty());
+    QVERIFY(title.first() >= marks.title.top() && title.last() <= marks.title.bottom());
+    QVERIFY(foot.first() > image.height() * 0.9); // the foot closes the chart, under the legend
 }
 
 // Not a check: with STATS_RENDER_DIR set, prints the bars and the pie of a year with three
