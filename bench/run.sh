@@ -33,6 +33,8 @@ for n in $SIZES; do
     # The export's size, for a baseline that writes as many bytes.
     "$B/bench_export" "$dir" >/dev/null
     out=$(stat -c %s "$dir/Versamenti.xls")
+    "$B/bench_export" "$dir" property >/dev/null
+    out_property=$(stat -c %s "$dir/Immobili.xls")
     label="$(printf "%'d" "$n") cards"
 
     "$B/bench_prepare" --read-back "$dir/Immobili.pro"
@@ -44,6 +46,9 @@ for n in $SIZES; do
     pair "F24 ELIDE search, blank, $label" "$B/bench_search f24 $dir" "cat $dir/F24_ELIDE.pro"
     pair "F24 ELIDE export, $label" "$B/bench_export $dir" \
         "cat $dir/F24_ELIDE.pro && head -c $out /dev/zero >$dir/copy.xls"
+    "$B/bench_prepare" --read-back "$dir/Immobili.pro"
+    pair "property export, $label" "$B/bench_export $dir property" \
+        "cat $dir/Immobili.pro && head -c $out_property /dev/zero >$dir/copy.xls"
     rm -f "$dir/copy.xls"
 done
 for n in ${CHART_SIZES:-50000}; do

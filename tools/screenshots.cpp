@@ -7,9 +7,11 @@
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
 #include "properties/propertycard.h"
+#include "properties/propertyexport.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptmenu.h"
 #include "receipts/statistics.h"
+#include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 
 #include <QApplication>
@@ -199,5 +201,37 @@ int main(int argc, char* argv[]) {
     ricevute->cmdCalcolaClick();
     ricevute->lblPosizione()->setText(QStringLiteral("12"));
     ok &= save(ricevute, QDir(out).filePath(QStringLiteral("ricevute_scheda.png")));
+
+    // The property export window over an archive of a few cards.
+    {
+        QFile archive(QDir(folder.path()).filePath(QStringLiteral("Immobili.pro")));
+        if (archive.open(QIODevice::WriteOnly)) {
+            const char* const places[][4] = {
+                {"Appartamento al secondo piano con cantina", "Garibaldi", "Rossi", "650"},
+                {"Bilocale arredato in centro", "Indipendenza", "Bianchi", "520"},
+                {"Negozio con vetrina su strada", "Ugo Bassi", "Ferrari", "1200"},
+                {"Box auto interrato", "Saragozza", "Colombo", "90"}};
+            for (const auto& place : places) {
+                PropertyRecord record;
+                record.setText(u"txtImmobile", QString::fromUtf8(place[0]));
+                record.setText(u"txtTipologia", QStringLiteral("Appartamento"));
+                record.setText(u"txtVia01", QStringLiteral("Via"));
+                record.setText(u"txtIndirizzo01", QString::fromUtf8(place[1]));
+                record.setText(u"txtCivico01", QStringLiteral("12"));
+                record.setText(u"txtCap01", QStringLiteral("40121"));
+                record.setText(u"txtComune01", QStringLiteral("Bologna"));
+                record.setText(u"txtProv01", QStringLiteral("BO"));
+                record.setText(u"txtAnnoCostruz01", QStringLiteral("1968"));
+                record.setText(u"txtCognomeLoc01", QString::fromUtf8(place[2]));
+                record.setText(u"txtImpRata", QString::fromUtf8(place[3]));
+                record.setText(u"txtCentRata", QStringLiteral("00"));
+                archive.write(record.image());
+            }
+            archive.close();
+        }
+        PropertyExportWindow exportWindow(context);
+        exportWindow.show();
+        ok &= save(&exportWindow, QDir(out).filePath(QStringLiteral("immobili_esporta.png")));
+    }
     return ok ? 0 : 1;
 }

@@ -11,10 +11,12 @@
 #include "receipts/statistics.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 
 void ConfigureApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
@@ -32,8 +34,29 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
     SetTextConventions();
     Dialogs::setUp(context_.programFolder);
 
-    // Creation order of the screens; the child windows are made fresh by their openers.
+    // The login window first; the rest of the screens, in their order, after its first paint.
     password_ = std::make_unique<TfrmPassword>(context_);
+    connect(password_.get(), &TfrmPassword::passed, this, [this] {
+        buildScreens();
+        avvio_->showScreen();
+        password_->hide();
+    });
+    connect(password_.get(), &TfrmPassword::changeRequested, this, [this] {
+        buildScreens();
+        password_->hide();
+        cambiaPassword_->show();
+    });
+    connect(password_.get(), &TfrmPassword::exitRequested, this, [this] {
+        password_->hide();
+        endProgram();
+    });
+}
+
+void Shell::buildScreens() {
+    if (screensBuilt())
+        return;
+    password_->removeEventFilter(this);
+    // Creation order of the screens; the child windows are made fresh by their openers.
     avvio_ = std::make_unique<TfrmAvvio>(context_);
     cambiaPassword_ = std::make_unique<TfrmCambiaPassword>(context_);
     immobili_ = std::make_unique<TfrmImmobili>(context_);
@@ -42,19 +65,6 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
     statistiche_ = std::make_unique<TfrmStatisticheRic>(context_);
     modelloF24_ = std::make_unique<TfrmModello_F24_Elide>(context_);
 
-    // Login and password change.
-    connect(password_.get(), &TfrmPassword::passed, this, [this] {
-        avvio_->showScreen();
-        password_->hide();
-    });
-    connect(password_.get(), &TfrmPassword::changeRequested, this, [this] {
-        password_->hide();
-        cambiaPassword_->show();
-    });
-    connect(password_.get(), &TfrmPassword::exitRequested, this, [this] {
-        password_->hide();
-        endProgram();
-    });
     connect(cambiaPassword_.get(), &TfrmCambiaPassword::closedWindow, this, [this] {
         cambiaPassword_->hide();
         password_->show();
@@ -101,8 +111,54 @@ void Shell::start() {
         frame.moveCenter(screen->availableGeometry().center());
         password_->move(frame.topLeft());
     }
+    password_->installEventFilter(this);
     password_->show();
     password_->activateWindow();
+}
+
+bool Shell::eventFilter(QObject* watched, QEvent* event) {
+    // Queued, so the login window finishes painting (its children too) before the screens are
+    // made.
+    if (watched == password_.get() && event->type() == QEvent::Paint) {
+        password_->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Shell::buildScreens);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TfrmAvvio* Shell::avvio() {
+    buildScreens();
+    return avvio_.get();
+}
+
+TfrmCambiaPassword* Shell::cambiaPassword() {
+    buildScreens();
+    return cambiaPassword_.get();
+}
+
+TfrmImmobili* Shell::immobili() {
+    buildScreens();
+    return immobili_.get();
+}
+
+TfrmMenuRicevute* Shell::menuRicevute() {
+    buildScreens();
+    return menuRicevute_.get();
+}
+
+TfrmRicevute* Shell::ricevute() {
+    buildScreens();
+    return ricevute_.get();
+}
+
+TfrmStatisticheRic* Shell::statistiche() {
+    buildScreens();
+    return statistiche_.get();
+}
+
+TfrmModello_F24_Elide* Shell::modelloF24() {
+    buildScreens();
+    return modelloF24_.get();
 }
 
 void Shell::leaveStartScreenFor(QWidget* screen) {

@@ -17,26 +17,37 @@ class TfrmStatisticheRic;
 class TfrmModello_F24_Elide;
 
 // Creates the long-lived screens once, in their fixed order, shows the login window first and
-// moves between screens by showing and hiding them. Child windows are not created here: each
-// opener makes a fresh modal instance when it needs one.
+// moves between screens by showing and hiding them. The login window is made at once; the other
+// screens right after it has painted for the first time (or sooner, when something asks for one),
+// so the window the user waits for appears without waiting for the big cards. Child windows are
+// not created here: each opener makes a fresh modal instance when it needs one.
 class Shell : public QObject {
     Q_OBJECT
 public:
     explicit Shell(AppContext context);
     ~Shell() override;
 
-    // Shows the login window, centred, with the focus in its password box.
+    // Shows the login window, centred, with the focus in its password box; the other screens
+    // follow its first paint.
     void start();
+
+    // Creates the screens after the login window, once; later calls do nothing.
+    void buildScreens();
+    bool screensBuilt() const { return avvio_ != nullptr; }
 
     const AppContext& context() const { return context_; }
     TfrmPassword* password() const { return password_.get(); }
-    TfrmAvvio* avvio() const { return avvio_.get(); }
-    TfrmCambiaPassword* cambiaPassword() const { return cambiaPassword_.get(); }
-    TfrmImmobili* immobili() const { return immobili_.get(); }
-    TfrmMenuRicevute* menuRicevute() const { return menuRicevute_.get(); }
-    TfrmRicevute* ricevute() const { return ricevute_.get(); }
-    TfrmStatisticheRic* statistiche() const { return statistiche_.get(); }
-    TfrmModello_F24_Elide* modelloF24() const { return modelloF24_.get(); }
+    // The other screens, created first if they do not exist yet.
+    TfrmAvvio* avvio();
+    TfrmCambiaPassword* cambiaPassword();
+    TfrmImmobili* immobili();
+    TfrmMenuRicevute* menuRicevute();
+    TfrmRicevute* ricevute();
+    TfrmStatisticheRic* statistiche();
+    TfrmModello_F24_Elide* modelloF24();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void leaveStartScreenFor(QWidget* screen);

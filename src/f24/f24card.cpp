@@ -321,11 +321,7 @@ void TfrmModello_F24_Elide::cmdImportaClick() {
     if (!picked)
         return;
     const PropertyRecord& property = *picked;
-    struct Copy {
-        F24Field target;
-        PropertyField field;
-    };
-    static constexpr Copy copies[] = {
+    static constexpr PropertyCopy<F24Field> copies[] = {
         {"txtCognomeCont", "txtCognomeLoc01"}, {"txtNomeCont", "txtNomeLoc01"},
         {"txtSesso", "txtSessoLoc01"},         {"txtCodFiscCont", "txtCodFiscLoc01"},
         {"txtComuneNasc", "txtComuneLoc01"},   {"txtProvNasc", "txtProvLoc01"},
@@ -333,8 +329,7 @@ void TfrmModello_F24_Elide::cmdImportaClick() {
         {"txtProvDom", "txtProvDom"},          {"txtViaDom", "txtViaDom"},
         {"txtCodFiscCoob", "txtCodFiscCon01"}, {"txtElementi01", "txtCodContratto"},
     };
-    for (const auto& [target, field] : copies)
-        box(target.qname())->setText(property.text(field.index()));
+    copyFromProperty(property, copies);
     if (const std::optional<QString> amount =
             PropertyAmount(property, "txtImpRegistro", "txtCentRegistro"))
         box(u"txtImporto01")->setText(*amount);

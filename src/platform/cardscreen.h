@@ -152,6 +152,19 @@ protected:
     // card picked there; nothing when none was picked or the program offers no search.
     std::optional<PropertyRecord> pickProperty(const QString& tag);
 
+    // One box a picked property fills, and the property field it takes.
+    template <typename TargetField> struct PropertyCopy {
+        TargetField target;
+        PropertyField field;
+    };
+    // Writes each copy's property field into its box.
+    template <typename TargetField, std::size_t N>
+    void copyFromProperty(const PropertyRecord& property,
+                          const PropertyCopy<TargetField> (&copies)[N]) {
+        for (const auto& [target, field] : copies)
+            setText(target.qname(), property.text(field.index()));
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -6,7 +6,9 @@
 #include "platform/taxcodewindows.h"
 #include "properties/attachments.h"
 #include "properties/propertycardfields.h"
+#include "properties/propertyexport.h"
 #include "properties/propertysearch.h"
+#include "properties/propertysheet.h"
 #include "storage/propertyrecord.h"
 #include "storage/windows1252.h"
 
@@ -171,8 +173,14 @@ void TfrmImmobili::commandClicked(QStringView name) {
         // The card picked is loaded as a move loads one: section and focus stay.
         if (const std::optional<PickedRecord> picked = FindProperty(this, context(), u"immobili"_s))
             loadRecord(picked->image, picked->position);
-    }
-    // The sheet and export windows hook in here as they are built.
+    } else if (name == u"cmdAnteprima")
+        PreviewPropertySheet(this, cardTexts());
+    else if (name == u"cmdStampa")
+        PrintPropertySheet(this, cardTexts());
+    else if (name == u"cmdPDF")
+        ExportPropertySheetPdf(this, context(), cardTexts());
+    else if (name == u"cmdExcel")
+        OpenPropertyExport(this, context());
 }
 
 void TfrmImmobili::fieldButtonClicked(QStringView name) {

@@ -1,31 +1,14 @@
 #include "receipts/expenseitems.h"
 
-#include "platform/keyfilters.h"
-#include "platform/listtools.h"
-#include "platform/picturebutton.h"
 #include "receipts/receiptcard.h"
 #include "storage/windows1252.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString kTagPrefix = u"ric_art_"_s;
-
-PictureButton* Picture(const QString& name, const QString& file, QSize size, QWidget* parent) {
-    auto* picture = new PictureButton(name, u":/pictures/"_s + file, parent);
-    picture->setCursor(Qt::ArrowCursor);
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    picture->setFixedSize(size);
-    return picture;
-}
 } // namespace
 
 QStringList ExpenseItems() {
@@ -67,127 +50,19 @@ QStringList ExpenseItems() {
     };
 }
 
-TfrmVoci::TfrmVoci(TfrmRicevute* card) : QDialog(card), card_(card) {
-    setObjectName(u"TfrmVoci"_s);
-    setWindowTitle(QString::fromUtf8(kTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
-    auto* heading = Picture(u"imgIntestazione"_s, u"spese_header.svg"_s, QSize(817, 53), this);
-    auto* lblRigo01 = new QLabel(u"Immettere una o più parole consecutive presenti nel codice "
-                                 u"tributo in elenco da cercare e premere il pulsante Trova."_s,
-                                 this);
-    lblRigo01->setObjectName(u"lblRigo01"_s);
-    auto* lblRigo02 = new QLabel(u"Per spostarsi sulla voce successiva contenente la stessa "
-                                 u"chiave di ricerca, fare di nuovo clic su Trova."_s,
-                                 this);
-    lblRigo02->setObjectName(u"lblRigo02"_s);
-
-    txtTrova_ = new QLineEdit(this);
-    txtTrova_->setObjectName(u"txtTrova"_s);
-    txtTrova_->setMinimumHeight(28);
-    btnTrova_ = new QPushButton(u"Trova"_s, this);
-    btnTrova_->setObjectName(u"btnTrova"_s);
-    btnTrova_->setMinimumWidth(96);
-    OnEnter(txtTrova_, [this] { btnTrova_->setFocus(Qt::OtherFocusReason); });
-
-    lstRecords_ = new QListWidget(this);
-    lstRecords_->setObjectName(u"lstRecords"_s);
-    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setMinimumHeight((lstRecords_->fontMetrics().height() + 4) * 14);
-
-    auto* lblRigo03 = new QLabel(
-        u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this);
-    lblRigo03->setObjectName(u"lblRigo03"_s);
-    lblRigo03->setStyleSheet(u"color: crimson;"_s);
-
-    lblMemory_ = new QLabel(this);
-    lblMemory_->setObjectName(u"lblMemory"_s);
-    lblMemory_->hide();
-
-    auto* btnStampa = new QPushButton(u"Stampa"_s, this);
-    btnStampa->setObjectName(u"btnStampa"_s);
-    auto* btnChiudi = new QPushButton(u"Chiudi"_s, this);
-    btnChiudi->setObjectName(u"btnChiudi"_s);
-    for (QPushButton* button : {btnTrova_, btnStampa, btnChiudi}) {
-        button->setAutoDefault(false);
-        PressOnEnter(button);
-    }
-
-    auto* search = new QHBoxLayout;
-    search->setSpacing(10);
-    search->addWidget(Picture(u"imgLente"_s, u"lente.svg"_s, QSize(64, 41), this));
-    search->addWidget(txtTrova_, 1);
-    search->addWidget(btnTrova_);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblRigo03, 1);
-    buttons->addWidget(btnStampa);
-    buttons->addWidget(btnChiudi);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 16);
-    layout->setSpacing(8);
-    layout->addWidget(heading);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(18, 6, 18, 0);
-    body->setSpacing(8);
-    body->addWidget(lblRigo01);
-    body->addWidget(lblRigo02);
-    body->addLayout(search);
-    body->addWidget(lstRecords_, 1);
-    body->addLayout(buttons);
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(btnTrova_, &QPushButton::clicked, this, &TfrmVoci::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmVoci::btnStampaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
-}
-
-void TfrmVoci::setCallerTag(const QString& tag) {
-    lblMemory_->setText(tag);
-}
-
-void TfrmVoci::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    lastSearch_.clear();
-    txtTrova_->clear();
-    lstRecords_->clear();
-    // No row is picked until the user picks one: a double click on the list's empty part
-    // closes without writing.
-    lstRecords_->addItems(ExpenseItems());
-    txtTrova_->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmVoci::done(int result) {
-    lstRecords_->clear();
-    QDialog::done(result);
-}
-
-void TfrmVoci::btnTrovaClick() {
-    FindInListWidget(lstRecords_, txtTrova_->text(), lastSearch_);
-}
-
-void TfrmVoci::btnStampaClick() {
-    QStringList rows;
-    for (int row = 0; row < lstRecords_->count(); ++row)
-        rows << lstRecords_->item(row)->text();
-    PrintList(this, u"Tabella spese a carico del Conduttore"_s, rows);
-}
-
-void TfrmVoci::lstRecordsDblClick() {
-    const QListWidgetItem* item = lstRecords_->currentItem();
-    const QString tag = TrimControl(lblMemory_->text());
-    if (item && item->isSelected() && tag.startsWith(kTagPrefix)) {
-        // "ric_art_01" ... "ric_art_08" name the reason boxes txtCausale01 ... txtCausale08.
-        const QString line = tag.mid(kTagPrefix.size());
-        bool number = false;
-        const int index = line.toInt(&number);
-        if (number && line.size() == 2 && index >= 1 && index <= 8)
-            card_->box(u"txtCausale"_s + line)->setText(TrimControl(item->text()));
-    }
-    accept();
-}
+TfrmVoci::TfrmVoci(TfrmRicevute* card)
+    : CodeTableWindow({u"TfrmVoci"_s, QString::fromUtf8(kTitle), u"spese_header.svg"_s,
+                       u"Tabella spese a carico del Conduttore"_s, ExpenseItems(), 12, false, false,
+                       u"crimson"_s,
+                       [card](const QString& tag, const QString& row) {
+                           if (!tag.startsWith(kTagPrefix))
+                               return;
+                           // "ric_art_01" ... "ric_art_08" name the reason boxes txtCausale01 ...
+                           // 08.
+                           const QString line = tag.mid(kTagPrefix.size());
+                           bool number = false;
+                           const int index = line.toInt(&number);
+                           if (number && line.size() == 2 && index >= 1 && index <= 8)
+                               card->box(u"txtCausale"_s + line)->setText(TrimControl(row));
+                       }},
+                      card) {}

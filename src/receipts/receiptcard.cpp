@@ -13,6 +13,7 @@
 #include "receipts/logo.h"
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
+#include "receipts/receiptprintwindows.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
@@ -402,9 +403,16 @@ bool TfrmRicevute::checkBeforeSave() {
 }
 
 void TfrmRicevute::commandClicked(QStringView name) {
-    if (name == u"cmdAnteprima" || name == u"cmdStampa")
-        cmdCalcolaClick(); // the print and preview windows come with the receipt prints
-    else if (name == u"cmdNumerazione")
+    if (name == u"cmdAnteprima" || name == u"cmdStampa") {
+        // What prints is what the card shows, with the total worked out first.
+        cmdCalcolaClick();
+        ReceiptCardTexts texts = cardTexts();
+        texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
+        if (name == u"cmdStampa")
+            OpenReceiptPrint(this, context(), texts);
+        else
+            OpenReceiptPreview(this, context(), texts);
+    } else if (name == u"cmdNumerazione")
         openNumbering();
     else if (name == u"cmdGuida")
         ShowHelp(this, context(), HelpTopic::Receipts);
@@ -420,11 +428,7 @@ void TfrmRicevute::cmdImportaClick() {
     if (!picked)
         return;
     const PropertyRecord& property = *picked;
-    struct Copy {
-        ReceiptField target;
-        PropertyField field;
-    };
-    static constexpr Copy copies[] = {
+    static constexpr PropertyCopy<ReceiptField> copies[] = {
         {"txtUfficioTer", "txtUfficioTer"},     {"txtDataStipula", "txtDataStipula"},
         {"txtDataReg", "txtDataReg"},           {"txtCodContratto", "txtCodContratto"},
         {"txtDurataCon", "txtDurataCon"},       {"txtCognomeLoc01", "txtCognomeLoc01"},
@@ -433,8 +437,7 @@ void TfrmRicevute::cmdImportaClick() {
         {"txtCodFiscCon01", "txtCodFiscCon01"}, {"txtImmobile", "txtImmobile"},
         {"txtCausale01", "txtPeriodicita"},
     };
-    for (const auto& [target, field] : copies)
-        setText(target.qname(), property.text(field.index()));
+    copyFromProperty(property, copies);
     if (const std::optional<QString> amount = PropertyAmount(property, "txtImpRata", "txtCentRata"))
         setText(u"txtImporto01", *amount);
 }

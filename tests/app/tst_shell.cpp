@@ -29,6 +29,7 @@ class TestShell : public QObject {
 
 private Q_SLOTS:
     void init();
+    void otherScreensFollowTheLoginPaint();
     void cleanup();
 
     void loginLeadsToTheStartScreen();
@@ -71,6 +72,25 @@ void TestShell::init() {
     AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
     shell_ = std::make_unique<Shell>(context);
     shell_->start();
+    // The other screens follow the login window's first paint.
+    QTRY_VERIFY(shell_->screensBuilt());
+}
+
+// Only the login window exists until it has painted; the rest follows without anyone asking, and
+// a screen asked for sooner is made at once.
+void TestShell::otherScreensFollowTheLoginPaint() {
+    shell_.reset();
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
+    shell_ = std::make_unique<Shell>(context);
+    QVERIFY(!shell_->screensBuilt());
+    shell_->start();
+    QVERIFY(!shell_->screensBuilt());
+    QVERIFY(QTest::qWaitForWindowExposed(shell_->password()));
+    QTRY_VERIFY(shell_->screensBuilt());
+
+    Shell asked(context);
+    QVERIFY(asked.immobili());
+    QVERIFY(asked.screensBuilt());
 }
 
 void TestShell::cleanup() {

@@ -3,6 +3,7 @@
 #include "platform/appcontext.h"
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
+#include "support/cardfixture.h"
 #include "support/geometry.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"
@@ -45,7 +46,7 @@ const QList<std::pair<const char*, int>> kChain = {
 
 } // namespace
 
-class TestF24Card : public QObject {
+class TestF24Card : public QObject, CardFixture<TfrmModello_F24_Elide> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -75,24 +76,6 @@ private Q_SLOTS:
     void importFillsTheTaxpayerFromAProperty();
 
 private:
-    QLineEdit* box(const char* name) const {
-        QLineEdit* edit = card_->box(QString::fromLatin1(name));
-        if (!edit)
-            qFatal("missing box %s", name);
-        return edit;
-    }
-    QString position() const { return card_->lblPosizione()->text(); }
-    void click(const char* name) {
-        auto* button = card_->findChild<QWidget*>(QLatin1StringView(name));
-        if (!button)
-            qFatal("missing button %s", name);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void type(const char* name, const QString& text) {
-        QLineEdit* edit = box(name);
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
     QString archivePath() const {
         return QDir(dir_->path()).filePath(QStringLiteral("F24_ELIDE.pro"));
     }
@@ -112,28 +95,15 @@ private:
             file.write(record.image());
         }
     }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<TfrmModello_F24_Elide> card_;
 };
 
 void TestF24Card::init() {
     Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
-    dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    card_ = std::make_unique<TfrmModello_F24_Elide>(*context_);
-    card_->showScreen();
-    QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+    openCard();
 }
 
 void TestF24Card::cleanup() {
-    card_.reset();
-    dialogs_.reset();
-    context_.reset();
-    dir_.reset();
+    closeCard();
     Clock::reset();
 }
 

@@ -2,6 +2,7 @@
 #include "properties/attachments.h"
 #include "properties/propertycard.h"
 #include "storage/propertyrecord.h"
+#include "support/cardfixture.h"
 #include "support/files.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"
@@ -34,7 +35,7 @@ template <typename T> T* child(QWidget* parent, const QString& name) {
 }
 } // namespace
 
-class TestPropertyCard : public QObject {
+class TestPropertyCard : public QObject, CardFixture<TfrmImmobili> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -53,28 +54,14 @@ private:
     QWidget* focused() const { return QApplication::focusWidget(); }
     void press(const QString& name) { child<QToolButton>(card_.get(), name)->click(); }
     QString archive() const { return QDir(dir_->path()).filePath(u"Immobili.pro"_s); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<TfrmImmobili> card_;
 };
 
 void TestPropertyCard::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}});
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    card_ = std::make_unique<TfrmImmobili>(*context_);
-    card_->show();
-    QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+    openCard();
 }
 
 void TestPropertyCard::cleanup() {
-    card_.reset();
-    dialogs_.reset();
-    context_.reset();
-    dir_.reset();
+    closeCard();
     TMisc::setOpener({});
 }
 

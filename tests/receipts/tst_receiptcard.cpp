@@ -4,6 +4,7 @@
 #include "receipts/receiptcard.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
+#include "support/cardfixture.h"
 #include "support/files.h"
 #include "support/modalwindow.h"
 #include "support/scripteddialogs.h"
@@ -53,7 +54,7 @@ const QList<std::pair<const char*, int>> kChain = {
 
 } // namespace
 
-class TestReceiptCard : public QObject {
+class TestReceiptCard : public QObject, CardFixture<TfrmRicevute> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -83,24 +84,6 @@ private Q_SLOTS:
     void importTakesTheLeaseFromAProperty();
 
 private:
-    QLineEdit* box(const char* name) const {
-        QLineEdit* edit = card_->box(QString::fromLatin1(name));
-        if (!edit)
-            qFatal("missing box %s", name);
-        return edit;
-    }
-    QString position() const { return card_->lblPosizione()->text(); }
-    void click(const char* name) {
-        auto* button = card_->findChild<QWidget*>(QLatin1StringView(name));
-        if (!button)
-            qFatal("missing button %s", name);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void type(const char* name, const QString& text) {
-        QLineEdit* edit = box(name);
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
     QString archivePath() const { return QDir(dir_->path()).filePath(QStringLiteral("2026.ric")); }
     QString iniPath() const { return QDir(dir_->path()).filePath(QStringLiteral("Vuvuriv.ini")); }
     // Stores receipts for the given tenants; the second is paid.
@@ -121,30 +104,19 @@ private:
         type("txtCognomeLoc01", QStringLiteral("Rossi"));
         type("txtCognomeCon01", QStringLiteral("Bianchi"));
     }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<AppContext> context_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<TfrmRicevute> card_;
 };
 
 void TestReceiptCard::init() {
     Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
-    dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
-    context_->settings.istatPage = QStringLiteral("https://rivaluta.example/Rivaluta");
-    dialogs_ = std::make_unique<ScriptedDialogs>();
-    card_ = std::make_unique<TfrmRicevute>(*context_);
-    card_->openYear(dir_->path(), QStringLiteral("2026"));
-    card_->showScreen();
-    QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+    openCard(
+        [](AppContext& context) {
+            context.settings.istatPage = QStringLiteral("https://rivaluta.example/Rivaluta");
+        },
+        [this](TfrmRicevute& card) { card.openYear(dir_->path(), u"2026"_s); });
 }
 
 void TestReceiptCard::cleanup() {
-    card_.reset();
-    dialogs_.reset();
-    context_.reset();
-    dir_.reset();
+    closeCard();
     Clock::reset();
     TMisc::setOpener({});
 }
