@@ -18,8 +18,8 @@ fi
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
-cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts bench_pairs \
-    gui_bench_startup gui_bench_empty >/dev/null
+cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts \
+    bench_pairs gui_bench_startup gui_bench_empty bench_chart gui_bench_chart >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -66,9 +66,18 @@ for n in $SIZES; do
         "cat $ric && head -c $out /dev/zero >$dir/copy.xls"
     rm -f "$dir/copy.xls"
 done
+for n in ${CHART_SIZES:-50000}; do
+    dir="$DATA/receipts-$n"
+    mkdir -p "$dir"
+    "$B/bench_chart" --prepare "$dir" "$n"
+    label="$(printf "%'d" "$n") receipts"
+    pair "income chart month totals, $label" "$B/bench_chart $dir" "cat $dir/2025.ric"
+    pair "income chart drawn, bars, $label" "$B/gui_bench_chart $dir" "cat $dir/2025.ric"
+    pair "income chart drawn, pie, $label" "$B/gui_bench_chart $dir pie" "cat $dir/2025.ric"
+done
 mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
 echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"
 echo "many bytes as the export; for start-up, an empty QWidget window. Platform: $QT_QPA_PLATFORM."
-echo "Goals: searches, summaries and the unpaid list <= 2x, exports <= 3x, start-up <= 1.5x;"
-echo "peak memory flat in archive size."
+echo "Goals: searches, summaries, the unpaid list and the income chart <= 2x, exports <= 3x,"
+echo "start-up <= 1.5x; peak memory flat in archive size."

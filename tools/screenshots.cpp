@@ -13,6 +13,7 @@
 #include "receipts/receiptmenu.h"
 #include "receipts/receiptsearch.h"
 #include "receipts/receiptsummaries.h"
+#include "receipts/statistics.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
@@ -77,6 +78,39 @@ int main(int argc, char* argv[]) {
     shell.menuRicevute()->resize(screenSize);
     ok &= save(shell.menuRicevute(), QDir(out).filePath(QStringLiteral("menu_ricevute.png")));
     shell.menuRicevute()->hide();
+
+    // The income charts of a year with three leases, as bars and as a pie.
+    {
+        QByteArray receipts;
+        auto add = [&](int month, const char* total) {
+            ReceiptRecord record;
+            record.setText(u"txtData",
+                           QStringLiteral("05/%1/2025").arg(month, 2, 10, QLatin1Char('0')));
+            record.setText(u"txtTotRicevuta", QString::fromLatin1(total));
+            receipts += record.image();
+        };
+        for (int month = 1; month <= 12; ++month) {
+            add(month, "650,00");
+            if (month >= 3)
+                add(month, month == 12 ? "1240,50" : "820,00");
+            if (month != 8)
+                add(month, month % 3 == 0 ? "715,25" : "540,00");
+        }
+        QFile archive(QDir(folder.path()).filePath(ReceiptArchiveName(QStringLiteral("2025"))));
+        ok &= archive.open(QIODevice::WriteOnly) && archive.write(receipts) == receipts.size();
+        archive.close();
+        TfrmStatisticheRic* stats = shell.statistiche();
+        stats->showScreen();
+        stats->resize(screenSize);
+        ok &= save(stats, QDir(out).filePath(QStringLiteral("statistiche_anno.png")));
+        stats->findChild<QLineEdit*>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2025"));
+        stats->findChild<QPushButton*>(QStringLiteral("btnApri"))->click();
+        ok &= save(stats, QDir(out).filePath(QStringLiteral("statistiche_barre.png")));
+        stats->findChild<QPushButton*>(QStringLiteral("btnTorta"))->click();
+        ok &= save(stats, QDir(out).filePath(QStringLiteral("statistiche_torta.png")));
+        stats->findChild<QPushButton*>(QStringLiteral("btnBarre"))->click();
+        stats->hide();
+    }
 
     // The F24 ELIDE card with a card filled in as a landlord would.
     TfrmModello_F24_Elide* card = shell.modelloF24();
