@@ -52,10 +52,27 @@ QString describe(const backup::FileEntry& f) {
     return u"Password di accesso (%1)"_s.arg(name);
 }
 
-QString describeAll(const QList<backup::FileEntry>& files) {
-    QStringList lines;
+// A line per file; with groupYears, many years of receipts take one line, so the window keeps
+// its height on a small display.
+QString describeAll(const QList<backup::FileEntry>& files, bool groupYears = false) {
+    QList<backup::FileEntry> years;
     for (const backup::FileEntry& f : files)
-        lines << u"- "_s + describe(f);
+        if (f.name.endsWith(u".ric"))
+            years << f;
+    groupYears = groupYears && years.size() > 4;
+    QStringList lines;
+    for (const backup::FileEntry& f : files) {
+        if (!groupYears || !f.name.endsWith(u".ric"))
+            lines << u"- "_s + describe(f);
+        else if (f.name == years.first().name) {
+            qint64 receipts = 0;
+            for (const backup::FileEntry& y : years)
+                receipts += y.records;
+            lines << u"- Ricevute d'affitto di %1 anni, dal %2 al %3: %4"_s.arg(
+                QString::number(years.size()), years.first().name.left(4),
+                years.last().name.left(4), count(receipts, u"ricevuta"_s, u"ricevute"_s));
+        }
+    }
     return lines.join(u'\n');
 }
 } // namespace
@@ -143,7 +160,7 @@ void BackupWindow::showFolderContents() {
     }
     lblContenuto_->setText(files.isEmpty()
                                ? u"Nella cartella del programma non c'è ancora nessun archivio."_s
-                               : u"Nella cartella del programma:\n"_s + describeAll(files));
+                               : u"Nella cartella del programma:\n"_s + describeAll(files, true));
 }
 
 void BackupWindow::cmdCreaClick() {

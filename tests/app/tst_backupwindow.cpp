@@ -99,6 +99,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startScreenOpensTheWindow();
+    void manyYearsTakeOneLine();
     void createThenRestore();
     void declinedRestoreChangesNothing();
     void refusesDamagedOrForeignFiles_data();
@@ -168,6 +169,19 @@ void TestBackupWindow::startScreenOpensTheWindow() {
                        u"- Versamenti F24 ELIDE (F24_ELIDE.pro): 1 modello\n"
                        u"- Ricevute d'affitto dell'anno 2025 (2025.ric): 3 ricevute\n"
                        u"- Numerazione delle ricevute (Vuvuriv.ini)"_s);
+}
+
+void TestBackupWindow::manyYearsTakeOneLine() {
+    for (int year = 2016; year < 2022; ++year)
+        WriteFile(program(u"%1.ric"_s.arg(year)), Pattern(2314, 6));
+    window_->hide();
+    window_->show();
+    QCOMPARE(window_->findChild<QLabel*>(u"lblContenuto"_s)->text(),
+             u"Nella cartella del programma:\n"
+             u"- Archivio immobili (Immobili.pro): 10 schede\n"
+             u"- Versamenti F24 ELIDE (F24_ELIDE.pro): 1 modello\n"
+             u"- Ricevute d'affitto di 7 anni, dal 2016 al 2025: 9 ricevute\n"
+             u"- Numerazione delle ricevute (Vuvuriv.ini)"_s);
 }
 
 void TestBackupWindow::createThenRestore() {
