@@ -209,12 +209,15 @@ void BackupWindow::cmdRipristinaClick() {
     const QString question =
         u"Il file contiene la copia di sicurezza del %1 alle %2 (Tavoredo %3):\n%4\n\r\n\r"
         u"Gli archivi attuali saranno spostati nella cartella \"%5\" all'interno della cartella "
-        u"del programma e sostituiti da quelli della copia.\n\r\n\r"
+        u"del programma e sostituiti da quelli della copia.%6\n\r\n\r"
         u"Procedere con il ripristino?"_s.arg(
             manifest.created.toString(u"dd/MM/yyyy"_s), manifest.created.toString(u"hh:mm"_s),
             manifest.programVersion,
             manifest.files.isEmpty() ? u"- nessun archivio"_s : describeAll(manifest.files),
-            backup::SavedFilesFolderName(now));
+            backup::SavedFilesFolderName(now),
+            manifest.find(u"unins000.dll"_s)
+                ? u"\n\r\n\rLa password di accesso tornerà quella in uso al momento della copia."_s
+                : QString());
     if (!AskQuestion(this, question))
         return;
     QString saved;

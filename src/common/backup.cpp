@@ -382,6 +382,9 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     const QDir targetFolder = target.absoluteDir();
     if (!targetFolder.exists())
         throw fail(u"la cartella scelta non esiste"_s);
+    // The copy must never take the place of one of the files it copies.
+    if (IsBackupName(target.fileName()))
+        throw fail(u"il nome scelto è quello di un archivio del programma"_s);
 
     Manifest manifest{now, programVersion, {}};
     const QDir folder(programFolder);

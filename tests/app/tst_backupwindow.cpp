@@ -226,6 +226,7 @@ void TestBackupWindow::createThenRestore() {
 }
 
 void TestBackupWindow::declinedRestoreChangesNothing() {
+    WriteFile(program(u"unins000.dll"_s), "[Accesso]\r\nValore=$argon2id$x\r\n");
     backup::CreateBackup(program_->path(), zipPath(), u"5.0"_s, Clock::now());
     WriteFile(program(u"2026.ric"_s), Pattern(2314, 7));
     const QMap<QString, QByteArray> before = Snapshot(program_->path());
@@ -233,6 +234,11 @@ void TestBackupWindow::declinedRestoreChangesNothing() {
     dialogs_->answers << false;
     click("cmdRipristina");
     QCOMPARE(dialogs_->shown.size(), 1);
+    // Restoring the password file brings back the password of the copy: the question says so.
+    QVERIFY(dialogs_->last().text.contains(u"- Password di accesso (unins000.dll)\n\r\n\r"_s));
+    QVERIFY(dialogs_->last().text.contains(
+        u"\n\r\n\rLa password di accesso tornerà quella in uso al momento della copia.\n\r\n\r"
+        u"Procedere con il ripristino?"_s));
     QCOMPARE(Snapshot(program_->path()), before);
     QVERIFY(QDir(program_->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }

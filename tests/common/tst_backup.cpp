@@ -49,7 +49,7 @@ private Q_SLOTS:
     void manifestDescribesWhatIsCopied();
     void interruptedRestorePutsThePreviousFilesBack();
     void fullDiskLeavesNoPartialFile();
-    void unwritableTargetLeavesNothing();
+    void refusedTargetsLeaveNothing();
 
 private:
     QString program(const QString& name) const { return QDir(program_->path()).filePath(name); }
@@ -223,7 +223,16 @@ void TestBackup::fullDiskLeavesNoPartialFile() {
     QCOMPARE(Snapshot(program_->path()), changed);
 }
 
-void TestBackup::unwritableTargetLeavesNothing() {
+void TestBackup::refusedTargetsLeaveNothing() {
+    // A copy named like an archive would take its place if written into the program folder.
+    try {
+        backup::CreateBackup(program_->path(), program(u"2025.ric"_s), u"5.0"_s, now_);
+        QFAIL("a copy was written over an archive");
+    } catch (const backup::BackupError& error) {
+        QVERIFY(error.message().contains(u"il nome scelto è quello di un archivio del programma"));
+    }
+    QCOMPARE(ReadFile(program(u"2025.ric"_s)), Noise(2314, 4));
+
     QVERIFY(QFile::setPermissions(target_->path(), QFile::ReadOwner | QFile::ExeOwner));
     {
         WithoutPermissionOverrides asUser;
