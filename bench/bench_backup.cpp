@@ -2,7 +2,7 @@
 // written into a ZIP beside it at the fast deflate level, read back, checked and renamed into
 // place. QtCore only (the window adds the file dialog and the messages).
 // Usage: bench_backup <folder> <zip>
-//        bench_backup --receipts <folder> <years> <receipts a year>   (makes yearly archives)
+//        bench_backup --receipts <folder> <years> <receipts a year>   (2006.ric onwards)
 #include "bench/benchsupport.h"
 #include "common/backup.h"
 #include "storage/receiptrecord.h"
@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
         const int years = std::atoi(argv[3]);
         const int receipts = std::atoi(argv[4]);
         for (int y = 0; y < years; ++y)
-            bench::writeArchive(folder.filePath(QStringLiteral("%1.ric").arg(2016 + y)), receipts,
+            bench::writeArchive(folder.filePath(QStringLiteral("%1.ric").arg(2006 + y)), receipts,
                                 receiptImage);
         return 0;
     }
