@@ -19,7 +19,7 @@ fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts \
-    bench_pairs gui_bench_startup gui_bench_empty bench_chart gui_bench_chart >/dev/null
+    bench_backup bench_pairs gui_bench_startup gui_bench_empty bench_chart gui_bench_chart >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -65,6 +65,12 @@ for n in $SIZES; do
     pair "receipt export, $rlabel" "$B/bench_receipts export $dir" \
         "cat $ric && head -c $out /dev/zero >$dir/copy.xls"
     rm -f "$dir/copy.xls"
+    # The backup: both archives and ten yearly receipt files into one ZIP, read back and checked.
+    "$B/bench_backup" --receipts "$dir" 10 1000
+    archives=("$dir/Immobili.pro" "$dir/F24_ELIDE.pro" "$dir"/20??.ric)
+    pair "backup, $label + 10 years" "$B/bench_backup $dir $dir/copia.zip" \
+        "cat ${archives[*]} >$dir/copy.bin"
+    rm -f "$dir/copy.bin" "$dir/copia.zip"
 done
 for n in ${CHART_SIZES:-50000}; do
     dir="$DATA/receipts-$n"
@@ -78,6 +84,7 @@ done
 mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
 echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"
-echo "many bytes as the export; for start-up, an empty QWidget window. Platform: $QT_QPA_PLATFORM."
-echo "Goals: searches, summaries, the unpaid list and the income chart <= 2x, exports <= 3x,"
-echo "start-up <= 1.5x; peak memory flat in archive size."
+echo "many bytes as the export; for the backup, cat of the archives it copies into one file;"
+echo "for start-up, an empty QWidget window. Platform: $QT_QPA_PLATFORM."
+echo "Goals: searches, summaries, the unpaid list and the income chart <= 2x, exports and the"
+echo "backup <= 3x, start-up <= 1.5x; peak memory flat in archive size."

@@ -1,6 +1,7 @@
 // Grabs the main screens into PNG files for the README: tavoredo-screenshots OUTPUT_FOLDER.
 // Runs on any Qt platform, offscreen included, on a fresh temporary program folder.
 #include "app/accesspassword.h"
+#include "app/backupwindow.h"
 #include "app/passwordwindows.h"
 #include "app/shell.h"
 #include "app/startscreen.h"
@@ -299,5 +300,20 @@ int main(int argc, char* argv[]) {
         exporter.show();
         ok &= save(&exporter, QDir(out).filePath(QStringLiteral("ricevute_esporta.png")));
     }
+    // The backup window over a folder with a few archives.
+    const auto archive = [&folder](const char* name, qsizetype bytes) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(bytes, ' '));
+    };
+    archive("Immobili.pro", 6653 * 12);
+    archive("F24_ELIDE.pro", 535 * 7);
+    archive("2025.ric", 2314 * 96);
+    archive("2026.ric", 2314 * 88);
+    archive("Vuvuriv.ini", 40);
+    BackupWindow backupWindow(context);
+    backupWindow.show();
+    (void)QTest::qWaitForWindowExposed(&backupWindow, 2000);
+    ok &= save(&backupWindow, QDir(out).filePath(QStringLiteral("copia_sicurezza.png")));
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "app/startscreen.h"
 
+#include "app/backupwindow.h"
 #include "platform/helpwindows.h"
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"
@@ -38,8 +39,14 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
     headerPicture->setPreferredSize(QSize(1200, 140));
     headerPicture->setMinimumSize(600, 70);
     auto* imgGuida = picture(this, "imgGuida", "guida.svg", QSize(48, 48));
+    // The backup of every archive, beside the help.
+    auto* imgCopiaSicurezza = picture(this, "imgCopiaSicurezza", "copia.svg", QSize(48, 48));
+    imgCopiaSicurezza->setToolTip(
+        QStringLiteral("Copia di sicurezza degli archivi: crea una copia o ripristinala"));
+    imgCopiaSicurezza->setAccessibleName(QStringLiteral("Copia di sicurezza degli archivi"));
     header->addWidget(imgInfo, 0, Qt::AlignTop);
     header->addWidget(headerPicture, 1);
+    header->addWidget(imgCopiaSicurezza, 0, Qt::AlignTop);
     header->addWidget(imgGuida, 0, Qt::AlignTop);
     layout->addLayout(header);
 
@@ -107,6 +114,7 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
 
     connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgCopiaSicurezza, &PictureButton::clicked, this, &TfrmAvvio::imgCopiaSicurezzaClick);
     connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::exitRequested);
@@ -117,6 +125,10 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
 
 void TfrmAvvio::imgGuidaClick() {
     ShowHelp(this, context_, HelpTopic::StartScreen);
+}
+
+void TfrmAvvio::imgCopiaSicurezzaClick() {
+    ShowBackupWindow(this, context_);
 }
 
 void TfrmAvvio::imgInfoClick() {

@@ -6,7 +6,8 @@
 class PictureButton;
 
 // The start screen: the three entries (properties, receipts, F24 ELIDE), help, information,
-// splash, the publisher's web banner and the exit. Closing it ends the program.
+// splash, the backup of the archives, the publisher's web banner and the exit. Closing it ends the
+// program.
 class TfrmAvvio : public MainScreen {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ Q_SIGNALS:
 private:
     void imgGuidaClick();
     void imgInfoClick();
+    void imgCopiaSicurezzaClick();
     void imgCopyrightClick();
     void imgSitoClick();
 

@@ -1,0 +1,242 @@
+#include "app/backupwindow.h"
+
+#include "common/backup.h"
+#include "common/clock.h"
+#include "platform/dialogs.h"
+#include "platform/keyfilters.h"
+#include "platform/picturebutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kProgramVersion = u"5.0"_s;
+const QString kFilter = u"Copia di sicurezza (*.zip)"_s;
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString count(qint64 n, const QString& one, const QString& many) {
+    return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
+}
+
+// One line of a list of files, in the words of the screens that use them.
+QString describe(const backup::FileEntry& f) {
+    const QString name = f.name;
+    if (name == u"Immobili.pro")
+        return u"Archivio immobili (%1): %2"_s.arg(name,
+                                                   count(f.records, u"scheda"_s, u"schede"_s));
+    if (name == u"F24_ELIDE.pro")
+        return u"Versamenti F24 ELIDE (%1): %2"_s.arg(name,
+                                                      count(f.records, u"modello"_s, u"modelli"_s));
+    if (f.recordSize > 0)
+        return u"Ricevute d'affitto dell'anno %1 (%2): %3"_s.arg(
+            name.left(4), name, count(f.records, u"ricevuta"_s, u"ricevute"_s));
+    if (name == u"Vuvuriv.ini")
+        return u"Numerazione delle ricevute (%1)"_s.arg(name);
+    if (name == u"Logo.bmp")
+        return u"Logo della ditta (%1)"_s.arg(name);
+    return u"Password di accesso (%1)"_s.arg(name);
+}
+
+// A line per file; with groupYears, many years of receipts take one line, so the window keeps
+// its height on a small display.
+QString describeAll(const QList<backup::FileEntry>& files, bool groupYears = false) {
+    QList<backup::FileEntry> years;
+    for (const backup::FileEntry& f : files)
+        if (f.name.endsWith(u".ric"))
+            years << f;
+    groupYears = groupYears && years.size() > 4;
+    QStringList lines;
+    for (const backup::FileEntry& f : files) {
+        if (!groupYears || !f.name.endsWith(u".ric"))
+            lines << u"- "_s + describe(f);
+        else if (f.name == years.first().name) {
+            qint64 receipts = 0;
+            for (const backup::FileEntry& y : years)
+                receipts += y.records;
+            lines << u"- Ricevute d'affitto di %1 anni, dal %2 al %3: %4"_s.arg(
+                QString::number(years.size()), years.first().name.left(4),
+                years.last().name.left(4), count(receipts, u"ricevuta"_s, u"ricevute"_s));
+        }
+    }
+    return lines.join(u'\n');
+}
+} // namespace
+
+BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(u"TfrmCopiaSicurezza"_s);
+    setWindowTitle(u"Copia di sicurezza degli archivi"_s);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(10);
+
+    auto* top = new QHBoxLayout;
+    auto* picture = new PictureButton(u"imgCopia"_s, u":/pictures/copia.svg"_s, this);
+    picture->setDecorative();
+    picture->setFixedSize(48, 48);
+    auto* intro = new QLabel(
+        u"La copia di sicurezza raccoglie in un solo file ZIP l'archivio immobili, i versamenti "
+        u"F24 ELIDE, le ricevute d'affitto di ogni anno, la numerazione delle ricevute, il logo "
+        u"della ditta e la password di accesso. Ogni copia viene riletta e controllata prima di "
+        u"dichiararla completata.\n\n"
+        u"Conservare la copia fuori dal computer (chiavetta, disco esterno): un guasto del disco "
+        u"non la perderà insieme agli archivi."_s,
+        this);
+    intro->setObjectName(u"lblSpiegazione"_s);
+    intro->setWordWrap(true);
+    intro->setMinimumWidth(460);
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(intro, 1);
+    layout->addLayout(top);
+
+    lblContenuto_ = new QLabel(this);
+    lblContenuto_->setObjectName(u"lblContenuto"_s);
+    lblContenuto_->setWordWrap(true);
+    lblContenuto_->setFrameShape(QFrame::StyledPanel);
+    lblContenuto_->setMargin(8);
+    lblContenuto_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblContenuto_);
+
+    cmdCrea_ = new QPushButton(u"Crea copia..."_s, this);
+    cmdCrea_->setObjectName(u"cmdCrea"_s);
+    cmdRipristina_ = new QPushButton(u"Ripristina..."_s, this);
+    cmdRipristina_->setObjectName(u"cmdRipristina"_s);
+    cmdChiudi_ = new QPushButton(u"Chiudi"_s, this);
+    cmdChiudi_->setObjectName(u"cmdChiudi"_s);
+    cmdCrea_->setToolTip(u"Scrive tutti gli archivi in un file ZIP e lo controlla"_s);
+    cmdRipristina_->setToolTip(
+        u"Controlla un file di copia e ne rimette gli archivi nella cartella del programma"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdCrea_);
+    buttons->addWidget(cmdRipristina_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdChiudi_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdChiudi_})
+        PressOnEnter(b);
+    connect(cmdCrea_, &QPushButton::clicked, this, &BackupWindow::cmdCreaClick);
+    connect(cmdRipristina_, &QPushButton::clicked, this, &BackupWindow::cmdRipristinaClick);
+    connect(cmdChiudi_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void BackupWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    showFolderContents();
+    if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    cmdCrea_->setFocus(Qt::OtherFocusReason);
+}
+
+void BackupWindow::showFolderContents() {
+    QList<backup::FileEntry> files;
+    const QDir folder(context_.programFolder);
+    for (const QString& name : backup::FilesToBackUp(context_.programFolder)) {
+        backup::FileEntry f{
+            name, QFileInfo(folder.filePath(name)).size(), {}, backup::RecordSizeOf(name), 0};
+        if (f.recordSize > 0)
+            f.records = f.size / f.recordSize;
+        files << f;
+    }
+    lblContenuto_->setText(files.isEmpty()
+                               ? u"Nella cartella del programma non c'è ancora nessun archivio."_s
+                               : u"Nella cartella del programma:\n"_s + describeAll(files, true));
+}
+
+void BackupWindow::cmdCreaClick() {
+    if (backup::FilesToBackUp(context_.programFolder).isEmpty()) {
+        ShowWarning(this, u"Nella cartella del programma non c'è ancora nessun archivio da "
+                          u"copiare."_s);
+        return;
+    }
+    const QString proposed =
+        QDir(QDir::homePath())
+            .filePath(u"Tavoredo-copia-%1.zip"_s.arg(Clock::today().toString(u"yyyy-MM-dd"_s)));
+    QString path =
+        Dialogs::provider().saveFileName(this, u"Crea copia di sicurezza"_s, proposed, kFilter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".zip"_s, Qt::CaseInsensitive))
+        path += u".zip"_s;
+    backup::Manifest manifest;
+    try {
+        WaitCursor wait;
+        manifest =
+            backup::CreateBackup(context_.programFolder, path, kProgramVersion, Clock::now());
+    } catch (const backup::BackupError& error) {
+        ShowError(this, error.message());
+        return;
+    }
+    ShowInformation(this, u"Copia di sicurezza completata.\n\r\n\r"
+                          u"Il file %1 contiene:\n%2"_s.arg(QDir::toNativeSeparators(path),
+                                                            describeAll(manifest.files)));
+}
+
+void BackupWindow::cmdRipristinaClick() {
+    const QString path = Dialogs::provider().openFileName(this, u"Ripristina copia di sicurezza"_s,
+                                                          QDir::homePath(), kFilter);
+    if (path.isEmpty())
+        return;
+    backup::Manifest manifest;
+    try {
+        WaitCursor wait;
+        manifest = backup::CheckBackup(path);
+    } catch (const backup::BackupError& error) {
+        ShowError(this, error.message());
+        return;
+    }
+    const QDateTime now = Clock::now();
+    const QString question =
+        u"Il file contiene la copia di sicurezza del %1 alle %2 (Tavoredo %3):\n%4\n\r\n\r"
+        u"Gli archivi attuali saranno spostati nella cartella \"%5\" all'interno della cartella "
+        u"del programma e sostituiti da quelli della copia.%6\n\r\n\r"
+        u"Procedere con il ripristino?"_s.arg(
+            manifest.created.toString(u"dd/MM/yyyy"_s), manifest.created.toString(u"hh:mm"_s),
+            manifest.programVersion,
+            manifest.files.isEmpty() ? u"- nessun archivio"_s : describeAll(manifest.files),
+            backup::SavedFilesFolderName(now),
+            manifest.find(u"unins000.dll"_s)
+                ? u"\n\r\n\rLa password di accesso tornerà quella in uso al momento della copia."_s
+                : QString());
+    if (!AskQuestion(this, question))
+        return;
+    QString saved;
+    try {
+        WaitCursor wait;
+        saved = backup::RestoreBackup(context_.programFolder, path, manifest, now);
+    } catch (const backup::BackupError& error) {
+        showFolderContents();
+        ShowError(this, error.message());
+        return;
+    }
+    showFolderContents();
+    ShowInformation(this, u"Ripristino completato.\n\r\n\r"
+                          u"Gli archivi presenti prima del ripristino sono conservati nella "
+                          u"cartella \"%1\" all'interno della cartella del programma."_s.arg(
+                              QFileInfo(saved).fileName()));
+}
+
+void ShowBackupWindow(QWidget* parent, const AppContext& context) {
+    BackupWindow window(context, parent);
+    window.exec();
+}

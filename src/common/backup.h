@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// A backup of every archive and setting of the program folder in one standard ZIP file, with a
+// manifest.json that names each file with its size, SHA-256 and, for an archive, its record
+// size and record count. Nothing else of the folder (the program, Tavoredo.ini, the guide, the
+// lock file) is ever copied or touched.
+namespace backup {
+
+inline constexpr const char* kManifestName = "manifest.json";
+
+// A failure the user is shown as it is: an Italian sentence naming what is wrong.
+class BackupError : public std::runtime_error {
+public:
+    explicit BackupError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct FileEntry {
+    QString name;
+    qint64 size = 0;
+    QByteArray sha256;  // lower-case hexadecimal
+    int recordSize = 0; // 0 for a file that is not an archive
+    qint64 records = 0;
+};
+
+struct Manifest {
+    QDateTime created;
+    QString programVersion;
+    QList<FileEntry> files;
+
+    const FileEntry* find(const QString& name) const;
+};
+
+// The names a backup may hold: Immobili.pro, F24_ELIDE.pro, a four-digit year followed by
+// ".ric", Vuvuriv.ini, Logo.bmp and the password file. Nothing else, so a crafted file can never
+// name a path outside the program folder.
+bool IsBackupName(const QString& name);
+// The record size of an archive name, 0 for the settings, the logo and the password file.
+int RecordSizeOf(const QString& name);
+// The files of the set present in the folder, archives first, years in order.
+QStringList FilesToBackUp(const QString& programFolder);
+
+// Writes the backup of the program folder to zipPath: first into a temporary file beside it,
+// which is read back and checked against the manifest, then renamed into place. An archive is
+// copied up to its last whole record (bytes after it belong to no record). On any failure no
+// file is left behind and BackupError says why.
+Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
+                      const QString& programVersion, const QDateTime& now);
+
+// Reads the backup and checks all of it: a manifest, names limited to the set, no file missing
+// or extra, every size and SHA-256, archives a whole number of records. Throws BackupError
+// naming the fault.
+Manifest CheckBackup(const QString& zipPath);
+
+// The folder inside the program folder that receives the current files before a restore.
+QString SavedFilesFolderName(const QDateTime& now);
+
+// Restores a backup already checked by CheckBackup: extracts every file into a temporary file
+// in the program folder (checking its SHA-256 again), moves the current files of the set into
+// the dated folder, then puts the restored ones in place. The password file stays when the
+// backup holds none, so the current password keeps working. On any failure the previous files
+// are put back and BackupError says so. Returns the dated folder's path. afterPlacing is called
+// with each file's name once it is in place (tests inject a failure there).
+QString RestoreBackup(const QString& programFolder, const QString& zipPath,
+                      const Manifest& manifest, const QDateTime& now,
+                      const std::function<void(const QString&)>& afterPlacing = {});
+
+} // namespace backup
