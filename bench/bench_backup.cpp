@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace tavoredo;
+
 namespace {
 QByteArray receiptImage(int i) {
     ReceiptRecord record;

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace tavoredo;
+
 namespace {
 const QString kYear = QStringLiteral("2025");
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace tavoredo;
+
 int main(int argc, char* argv[]) {
     const bool property = argc == 3 && std::strcmp(argv[2], "property") == 0;
     if (argc < 2 || argc > 3 || (argc == 3 && !property && std::strcmp(argv[2], "f24") != 0)) {

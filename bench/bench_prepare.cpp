@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace tavoredo;
+
 int main(int argc, char* argv[]) {
     if (argc >= 2 && std::strcmp(argv[1], "--read-back") == 0) {
         for (int i = 2; i < argc; ++i)

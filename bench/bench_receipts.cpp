@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace tavoredo;
+
 namespace {
 // What a list of about 25 visible lines asks for when it is first painted.
 qsizetype paintFirstScreen(const ArchiveHitsModel& model) {

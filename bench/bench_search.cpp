@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace tavoredo;
+
 namespace {
 // The property search's criteria, each matched against the field of the same name.
 const char16_t* const kPropertyCriteria[] = {

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace tavoredo;
+
 namespace bench {
 
 // Surnames of landlords and tenants; one card in ten has a landlord called Rossi.

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+using namespace tavoredo;
+
 int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: gui_bench_chart <folder> [pie]\n");

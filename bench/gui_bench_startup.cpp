@@ -22,6 +22,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace tavoredo;
+
 namespace {
 // Ends the process once the watched window has painted: the end is queued, so the rest of that
 // paint (the window's children) happens first. Installed after the shell's own filter, it runs

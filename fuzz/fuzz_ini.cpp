@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace tavoredo;
+
 namespace {
 // Cuts the next piece of the input, up to a 0x01 byte.
 QByteArrayView take(QByteArrayView& rest) {

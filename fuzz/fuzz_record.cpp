@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace tavoredo;
+
 namespace {
 void check(const RecordLayout& layout, const uint8_t* data, size_t size) {
     QByteArray image(layout.size(), '\0');

@@ -7,6 +7,8 @@
 
 #include <new>
 
+using namespace tavoredo;
+
 namespace {
 // Every user action runs inside an event handler. One that runs out of memory (a damaged or
 // huge archive) is reported as an archive it could not read, and the program goes on.

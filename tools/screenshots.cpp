@@ -33,6 +33,8 @@
 
 #include <cstdio>
 
+using namespace tavoredo;
+
 namespace {
 bool save(QWidget* window, const QString& path) {
     QApplication::processEvents();
@@ -100,7 +102,7 @@ int main(int argc, char* argv[]) {
         QFile archive(QDir(folder.path()).filePath(ReceiptArchiveName(QStringLiteral("2025"))));
         ok &= archive.open(QIODevice::WriteOnly) && archive.write(receipts) == receipts.size();
         archive.close();
-        TfrmStatisticheRic* stats = shell.statistiche();
+        StatisticsScreen* stats = shell.statistiche();
         stats->showScreen();
         stats->resize(screenSize);
         ok &= save(stats, QDir(out).filePath(QStringLiteral("statistiche_anno.png")));
@@ -114,7 +116,7 @@ int main(int argc, char* argv[]) {
     }
 
     // The F24 ELIDE card with a card filled in as a landlord would.
-    TfrmModello_F24_Elide* card = shell.modelloF24();
+    F24Card* card = shell.modelloF24();
     card->showScreen();
     card->resize(screenSize);
     const std::pair<const char*, const char*> texts[] = {
@@ -147,7 +149,7 @@ int main(int argc, char* argv[]) {
     ok &= save(card, QDir(out).filePath(QStringLiteral("f24_scheda.png")));
 
     // The property card, one picture per section.
-    TfrmImmobili* immobili = shell.immobili();
+    PropertyCard* immobili = shell.immobili();
     immobili->showScreen();
     immobili->resize(screenSize);
     const std::pair<const char*, const char*> property[] = {
@@ -177,7 +179,7 @@ int main(int argc, char* argv[]) {
     }
 
     // The receipt card of a year with a receipt filled in and totalled.
-    TfrmRicevute* ricevute = shell.ricevute();
+    ReceiptCard* ricevute = shell.ricevute();
     ricevute->openYear(QDir(out).filePath(QStringLiteral("none")), QStringLiteral("2026"));
     ricevute->showScreen();
     ricevute->resize(1366, 740);
@@ -270,7 +272,7 @@ int main(int argc, char* argv[]) {
     }
     ricevute->openYear(folder.path(), QStringLiteral("2024"));
     {
-        TfrmTrovaRicevute search(ricevute, ricevute);
+        ReceiptSearchWindow search(ricevute, ricevute);
         search.show();
         auto* tenant = search.findChild<QLineEdit*>(QStringLiteral("txtCognomeCon01"));
         tenant->setFocus();
@@ -296,7 +298,7 @@ int main(int argc, char* argv[]) {
         ok &= save(&unpaid, QDir(out).filePath(QStringLiteral("ricevute_sospese.png")));
     }
     {
-        TfrmExpRicevute exporter(ricevute, ricevute);
+        ReceiptExportWindow exporter(ricevute, ricevute);
         exporter.show();
         ok &= save(&exporter, QDir(out).filePath(QStringLiteral("ricevute_esporta.png")));
     }

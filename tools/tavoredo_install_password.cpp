@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace tavoredo;
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();

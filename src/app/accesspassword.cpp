@@ -9,6 +9,8 @@
 
 #include <sodium.h>
 
+namespace tavoredo {
+
 namespace {
 QString passwordFilePath(const QString& programFolder) {
     return QDir(programFolder).filePath(kPasswordFileName.toString());
@@ -202,3 +204,5 @@ bool InstallInitialPassword(const QString& programFolder, const QString& initial
         return true;
     return writePassword(path, NormalizePassword(initialPassword));
 }
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tavoredo {
+
 // The access password, kept in unins000.dll (INI text) in the program folder.
 //
 // Passwords are compared and stored normalised (see NormalizePassword). The stored value is
@@ -51,3 +53,5 @@ bool StoreAccessPassword(const QString& programFolder, const QString& typed);
 // Puts the password file in place with the initial password, hashed, unless it already exists.
 // True when the file exists afterwards (found or written).
 bool InstallInitialPassword(const QString& programFolder, const QString& initialPassword);
+
+} // namespace tavoredo

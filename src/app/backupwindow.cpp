@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -240,3 +242,5 @@ void ShowBackupWindow(QWidget* parent, const AppContext& context) {
     BackupWindow window(context, parent);
     window.exec();
 }
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 class QLabel;
 class QPushButton;
 
+namespace tavoredo {
+
 // The backup window: writes every archive, the settings, the logo and the password file into
 // one ZIP file, checked before it is called a backup, and restores such a file after checking
 // all of it and asking. Opened from the start screen.
@@ -32,3 +34,5 @@ private:
 
 // Opens the window modally and destroys it when it closes.
 void ShowBackupWindow(QWidget* parent, const AppContext& context);
+
+} // namespace tavoredo

@@ -19,6 +19,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 namespace {
 constexpr int kPictureSize = 64;
 
@@ -106,15 +108,15 @@ void centre(QWidget* window) {
 
 // --- Login window -------------------------------------------------------------------------
 
-struct TfrmPassword::Private : QObject {
-    TfrmPassword* q;
+struct LoginWindow::Private : QObject {
+    LoginWindow* q;
     AppContext context;
     QLineEdit* txtPassword = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEsci = nullptr;
     QPushButton* btnCambiaPassword = nullptr;
 
-    Private(TfrmPassword* window, const AppContext& ctx)
+    Private(LoginWindow* window, const AppContext& ctx)
         : QObject(window), q(window), context(ctx) {}
 
     void txtPasswordChange() { cmdOK->setEnabled(hasText(txtPassword)); }
@@ -143,7 +145,7 @@ struct TfrmPassword::Private : QObject {
     }
 };
 
-TfrmPassword::TfrmPassword(const AppContext& context, QWidget* parent)
+LoginWindow::LoginWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), d(new Private(this, context)) {
     setObjectName(QStringLiteral("TfrmPassword"));
 
@@ -203,7 +205,7 @@ TfrmPassword::TfrmPassword(const AppContext& context, QWidget* parent)
             [this] { Q_EMIT changeRequested(); });
 }
 
-void TfrmPassword::showEvent(QShowEvent* event) {
+void LoginWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restored by the window manager: keep what was typed.
     if (event->spontaneous())
@@ -213,12 +215,12 @@ void TfrmPassword::showEvent(QShowEvent* event) {
     d->txtPassword->setFocus();
 }
 
-void TfrmPassword::closeEvent(QCloseEvent* event) {
+void LoginWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     Q_EMIT exitRequested();
 }
 
-void TfrmPassword::keyPressEvent(QKeyEvent* event) {
+void LoginWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -228,8 +230,8 @@ void TfrmPassword::keyPressEvent(QKeyEvent* event) {
 
 // --- Change window ------------------------------------------------------------------------
 
-struct TfrmCambiaPassword::Private : QObject {
-    TfrmCambiaPassword* q;
+struct PasswordChangeWindow::Private : QObject {
+    PasswordChangeWindow* q;
     AppContext context;
     QLineEdit* txtPasswordOld = nullptr;
     QLineEdit* txtPasswordNew = nullptr;
@@ -237,7 +239,7 @@ struct TfrmCambiaPassword::Private : QObject {
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEsci = nullptr;
 
-    Private(TfrmCambiaPassword* window, const AppContext& ctx)
+    Private(PasswordChangeWindow* window, const AppContext& ctx)
         : QObject(window), q(window), context(ctx) {}
 
     void boxChange() {
@@ -283,7 +285,7 @@ struct TfrmCambiaPassword::Private : QObject {
     }
 };
 
-TfrmCambiaPassword::TfrmCambiaPassword(const AppContext& context, QWidget* parent)
+PasswordChangeWindow::PasswordChangeWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), d(new Private(this, context)) {
     setObjectName(QStringLiteral("TfrmCambiaPassword"));
 
@@ -341,7 +343,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(const AppContext& context, QWidget* paren
     connect(d->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmCambiaPassword::showEvent(QShowEvent* event) {
+void PasswordChangeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restored by the window manager: keep what was typed.
     if (event->spontaneous())
@@ -353,15 +355,17 @@ void TfrmCambiaPassword::showEvent(QShowEvent* event) {
     d->txtPasswordOld->setFocus();
 }
 
-void TfrmCambiaPassword::closeEvent(QCloseEvent* event) {
+void PasswordChangeWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     Q_EMIT closedWindow();
 }
 
-void TfrmCambiaPassword::keyPressEvent(QKeyEvent* event) {
+void PasswordChangeWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace tavoredo

@@ -9,11 +9,13 @@ class QLineEdit;
 class QPushButton;
 class QFrame;
 
+namespace tavoredo {
+
 // The login window, the application's main window, shown first at start-up.
-class TfrmPassword : public QDialog {
+class LoginWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPassword(const AppContext& context, QWidget* parent = nullptr);
+    explicit LoginWindow(const AppContext& context, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void passed();          // correct password: the shell shows the start screen
@@ -34,10 +36,10 @@ private:
 };
 
 // The window that changes the access password.
-class TfrmCambiaPassword : public QDialog {
+class PasswordChangeWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCambiaPassword(const AppContext& context, QWidget* parent = nullptr);
+    explicit PasswordChangeWindow(const AppContext& context, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void closedWindow(); // closed for whatever reason: the shell brings back the login window
@@ -52,3 +54,5 @@ private:
     struct Private; // controls and handlers; a child QObject, deleted with the window
     Private* d;
 };
+
+} // namespace tavoredo

@@ -3,6 +3,8 @@
 #include <QLockFile>
 #include <QString>
 
+namespace tavoredo {
+
 // Keeps a second copy of the program off a program folder that one copy already works on: two
 // copies saving into the same archives lose each other's cards. The lock is a file in the
 // folder; a lock left by a copy that ended without releasing it (killed, machine off) is taken
@@ -22,3 +24,5 @@ private:
 
 // The message shown when another copy holds the folder.
 QString ProgramAlreadyRunningMessage();
+
+} // namespace tavoredo

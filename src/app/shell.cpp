@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace tavoredo {
+
 void ConfigureApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
@@ -35,18 +37,18 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
     Dialogs::setUp(context_.programFolder);
 
     // The login window first; the rest of the screens, in their order, after its first paint.
-    password_ = std::make_unique<TfrmPassword>(context_);
-    connect(password_.get(), &TfrmPassword::passed, this, [this] {
+    password_ = std::make_unique<LoginWindow>(context_);
+    connect(password_.get(), &LoginWindow::passed, this, [this] {
         buildScreens();
         avvio_->showScreen();
         password_->hide();
     });
-    connect(password_.get(), &TfrmPassword::changeRequested, this, [this] {
+    connect(password_.get(), &LoginWindow::changeRequested, this, [this] {
         buildScreens();
         password_->hide();
         cambiaPassword_->show();
     });
-    connect(password_.get(), &TfrmPassword::exitRequested, this, [this] {
+    connect(password_.get(), &LoginWindow::exitRequested, this, [this] {
         password_->hide();
         endProgram();
     });
@@ -57,43 +59,42 @@ void Shell::buildScreens() {
         return;
     password_->removeEventFilter(this);
     // Creation order of the screens; the child windows are made fresh by their openers.
-    avvio_ = std::make_unique<TfrmAvvio>(context_);
-    cambiaPassword_ = std::make_unique<TfrmCambiaPassword>(context_);
-    immobili_ = std::make_unique<TfrmImmobili>(context_);
-    ricevute_ = std::make_unique<TfrmRicevute>(context_);
-    menuRicevute_ = std::make_unique<TfrmMenuRicevute>(context_, ricevute_.get());
-    statistiche_ = std::make_unique<TfrmStatisticheRic>(context_);
-    modelloF24_ = std::make_unique<TfrmModello_F24_Elide>(context_);
+    avvio_ = std::make_unique<StartScreen>(context_);
+    cambiaPassword_ = std::make_unique<PasswordChangeWindow>(context_);
+    immobili_ = std::make_unique<PropertyCard>(context_);
+    ricevute_ = std::make_unique<ReceiptCard>(context_);
+    menuRicevute_ = std::make_unique<ReceiptMenu>(context_, ricevute_.get());
+    statistiche_ = std::make_unique<StatisticsScreen>(context_);
+    modelloF24_ = std::make_unique<F24Card>(context_);
 
-    connect(cambiaPassword_.get(), &TfrmCambiaPassword::closedWindow, this, [this] {
+    connect(cambiaPassword_.get(), &PasswordChangeWindow::closedWindow, this, [this] {
         cambiaPassword_->hide();
         password_->show();
     });
 
     // Start screen.
-    connect(avvio_.get(), &TfrmAvvio::openProperties, this,
+    connect(avvio_.get(), &StartScreen::openProperties, this,
             [this] { leaveStartScreenFor(immobili_.get()); });
-    connect(avvio_.get(), &TfrmAvvio::openReceipts, this,
+    connect(avvio_.get(), &StartScreen::openReceipts, this,
             [this] { leaveStartScreenFor(menuRicevute_.get()); });
-    connect(avvio_.get(), &TfrmAvvio::openF24, this,
+    connect(avvio_.get(), &StartScreen::openF24, this,
             [this] { leaveStartScreenFor(modelloF24_.get()); });
-    connect(avvio_.get(), &TfrmAvvio::exitRequested, this, &Shell::endProgram);
+    connect(avvio_.get(), &StartScreen::exitRequested, this, &Shell::endProgram);
 
     // Receipt menu: where to go depends on the caller tag it closed with.
-    connect(menuRicevute_.get(), &TfrmMenuRicevute::closedWithTag, this,
-            [this](const QString& tag) {
-                MainScreen* next = nullptr;
-                if (tag == QLatin1StringView("avvio"))
-                    next = avvio_.get();
-                else if (tag == QLatin1StringView("ricevute"))
-                    next = ricevute_.get();
-                else if (tag == QLatin1StringView("statistiche_ric"))
-                    next = statistiche_.get();
-                if (!next)
-                    return;
-                next->showScreen();
-                menuRicevute_->hide();
-            });
+    connect(menuRicevute_.get(), &ReceiptMenu::closedWithTag, this, [this](const QString& tag) {
+        MainScreen* next = nullptr;
+        if (tag == QLatin1StringView("avvio"))
+            next = avvio_.get();
+        else if (tag == QLatin1StringView("ricevute"))
+            next = ricevute_.get();
+        else if (tag == QLatin1StringView("statistiche_ric"))
+            next = statistiche_.get();
+        if (!next)
+            return;
+        next->showScreen();
+        menuRicevute_->hide();
+    });
 
     // The card screens and the statistics screen go back to the start screen.
     for (MainScreen* screen : std::initializer_list<MainScreen*>{
@@ -126,37 +127,37 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-TfrmAvvio* Shell::avvio() {
+StartScreen* Shell::avvio() {
     buildScreens();
     return avvio_.get();
 }
 
-TfrmCambiaPassword* Shell::cambiaPassword() {
+PasswordChangeWindow* Shell::cambiaPassword() {
     buildScreens();
     return cambiaPassword_.get();
 }
 
-TfrmImmobili* Shell::immobili() {
+PropertyCard* Shell::immobili() {
     buildScreens();
     return immobili_.get();
 }
 
-TfrmMenuRicevute* Shell::menuRicevute() {
+ReceiptMenu* Shell::menuRicevute() {
     buildScreens();
     return menuRicevute_.get();
 }
 
-TfrmRicevute* Shell::ricevute() {
+ReceiptCard* Shell::ricevute() {
     buildScreens();
     return ricevute_.get();
 }
 
-TfrmStatisticheRic* Shell::statistiche() {
+StatisticsScreen* Shell::statistiche() {
     buildScreens();
     return statistiche_.get();
 }
 
-TfrmModello_F24_Elide* Shell::modelloF24() {
+F24Card* Shell::modelloF24() {
     buildScreens();
     return modelloF24_.get();
 }
@@ -174,3 +175,5 @@ void Shell::backToStartScreen(QWidget* from) {
 void Shell::endProgram() {
     context_.quit();
 }
+
+} // namespace tavoredo

@@ -7,14 +7,17 @@
 #include <memory>
 
 class QWidget;
-class TfrmPassword;
-class TfrmAvvio;
-class TfrmCambiaPassword;
-class TfrmImmobili;
-class TfrmMenuRicevute;
-class TfrmRicevute;
-class TfrmStatisticheRic;
-class TfrmModello_F24_Elide;
+
+namespace tavoredo {
+
+class LoginWindow;
+class StartScreen;
+class PasswordChangeWindow;
+class PropertyCard;
+class ReceiptMenu;
+class ReceiptCard;
+class StatisticsScreen;
+class F24Card;
 
 // Creates the long-lived screens once, in their fixed order, shows the login window first and
 // moves between screens by showing and hiding them. The login window is made at once; the other
@@ -36,15 +39,15 @@ public:
     bool screensBuilt() const { return avvio_ != nullptr; }
 
     const AppContext& context() const { return context_; }
-    TfrmPassword* password() const { return password_.get(); }
+    LoginWindow* password() const { return password_.get(); }
     // The other screens, created first if they do not exist yet.
-    TfrmAvvio* avvio();
-    TfrmCambiaPassword* cambiaPassword();
-    TfrmImmobili* immobili();
-    TfrmMenuRicevute* menuRicevute();
-    TfrmRicevute* ricevute();
-    TfrmStatisticheRic* statistiche();
-    TfrmModello_F24_Elide* modelloF24();
+    StartScreen* avvio();
+    PasswordChangeWindow* cambiaPassword();
+    PropertyCard* immobili();
+    ReceiptMenu* menuRicevute();
+    ReceiptCard* ricevute();
+    StatisticsScreen* statistiche();
+    F24Card* modelloF24();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,16 +58,18 @@ private:
     void endProgram();
 
     AppContext context_;
-    std::unique_ptr<TfrmPassword> password_;
-    std::unique_ptr<TfrmAvvio> avvio_;
-    std::unique_ptr<TfrmCambiaPassword> cambiaPassword_;
-    std::unique_ptr<TfrmImmobili> immobili_;
-    std::unique_ptr<TfrmRicevute> ricevute_;
-    std::unique_ptr<TfrmMenuRicevute> menuRicevute_;
-    std::unique_ptr<TfrmStatisticheRic> statistiche_;
-    std::unique_ptr<TfrmModello_F24_Elide> modelloF24_;
+    std::unique_ptr<LoginWindow> password_;
+    std::unique_ptr<StartScreen> avvio_;
+    std::unique_ptr<PasswordChangeWindow> cambiaPassword_;
+    std::unique_ptr<PropertyCard> immobili_;
+    std::unique_ptr<ReceiptCard> ricevute_;
+    std::unique_ptr<ReceiptMenu> menuRicevute_;
+    std::unique_ptr<StatisticsScreen> statistiche_;
+    std::unique_ptr<F24Card> modelloF24_;
 };
 
 // The program's name and icon. No display name is set: the desktop would append it to every
 // window caption (" Tavoredo 5.0 - Autenticazione — Tavoredo 5.0"), and the captions are exact.
 void ConfigureApplication();
+
+} // namespace tavoredo

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 namespace {
 PictureButton* picture(QWidget* parent, const char* name, const char* file, QSize size) {
     auto* button = new PictureButton(
@@ -18,7 +20,7 @@ PictureButton* picture(QWidget* parent, const char* name, const char* file, QSiz
 }
 } // namespace
 
-TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
+StartScreen::StartScreen(const AppContext& context, QWidget* parent)
     : MainScreen(QStringLiteral("TfrmAvvio"), QStringLiteral(" Tavoredo 5.0"), parent),
       context_(context) {
     setAutoFillBackground(true);
@@ -58,13 +60,13 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
         const char* btn;
         const char* inf;
         const char* file;
-        void (TfrmAvvio::*signal)();
+        void (StartScreen::*signal)();
     };
     PictureButton* firstEntry = nullptr;
     const Entry entries[] = {
-        {"imgImmobili", "btnImmobili", "infImmobili", "immobili", &TfrmAvvio::openProperties},
-        {"imgRicevute", "btnRicevute", "infRicevute", "ricevute", &TfrmAvvio::openReceipts},
-        {"imgModelloF24", "btnModelloF24", "infModelloF24", "f24", &TfrmAvvio::openF24},
+        {"imgImmobili", "btnImmobili", "infImmobili", "immobili", &StartScreen::openProperties},
+        {"imgRicevute", "btnRicevute", "infRicevute", "ricevute", &StartScreen::openReceipts},
+        {"imgModelloF24", "btnModelloF24", "infModelloF24", "f24", &StartScreen::openF24},
     };
     columns->addStretch(1);
     for (const Entry& e : entries) {
@@ -112,34 +114,36 @@ TfrmAvvio::TfrmAvvio(const AppContext& context, QWidget* parent)
     footer->addWidget(imgEsci);
     layout->addLayout(footer);
 
-    connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
-    connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
-    connect(imgCopiaSicurezza, &PictureButton::clicked, this, &TfrmAvvio::imgCopiaSicurezzaClick);
-    connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
-    connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::exitRequested);
-    connect(this, &MainScreen::closed, this, &TfrmAvvio::exitRequested);
+    connect(imgGuida, &PictureButton::clicked, this, &StartScreen::imgGuidaClick);
+    connect(imgInfo, &PictureButton::clicked, this, &StartScreen::imgInfoClick);
+    connect(imgCopiaSicurezza, &PictureButton::clicked, this, &StartScreen::imgCopiaSicurezzaClick);
+    connect(imgCopyright, &PictureButton::clicked, this, &StartScreen::imgCopyrightClick);
+    connect(imgSito, &PictureButton::clicked, this, &StartScreen::imgSitoClick);
+    connect(imgEsci, &PictureButton::clicked, this, &StartScreen::exitRequested);
+    connect(this, &MainScreen::closed, this, &StartScreen::exitRequested);
     // The keyboard starts on the first entry.
     firstEntry->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmAvvio::imgGuidaClick() {
+void StartScreen::imgGuidaClick() {
     ShowHelp(this, context_, HelpTopic::StartScreen);
 }
 
-void TfrmAvvio::imgCopiaSicurezzaClick() {
+void StartScreen::imgCopiaSicurezzaClick() {
     ShowBackupWindow(this, context_);
 }
 
-void TfrmAvvio::imgInfoClick() {
+void StartScreen::imgInfoClick() {
     ShowInfo(this, context_);
 }
 
-void TfrmAvvio::imgCopyrightClick() {
+void StartScreen::imgCopyrightClick() {
     ShowSplash(this, context_);
 }
 
-void TfrmAvvio::imgSitoClick() {
+void StartScreen::imgSitoClick() {
     if (!context_.settings.webSite.isEmpty())
         TMisc::Open(context_.settings.webSite);
 }
+
+} // namespace tavoredo

@@ -3,15 +3,17 @@
 #include "platform/appcontext.h"
 #include "platform/mainscreen.h"
 
+namespace tavoredo {
+
 class PictureButton;
 
 // The start screen: the three entries (properties, receipts, F24 ELIDE), help, information,
 // splash, the backup of the archives, the publisher's web banner and the exit. Closing it ends the
 // program.
-class TfrmAvvio : public MainScreen {
+class StartScreen : public MainScreen {
     Q_OBJECT
 public:
-    explicit TfrmAvvio(const AppContext& context, QWidget* parent = nullptr);
+    explicit StartScreen(const AppContext& context, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void openProperties();
@@ -28,3 +30,5 @@ private:
 
     const AppContext& context_;
 };
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 #include <climits>
 #include <new>
 
+namespace tavoredo {
+
 namespace {
 // Rows read at once for the view, in one read: a few screenfuls around the row asked for.
 constexpr int kCacheRows = 64;
@@ -118,3 +120,5 @@ bool ArchiveGridModel::writeRows(SpreadsheetWriter& writer) const {
         WriteRows(writer, row);
     return writer.ok();
 }
+
+} // namespace tavoredo

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace tavoredo {
+
 class SpreadsheetWriter;
 
 // An export window's grid over a whole archive: the row number, then the cells of one record per
@@ -55,3 +57,5 @@ private:
     mutable int cacheRows_ = 0;
     mutable PackedRows cache_;
 };
+
+} // namespace tavoredo

@@ -8,6 +8,8 @@
 #include <climits>
 #include <new>
 
+namespace tavoredo {
+
 namespace {
 // Rows read at once when a row outside the cache is asked for: a screenful and some rows before
 // it, since views scroll both ways; a list read row after row (the list search, the report)
@@ -172,3 +174,5 @@ int ArchiveHitsModel::lastIdenticalRow(int row) const {
 QByteArray ArchiveHitsModel::readRecord(int row) const {
     return source_.open()->read(recordIndex(row));
 }
+
+} // namespace tavoredo

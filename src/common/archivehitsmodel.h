@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace tavoredo {
+
 class FixedWidthRow;
 class RecordMatcher;
 
@@ -78,3 +80,5 @@ private:
     mutable std::vector<QString> cache_;
     mutable int window_ = 0;
 };
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tavoredo {
+
 // Which archive a list or grid reads: a record file in the program folder. Every read opens the
 // file for that one action and closes it again; no window keeps an archive open.
 struct ArchiveSource {
@@ -18,3 +20,5 @@ struct ArchiveSource {
         return std::make_unique<RecordFile>(folder, fileName, recordSize);
     }
 };
+
+} // namespace tavoredo

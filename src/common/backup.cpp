@@ -24,6 +24,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace backup {
@@ -610,3 +612,5 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
 }
 
 } // namespace backup
+
+} // namespace tavoredo

@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace tavoredo {
+
 // A backup of every archive and setting of the program folder in one standard ZIP file, with a
 // manifest.json that names each file with its size, SHA-256 and, for an archive, its record
 // size and record count. Nothing else of the folder (the program, Tavoredo.ini, the guide, the
@@ -78,3 +80,5 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
                       const std::function<void(const QString&)>& afterPlacing = {});
 
 } // namespace backup
+
+} // namespace tavoredo

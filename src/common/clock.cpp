@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace tavoredo {
+
 namespace {
 std::optional<QDateTime>& fixedMoment() {
     static std::optional<QDateTime> moment;
@@ -25,3 +27,5 @@ void Clock::setFixed(const QDateTime& moment) {
 void Clock::reset() {
     fixedMoment().reset();
 }
+
+} // namespace tavoredo

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace tavoredo {
+
 // The one source of today's date and time. Tests fix it; production reads the system clock.
 class Clock {
 public:
@@ -12,3 +14,5 @@ public:
     static void setFixed(const QDateTime& moment);
     static void reset();
 };
+
+} // namespace tavoredo

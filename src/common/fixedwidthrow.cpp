@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace tavoredo {
+
 FixedWidthRow::Slot FixedWidthRow::slot(QStringView name) const {
     const int index = layout_->indexOf(name);
     if (index < 0)
@@ -129,3 +131,5 @@ quint32 FixedWidthRow::key(QByteArrayView image) const {
     const QByteArrayView row = TrimControlBytes(QByteArrayView(bytes, write(image, bytes)));
     return quickHash(row.data(), row.size());
 }
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tavoredo {
+
 class RecordLayout;
 
 // A list row built from a record's fields in fixed-width columns, so that the columns line up in
@@ -51,3 +53,5 @@ private:
     std::vector<Piece> pieces_;
     qsizetype maxLength_ = 0;
 };
+
+} // namespace tavoredo

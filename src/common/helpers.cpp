@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 QString LeftStr(const QString& text, quint16 count) {
@@ -230,3 +232,5 @@ QString LowerAsciiLetters(QString text) {
     }
     return text;
 }
+
+} // namespace tavoredo

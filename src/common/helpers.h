@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tavoredo {
+
 // Small text, number and date helpers shared by every screen.
 //
 // Amount text: optional "-", digits, "," and, once padded, at least two decimals ("0,00",
@@ -66,3 +68,5 @@ QString FormatAmount(double value);
 // the letters A to Z: accented letters keep their case everywhere in the program.
 QString UpperAsciiLetters(QString text);
 QString LowerAsciiLetters(QString text);
+
+} // namespace tavoredo

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tavoredo {
+
 namespace {
 // What the name becomes once written and read back.
 QString normalizedName(QStringView name) {
@@ -285,3 +287,5 @@ void IniFile::save(const QString& path, std::optional<QFileDevice::Permissions> 
     if (!file.commit())
         fail(QStringLiteral("Cannot write"), path, file.errorString());
 }
+
+} // namespace tavoredo

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace tavoredo {
+
 // A settings file that exists but cannot be read, or cannot be written.
 class IniFileError : public std::runtime_error {
 public:
@@ -70,3 +72,5 @@ private:
 
     std::vector<Line> lines_;
 };
+
+} // namespace tavoredo

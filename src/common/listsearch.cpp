@@ -1,5 +1,7 @@
 #include "common/listsearch.h"
 
+namespace tavoredo {
+
 std::optional<int> FindInList(int rowCount, const std::function<QString(int)>& rowText,
                               int selected, const QString& searchText, QString& lastSearch) {
     if (rowCount <= 0)
@@ -30,3 +32,5 @@ std::optional<int> FindInList(const QStringList& rows, int selected, const QStri
         int(rows.size()), [&rows](int row) { return rows.at(row); }, selected, searchText,
         lastSearch);
 }
+
+} // namespace tavoredo

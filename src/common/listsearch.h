@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace tavoredo {
+
 // The "Trova" search shared by every list window: finds the next row containing a word.
 
 // Shown instead of searching when the list has no rows.
@@ -26,3 +28,5 @@ std::optional<int> FindInList(int rowCount, const std::function<QString(int)>& r
                               int selected, const QString& searchText, QString& lastSearch);
 std::optional<int> FindInList(const QStringList& rows, int selected, const QString& searchText,
                               QString& lastSearch);
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 namespace {
 constexpr qsizetype kMaxCell = 0xFFFF;
 }
@@ -84,3 +86,5 @@ bool WriteRows(SpreadsheetWriter& writer, const PackedRows& rows) {
     }
     return writer.ok();
 }
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace tavoredo {
+
 class SpreadsheetWriter;
 
 // Rows of short texts, each cell kept as its Windows-1252 bytes behind a two-byte length, all in
@@ -56,3 +58,5 @@ private:
 
 // Writes every row as a data row of the spreadsheet file. False once the device failed.
 bool WriteRows(SpreadsheetWriter& writer, const PackedRows& rows);
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace tavoredo {
+
 namespace {
 constexpr char fold(char c) {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
@@ -64,3 +66,5 @@ bool RecordMatcher::matches(QByteArrayView image) const {
     }
     return true;
 }
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tavoredo {
+
 class RecordLayout;
 
 // The criteria of an archive search, matched on the record bytes. A criterion holds when its
@@ -37,3 +39,5 @@ private:
 
 // The letters A to Z of Windows-1252 bytes turned to a to z, in place.
 void FoldAsciiCase(char* bytes, qsizetype size);
+
+} // namespace tavoredo

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace tavoredo {
+
 namespace {
 // Output reaches the device in blocks of this size.
 constexpr qsizetype kFlushBytes = 64 * 1024;
@@ -232,3 +234,5 @@ bool WriteSpreadsheetFile(const QString& path, const QString& worksheetName,
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }
+
+} // namespace tavoredo

@@ -11,6 +11,8 @@
 
 class QIODevice;
 
+namespace tavoredo {
+
 // The spreadsheet file of the three archive exports: an HTML table with the spreadsheet
 // application's XML header, in Windows-1252 ("?" for characters outside it), all on one line.
 // Cell texts are escaped (& < > ") so a description holding "<" cannot break the table, and
@@ -76,3 +78,5 @@ private:
 bool WriteSpreadsheetFile(const QString& path, const QString& worksheetName,
                           const QList<SpreadsheetColumn>& columns,
                           const std::function<bool(SpreadsheetWriter&)>& writeRows);
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 #include <array>
 #include <iterator>
 
+namespace tavoredo {
+
 namespace {
 
 // Values of "0".."Z" in the odd positions (1, 3, ..., 15) of a codice fiscale; the seven
@@ -197,3 +199,5 @@ QString PartitaIvaResultMessage(const QString& number, bool valid) {
                           "E' stato rilasciato dall'Ufficio IVA del Comune di ") +
            PartitaIvaOffice(number.mid(7, 3)) + u'.';
 }
+
+} // namespace tavoredo

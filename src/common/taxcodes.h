@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavoredo {
+
 // Messages of the codice fiscale check window.
 inline const QString kCodiceFiscaleLengthWarning = QStringLiteral(
     "Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
@@ -30,3 +32,5 @@ QString PartitaIvaOffice(const QString& officeCode);
 // The result message of the partita IVA check: for a valid number it names the office whose
 // code is characters 8 to 10 of the number (an unknown office leaves the name empty).
 QString PartitaIvaResultMessage(const QString& number, bool valid);
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 namespace {
 
 constexpr std::array<QStringView, 10> kUnits = {u"",       u"uno", u"due",   u"tre",  u"quattro",
@@ -100,3 +102,5 @@ QString NumeroToStringa(qint64 amountTenThousandths) {
         text.prepend(u"- ");
     return text.toUpper();
 }
+
+} // namespace tavoredo

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tavoredo {
+
 // The words of n (0 to 999) in lower case, joined without blanks; empty for 0 and for any n
 // outside 0..999. Vowels are never dropped except in the fixed words ending in "uno", so 28 is
 // "ventiotto" and 108 "centootto", as the receipts have always printed them.
@@ -13,3 +15,5 @@ QString IntToStrFinoA999(int n);
 // and "- " in front of a negative amount. 12,50 euro (125000) gives
 // "DODICI E CINQUANTA CENTESIMI".
 QString NumeroToStringa(qint64 amountTenThousandths);
+
+} // namespace tavoredo

@@ -26,6 +26,8 @@
 
 #include <optional>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 using namespace f24card;
 
@@ -95,7 +97,7 @@ PictureButton* Picture(const char* name, const char* file, QSize size, QWidget* 
 
 } // namespace
 
-TfrmModello_F24_Elide::TfrmModello_F24_Elide(const AppContext& context, QWidget* parent)
+F24Card::F24Card(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
     SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
@@ -108,7 +110,7 @@ TfrmModello_F24_Elide::TfrmModello_F24_Elide(const AppContext& context, QWidget*
     cmdCalcola_->setObjectName(u"cmdCalcola"_s);
     cmdCalcola_->setCursor(Qt::PointingHandCursor);
     cmdCalcola_->setAttribute(Qt::WA_NoMousePropagation);
-    connect(cmdCalcola_, &QPushButton::clicked, this, &TfrmModello_F24_Elide::cmdCalcolaClick);
+    connect(cmdCalcola_, &QPushButton::clicked, this, &F24Card::cmdCalcolaClick);
     PressOnEnter(cmdCalcola_); // reached with Tab, it takes Enter as the boxes do
 
     build();
@@ -118,12 +120,12 @@ TfrmModello_F24_Elide::TfrmModello_F24_Elide(const AppContext& context, QWidget*
     QWidget::setTabOrder(cmdCalcola_, box(u"txtTotale"));
 }
 
-TfrmModello_F24_Elide::~TfrmModello_F24_Elide() = default;
+F24Card::~F24Card() = default;
 
 // The screen looks like the paper form: the heading with the form's logo, then the taxpayer and
 // the payment lines in their light-blue areas. The spacing is kept tight so the whole form,
 // Calcola and the final balance included, fits 1366 x 768 at 125 % without scrolling.
-QWidget* TfrmModello_F24_Elide::buildForm() {
+QWidget* F24Card::buildForm() {
     auto* page = new QWidget(this);
     page->setObjectName(u"panPagina"_s);
     auto* sheet = new QFrame(page);
@@ -233,29 +235,29 @@ QWidget* TfrmModello_F24_Elide::buildForm() {
 
 // --- behaviour ---------------------------------------------------------------------------------
 
-void TfrmModello_F24_Elide::subNuovoRecord() {
+void F24Card::subNuovoRecord() {
     clearCard();
     box(u"txtDelegato")->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmModello_F24_Elide::loadRecord(const F24Record& record, qint64 position) {
+void F24Card::loadRecord(const F24Record& record, qint64 position) {
     CardScreen::loadRecord(record.image(), position);
 }
 
-void TfrmModello_F24_Elide::onNewRecord() {
+void F24Card::onNewRecord() {
     subNuovoRecord();
     impDataClick();
 }
 
-void TfrmModello_F24_Elide::impDataClick() {
+void F24Card::impDataClick() {
     box(u"txtData")->setText(Clock::today().toString(u"dd/MM/yyyy"_s));
 }
 
-void TfrmModello_F24_Elide::amountEdited(QLineEdit*) {
+void F24Card::amountEdited(QLineEdit*) {
     box(u"txtTotale")->clear();
 }
 
-void TfrmModello_F24_Elide::cmdCalcolaClick() {
+void F24Card::cmdCalcolaClick() {
     const auto read = [this](QStringView name) -> std::optional<double> {
         const QString text = box(name)->text();
         if (TrimControl(text).isEmpty())
@@ -274,11 +276,11 @@ void TfrmModello_F24_Elide::cmdCalcolaClick() {
     total->setText(NormalizeAmountText(sum, true));
 }
 
-void TfrmModello_F24_Elide::beforeSave() {
+void F24Card::beforeSave() {
     cmdCalcolaClick();
 }
 
-bool TfrmModello_F24_Elide::checkBeforeSave() {
+bool F24Card::checkBeforeSave() {
     const auto refuse = [this](const QString& message, QStringView focus) {
         ShowWarning(this, message);
         box(focus)->setFocus(Qt::OtherFocusReason);
@@ -297,7 +299,7 @@ bool TfrmModello_F24_Elide::checkBeforeSave() {
     return true;
 }
 
-void TfrmModello_F24_Elide::commandClicked(QStringView name) {
+void F24Card::commandClicked(QStringView name) {
     if (name == u"cmdTrova")
         OpenF24Search(this, context());
     else if (name == u"cmdAnteprima")
@@ -316,7 +318,7 @@ void TfrmModello_F24_Elide::commandClicked(QStringView name) {
 
 // The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,
 // and the lease's registration tax the first payment line.
-void TfrmModello_F24_Elide::cmdImportaClick() {
+void F24Card::cmdImportaClick() {
     const std::optional<PropertyRecord> picked = pickProperty(u"f24"_s);
     if (!picked)
         return;
@@ -335,7 +337,7 @@ void TfrmModello_F24_Elide::cmdImportaClick() {
         box(u"txtImporto01")->setText(*amount);
 }
 
-void TfrmModello_F24_Elide::fieldButtonClicked(QStringView name) {
+void F24Card::fieldButtonClicked(QStringView name) {
     if (name == u"btnCodFiscCont")
         OpenTaxCodeCheck(this, box(u"txtCodFiscCont")->text());
     else if (name == u"btnCodFiscCoob")
@@ -348,8 +350,10 @@ void TfrmModello_F24_Elide::fieldButtonClicked(QStringView name) {
         impDataClick();
 }
 
-void TfrmModello_F24_Elide::openTaxCodeTable(const QString& tag) {
-    TfrmCodici_Tributo window(this);
+void F24Card::openTaxCodeTable(const QString& tag) {
+    TaxCodeTable window(this);
     window.setCallerTag(tag);
     window.exec();
 }
+
+} // namespace tavoredo

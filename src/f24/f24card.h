@@ -2,16 +2,20 @@
 
 #include "platform/cardscreen.h"
 
+class QPushButton;
+
+namespace tavoredo {
+
 class F24Record;
 
 // The F24 ELIDE card: one payment form at a time, new or stored in F24_ELIDE.pro. The child
 // windows opened from it (search, property import, tax-code table, prints) read and write its
 // 27 text boxes, named after their record fields, and its position label lblPosizione.
-class TfrmModello_F24_Elide : public CardScreen {
+class F24Card : public CardScreen {
     Q_OBJECT
 public:
-    explicit TfrmModello_F24_Elide(const AppContext& context, QWidget* parent = nullptr);
-    ~TfrmModello_F24_Elide() override;
+    explicit F24Card(const AppContext& context, QWidget* parent = nullptr);
+    ~F24Card() override;
 
     // Empties the 27 boxes and the position and puts the focus on txtDelegato.
     void subNuovoRecord();
@@ -39,5 +43,7 @@ private:
     void impDataClick();
     void openTaxCodeTable(const QString& tag);
 
-    class QPushButton* cmdCalcola_ = nullptr;
+    QPushButton* cmdCalcola_ = nullptr;
 };
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace tavoredo {
+
 // The tables of the F24 ELIDE card: its 27 boxes (one per record field, in tab order), its
 // commands and the buttons beside its boxes. The card engine builds the screen from them.
 namespace f24card {
@@ -96,3 +98,5 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
 static_assert(kFields.size() == kF24Fields.size());
 static_assert(card::TablesConsistent(kFields, kF24Fields, kButtons));
 } // namespace f24card
+
+} // namespace tavoredo

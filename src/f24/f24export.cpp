@@ -14,9 +14,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
-TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
+F24ExportWindow::F24ExportWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName(u"TfrmExpF24"_s);
     setWindowTitle(u" Esporta archivio versamenti in Microsoft Excel"_s);
@@ -65,7 +67,7 @@ TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
         top->addWidget(button, 0, Qt::AlignVCenter);
         buttons.append(button);
     }
-    connect(buttons[0], &PictureButton::clicked, this, &TfrmExpF24::cmdEsportaClick);
+    connect(buttons[0], &PictureButton::clicked, this, &F24ExportWindow::cmdEsportaClick);
     connect(buttons[1], &PictureButton::clicked, this,
             [this] { ShowHelp(this, context_, HelpTopic::F24Export); });
     connect(buttons[2], &PictureButton::clicked, this, &QDialog::reject);
@@ -99,16 +101,16 @@ TfrmExpF24::TfrmExpF24(const AppContext& context, QWidget* parent)
     }
 }
 
-TfrmExpF24::~TfrmExpF24() = default;
+F24ExportWindow::~F24ExportWindow() = default;
 
-bool TfrmExpF24::eventFilter(QObject* watched, QEvent* event) {
+bool F24ExportWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove &&
         (watched == this || watched == grdRecords_->viewport()))
         panInfo_->clear();
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmExpF24::showEvent(QShowEvent* event) {
+void F24ExportWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // An archive that cannot be read is said at once: an empty grid would pass for an empty
     // archive, and Esporta would replace an earlier file with one of titles only.
@@ -116,7 +118,7 @@ void TfrmExpF24::showEvent(QShowEvent* event) {
         ShowMessage(this, kArchiveAccessMessage);
 }
 
-void TfrmExpF24::cmdEsportaClick() {
+void F24ExportWindow::cmdEsportaClick() {
     if (!model_->loaded()) {
         ShowMessage(this, kArchiveAccessMessage);
         return;
@@ -131,6 +133,8 @@ void TfrmExpF24::cmdEsportaClick() {
 }
 
 void OpenF24Export(QWidget* parent, const AppContext& context) {
-    TfrmExpF24 window(context, parent);
+    F24ExportWindow window(context, parent);
     window.exec();
 }
+
+} // namespace tavoredo

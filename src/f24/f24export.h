@@ -4,17 +4,20 @@
 
 #include <QDialog>
 
-struct AppContext;
 class QLabel;
 class QTableView;
 
+namespace tavoredo {
+
+struct AppContext;
+
 // The F24 ELIDE export window: the archive in the grid grdRecords, and its export to
 // Versamenti.xls in the program folder.
-class TfrmExpF24 : public QDialog {
+class F24ExportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExpF24(const AppContext& context, QWidget* parent = nullptr);
-    ~TfrmExpF24() override;
+    explicit F24ExportWindow(const AppContext& context, QWidget* parent = nullptr);
+    ~F24ExportWindow() override;
 
     F24ExportModel* model() const { return model_; }
 
@@ -33,3 +36,5 @@ private:
 
 // Opens a fresh export window over parent, modally.
 void OpenF24Export(QWidget* parent, const AppContext& context);
+
+} // namespace tavoredo

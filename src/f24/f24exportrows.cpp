@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 namespace {
 struct FieldSlot {
     int offset = -1;
@@ -90,3 +92,5 @@ bool WriteF24ArchiveRows(RecordFile& archive, SpreadsheetWriter& writer) {
     });
     return writer.ok();
 }
+
+} // namespace tavoredo

@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 class PackedRows;
 class RecordFile;
 
@@ -156,3 +158,5 @@ public:
 // Streams every record of the archive into the file's data rows, one block of records at a
 // time. False when the device failed; an archive failure throws ArchiveAccessError.
 bool WriteF24ArchiveRows(RecordFile& archive, SpreadsheetWriter& writer);
+
+} // namespace tavoredo

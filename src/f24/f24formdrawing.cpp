@@ -15,6 +15,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tavoredo {
+
 // All geometry below is in points (1/72 in) from the top-left corner of the model's A4 page,
 // as measured on the official model; the painter is scaled to points once.
 
@@ -680,3 +682,5 @@ QList<F24FormCell> F24FormCells(bool pdfPage) {
         {QStringLiteral("txtCentTot_02"), PtToPx(568.11, kTotaleTop, 575.88, kTotaleBottom)});
     return cells;
 }
+
+} // namespace tavoredo

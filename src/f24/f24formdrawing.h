@@ -7,6 +7,8 @@
 
 class QPainter;
 
+namespace tavoredo {
+
 // The Mod. F24 Versamenti con elementi identificativi (F24 ELIDE), redrawn as vector art from
 // the geometry of the official model, for the background of the printed pages.
 
@@ -32,3 +34,5 @@ QList<F24FormCell> F24FormCells(bool pdfPage = false);
 // the memos print inside the boxes: one offset for the three copies, one for the PDF page (the
 // page drawn without a copy line).
 QPointF F24FormOffset(bool pdfPage);
+
+} // namespace tavoredo

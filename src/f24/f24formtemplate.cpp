@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+namespace tavoredo {
+
 namespace {
 
 enum class Fill {
@@ -621,3 +623,5 @@ void FillF24Report(Report& report, const F24CardTexts& card, bool pdf) {
             report.memo(it.key() + suffix).setText(it.value());
     }
 }
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+namespace tavoredo {
+
 class Report;
 
 // The memos that write the card's data into the printed F24 ELIDE form, and how they are filled.
@@ -44,3 +46,5 @@ Report F24Report(bool pdf);
 
 // Writes the card into every memo of the report made by F24Report(pdf).
 void FillF24Report(Report& report, const F24CardTexts& card, bool pdf);
+
+} // namespace tavoredo

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 namespace {
 
 const QString kPdfTitle = QStringLiteral("Modello F24 ELIDE");
@@ -278,7 +280,7 @@ void F24PrintWindow::hideWait() {
     lblAttendere->hide();
 }
 
-TfrmStampaElide::TfrmStampaElide(const AppContext& context, QWidget* parent)
+F24PaperPrintWindow::F24PaperPrintWindow(const AppContext& context, QWidget* parent)
     : F24PrintWindow(context,
                      {QStringLiteral("Stampa Modello F24 ELIDE"),
                       QStringLiteral("Stampa Modello F24 ELIDE"),
@@ -295,7 +297,7 @@ TfrmStampaElide::TfrmStampaElide(const AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TfrmStampaElide"));
 }
 
-void TfrmStampaElide::run() {
+void F24PaperPrintWindow::run() {
     Report report = F24Report(false);
     FillF24Report(report, card_, false);
     report.prepare();
@@ -304,7 +306,7 @@ void TfrmStampaElide::run() {
         accept(); // a failed print leaves the window open
 }
 
-TfrmAnteprimaF24::TfrmAnteprimaF24(const AppContext& context, QWidget* parent)
+F24PreviewWindow::F24PreviewWindow(const AppContext& context, QWidget* parent)
     : F24PrintWindow(context,
                      {QStringLiteral("Anteprima di stampa"),
                       QStringLiteral("Anteprima di stampa"),
@@ -321,7 +323,7 @@ TfrmAnteprimaF24::TfrmAnteprimaF24(const AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TfrmAnteprimaF24"));
 }
 
-void TfrmAnteprimaF24::run() {
+void F24PreviewWindow::run() {
     Report report = F24Report(false);
     FillF24Report(report, card_, false);
     report.prepare();
@@ -330,7 +332,7 @@ void TfrmAnteprimaF24::run() {
     accept();
 }
 
-TfrmCrea_PDF_F24::TfrmCrea_PDF_F24(const AppContext& context, QWidget* parent)
+F24PdfWindow::F24PdfWindow(const AppContext& context, QWidget* parent)
     : F24PrintWindow(
           context,
           {QStringLiteral("Esporta in PDF"),
@@ -348,7 +350,7 @@ TfrmCrea_PDF_F24::TfrmCrea_PDF_F24(const AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TfrmCrea_PDF_F24"));
 }
 
-void TfrmCrea_PDF_F24::run() {
+void F24PdfWindow::run() {
     const QString path = context_.filePath(QLatin1StringView(kFileName));
     Report report = F24Report(true);
     FillF24Report(report, card_, true);
@@ -376,14 +378,16 @@ void OpenWindow(QWidget* parent, const AppContext& context, const QHash<QString,
 } // namespace
 
 void OpenF24Print(QWidget* parent, const AppContext& context, const QHash<QString, QString>& card) {
-    OpenWindow<TfrmStampaElide>(parent, context, card);
+    OpenWindow<F24PaperPrintWindow>(parent, context, card);
 }
 
 void OpenF24Preview(QWidget* parent, const AppContext& context,
                     const QHash<QString, QString>& card) {
-    OpenWindow<TfrmAnteprimaF24>(parent, context, card);
+    OpenWindow<F24PreviewWindow>(parent, context, card);
 }
 
 void OpenF24Pdf(QWidget* parent, const AppContext& context, const QHash<QString, QString>& card) {
-    OpenWindow<TfrmCrea_PDF_F24>(parent, context, card);
+    OpenWindow<F24PdfWindow>(parent, context, card);
 }
+
+} // namespace tavoredo

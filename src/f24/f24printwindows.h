@@ -11,6 +11,8 @@
 class QLabel;
 class QPushButton;
 
+namespace tavoredo {
+
 // The three small windows of the F24 ELIDE card that print the form, preview it and export it
 // to PDF. Each takes the card's box texts (box name -> text) as they are when it is opened.
 class F24PrintWindow : public QDialog {
@@ -44,28 +46,28 @@ private:
     void btnStampaClick();
 };
 
-class TfrmStampaElide : public F24PrintWindow {
+class F24PaperPrintWindow : public F24PrintWindow {
     Q_OBJECT
 public:
-    explicit TfrmStampaElide(const AppContext& context, QWidget* parent = nullptr);
+    explicit F24PaperPrintWindow(const AppContext& context, QWidget* parent = nullptr);
 
 protected:
     void run() override;
 };
 
-class TfrmAnteprimaF24 : public F24PrintWindow {
+class F24PreviewWindow : public F24PrintWindow {
     Q_OBJECT
 public:
-    explicit TfrmAnteprimaF24(const AppContext& context, QWidget* parent = nullptr);
+    explicit F24PreviewWindow(const AppContext& context, QWidget* parent = nullptr);
 
 protected:
     void run() override;
 };
 
-class TfrmCrea_PDF_F24 : public F24PrintWindow {
+class F24PdfWindow : public F24PrintWindow {
     Q_OBJECT
 public:
-    explicit TfrmCrea_PDF_F24(const AppContext& context, QWidget* parent = nullptr);
+    explicit F24PdfWindow(const AppContext& context, QWidget* parent = nullptr);
 
     static constexpr const char* kFileName = "Modello_F24_ELIDE.pdf";
 
@@ -78,3 +80,5 @@ void OpenF24Print(QWidget* parent, const AppContext& context, const QHash<QStrin
 void OpenF24Preview(QWidget* parent, const AppContext& context,
                     const QHash<QString, QString>& card);
 void OpenF24Pdf(QWidget* parent, const AppContext& context, const QHash<QString, QString>& card);
+
+} // namespace tavoredo

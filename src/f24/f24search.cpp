@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,10 +25,10 @@ SearchDescription Description(const AppContext& context) {
 }
 } // namespace
 
-TfrmTrovaF24::TfrmTrovaF24(QWidget* card, const AppContext& context, QWidget* parent)
+F24SearchWindow::F24SearchWindow(QWidget* card, const AppContext& context, QWidget* parent)
     : ArchiveSearchWindow(Description(context), parent), card_(card) {}
 
-void TfrmTrovaF24::picked(QByteArrayView image, qint64 position) {
+void F24SearchWindow::picked(QByteArrayView image, qint64 position) {
     if (!card_)
         return;
     // Only the card's own controls: this window, a child of the card, has boxes of the same
@@ -50,8 +52,10 @@ void TfrmTrovaF24::picked(QByteArrayView image, qint64 position) {
     }
 }
 
-void OpenF24Search(TfrmModello_F24_Elide* card, const AppContext& context) {
-    TfrmTrovaF24 window(card, context, card);
+void OpenF24Search(F24Card* card, const AppContext& context) {
+    F24SearchWindow window(card, context, card);
     window.setCallerTag(u"f24"_s);
     window.exec();
 }
+
+} // namespace tavoredo

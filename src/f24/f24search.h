@@ -3,16 +3,18 @@
 #include "f24/f24searchrows.h"
 #include "platform/archivesearch.h"
 
+namespace tavoredo {
+
 struct AppContext;
-class TfrmModello_F24_Elide;
+class F24Card;
 
 // The F24 ELIDE search window: a double click (or Enter) on a line loads the card into the F24
 // ELIDE card, which the window writes into by box name.
-class TfrmTrovaF24 : public ArchiveSearchWindow {
+class F24SearchWindow : public ArchiveSearchWindow {
     Q_OBJECT
 public:
     // card: the window holding the 27 boxes and lblPosizione that a pick fills.
-    TfrmTrovaF24(QWidget* card, const AppContext& context, QWidget* parent = nullptr);
+    F24SearchWindow(QWidget* card, const AppContext& context, QWidget* parent = nullptr);
 
 protected:
     void picked(QByteArrayView image, qint64 position) override;
@@ -22,4 +24,6 @@ private:
 };
 
 // Opens a fresh search window over the card with the caller tag "f24", modally.
-void OpenF24Search(TfrmModello_F24_Elide* card, const AppContext& context);
+void OpenF24Search(F24Card* card, const AppContext& context);
+
+} // namespace tavoredo

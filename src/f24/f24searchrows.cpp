@@ -3,6 +3,8 @@
 #include "common/fixedwidthrow.h"
 #include "storage/f24record.h"
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 ArchiveSource F24Archive(const QString& programFolder) {
@@ -31,3 +33,5 @@ const FixedWidthRow& F24ResultRow() {
 QString F24ResultLine(QByteArrayView image) {
     return F24ResultRow().rowText(image);
 }
+
+} // namespace tavoredo

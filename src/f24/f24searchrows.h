@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 class FixedWidthRow;
 
 // In tab order; Enter moves to the next one and from the last back to the first.
@@ -33,3 +35,5 @@ ArchiveSource F24Archive(const QString& programFolder);
 // columns.
 const FixedWidthRow& F24ResultRow();
 QString F24ResultLine(QByteArrayView image);
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 QStringList TaxCodeRows() {
@@ -30,7 +32,7 @@ QStringList TaxCodeRows() {
     };
 }
 
-TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card)
+TaxCodeTable::TaxCodeTable(F24Card* card)
     : CodeTableWindow({u"TfrmCodici_Tributo"_s, QLatin1StringView(kTitle), u"codici_tributo.svg"_s,
                        QLatin1StringView(kTitle), TaxCodeRows(), 15, true, true, QString(),
                        [card](const QString& tag, const QString& row) {
@@ -43,3 +45,5 @@ TfrmCodici_Tributo::TfrmCodici_Tributo(TfrmModello_F24_Elide* card)
                                target->setText(row.left(4));
                        }},
                       card) {}
+
+} // namespace tavoredo

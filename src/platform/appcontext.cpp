@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QLocale>
 
+namespace tavoredo {
+
 InstallationSettings InstallationSettings::load(const QString& programFolder) {
     InstallationSettings settings;
     try {
@@ -30,3 +32,5 @@ void SetTextConventions() {
     // always formatted with an explicit "dd/MM/yyyy".
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
+
+} // namespace tavoredo

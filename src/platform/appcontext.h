@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace tavoredo {
+
 // A record picked in a search window: its image and its position in the archive (index + 1).
 struct PickedRecord {
     QByteArray image;
@@ -46,3 +48,5 @@ struct AppContext {
 // through IsDate, ParseAmount and FormatNumber and explicit "dd/MM/yyyy" formats, since the
 // Italian locale's short date format is "dd/MM/yy".
 void SetTextConventions();
+
+} // namespace tavoredo

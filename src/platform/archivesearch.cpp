@@ -26,6 +26,8 @@
 
 #include <new>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -318,3 +320,5 @@ void ArchiveSearchWindow::done(int result) {
     lblAttendere_->hide();
     QDialog::done(result);
 }
+
+} // namespace tavoredo

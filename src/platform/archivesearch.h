@@ -10,13 +10,16 @@
 
 #include <span>
 
-class ArchiveHitsModel;
-class FixedWidthRow;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+
+namespace tavoredo {
+
+class ArchiveHitsModel;
+class FixedWidthRow;
 class RecordLayout;
 
 // What a search window searches and how it shows what it finds.
@@ -76,3 +79,5 @@ private:
     ArchiveHitsModel* hits_ = nullptr;
     QLabel* lblTrovate_ = nullptr;
 };
+
+} // namespace tavoredo

@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <new>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -860,3 +862,5 @@ void CardScreen::onShown() {
     if (QWidget* first = saveFocusTarget())
         first->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace tavoredo

@@ -20,6 +20,9 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace tavoredo {
+
 class RecordFile;
 class RecordLayout;
 
@@ -182,3 +185,5 @@ private:
 inline QString FieldName(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+namespace tavoredo {
+
 // The tables a card screen is described by. A card lists its fields, its commands and the small
 // buttons beside its fields; CardScreen builds the form and its behaviour from them.
 namespace card {
@@ -115,3 +117,5 @@ constexpr bool TablesConsistent(std::span<const Field> fields, std::span<const R
 }
 
 } // namespace card
+
+} // namespace tavoredo

@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -163,3 +165,5 @@ void CodeTableWindow::lstRecordsDblClick() {
         description_.picked(TrimControl(lblMemory_->text()), item->text());
     accept();
 }
+
+} // namespace tavoredo

@@ -11,6 +11,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace tavoredo {
+
 // What a table of fixed codes shows and what a pick does.
 struct CodeTableDescription {
     QString objectName;
@@ -55,3 +57,5 @@ private:
     QListWidget* lstRecords_ = nullptr;
     QString lastSearch_;
 };
+
+} // namespace tavoredo

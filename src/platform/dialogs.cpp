@@ -15,6 +15,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+namespace tavoredo {
+
 namespace {
 QString g_programFolder;
 
@@ -229,3 +231,5 @@ bool AskQuestion(QWidget* parent, const QString& text) {
 void ShowMessage(QWidget* parent, const QString& text) {
     Dialogs::provider().message(parent, MessageKind::Plain, text);
 }
+
+} // namespace tavoredo

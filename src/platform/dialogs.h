@@ -8,6 +8,8 @@
 class QPrinter;
 class QWidget;
 
+namespace tavoredo {
+
 // Every message window, input window, file dialog and print dialog of the program goes
 // through this seam, so tests can answer them in advance and read what was shown.
 enum class MessageKind {
@@ -56,3 +58,5 @@ bool ShowError(QWidget* parent, const QString& text);
 bool ShowInformation(QWidget* parent, const QString& text);
 bool AskQuestion(QWidget* parent, const QString& text);
 void ShowMessage(QWidget* parent, const QString& text);
+
+} // namespace tavoredo

@@ -11,6 +11,8 @@
 
 #include <new>
 
+namespace tavoredo {
+
 namespace {
 // The wait cursor while the file is written, restored on every path.
 class WaitCursor {
@@ -51,3 +53,5 @@ ExportOutcome RunSpreadsheetExport(QWidget* parent, const AppContext& context,
         TMisc::Open(path);
     return ExportOutcome::Written;
 }
+
+} // namespace tavoredo

@@ -8,8 +8,11 @@
 
 #include <functional>
 
-struct AppContext;
 class QWidget;
+
+namespace tavoredo {
+
+struct AppContext;
 
 inline const QString kExportAskMessage = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di "
@@ -39,3 +42,5 @@ enum class ExportOutcome { Declined, Written, Failed };
 // message instead.
 ExportOutcome RunSpreadsheetExport(QWidget* parent, const AppContext& context,
                                    const SpreadsheetExport& job);
+
+} // namespace tavoredo

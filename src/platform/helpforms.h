@@ -8,10 +8,13 @@
 
 #include <QDialog>
 
-class LinkLabel;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace tavoredo {
+
+class LinkLabel;
 class HelpPicture;
 
 // The start-screen topic names the initial password of the installation; without settings it
@@ -23,10 +26,10 @@ QStringList HelpParagraphs(HelpTopic topic, const InstallationSettings& settings
 QString WebAddressText(const QString& address);
 
 // Help window: a topic title and its text, and the link to the whole guide as PDF.
-class TfrmGuida : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmGuida(const AppContext& context, QWidget* parent = nullptr);
+    explicit HelpWindow(const AppContext& context, QWidget* parent = nullptr);
 
     void setTopic(const QString& title, const QString& text);
     void setTopic(HelpTopic topic);
@@ -48,10 +51,10 @@ private:
 };
 
 // Information window: the publisher's contact mail address as a mail link.
-class TfrmInfo : public QDialog {
+class InfoWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmInfo(const AppContext& context, QWidget* parent = nullptr);
+    explicit InfoWindow(const AppContext& context, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,10 +70,10 @@ private:
 };
 
 // Splash window: the publisher's picture and web site.
-class TfrmSplash : public QDialog {
+class SplashWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSplash(const AppContext& context, QWidget* parent = nullptr);
+    explicit SplashWindow(const AppContext& context, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,3 +87,5 @@ private:
     LinkLabel* lnkWeb = nullptr;
     QPushButton* btnChiudi = nullptr;
 };
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -304,3 +306,5 @@ QString HelpText(HelpTopic topic, const InstallationSettings& settings) {
 QString HelpText(HelpTopic topic) {
     return HelpText(topic, InstallationSettings{});
 }
+
+} // namespace tavoredo

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -277,7 +279,7 @@ QString WebAddressText(const QString& address) {
 
 // Help window
 
-TfrmGuida::TfrmGuida(const AppContext& context, QWidget* parent)
+HelpWindow::HelpWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent, kWindowFlags), m_programFolder(context.programFolder),
       m_settings(context.settings) {
     setObjectName(u"TfrmGuida"_s);
@@ -323,7 +325,7 @@ TfrmGuida::TfrmGuida(const AppContext& context, QWidget* parent)
     lnkWeb->setObjectName(u"lnkWeb"_s);
     lnkWeb->addBuddy(imgPDF);
     imgPDF->setToolTip(lnkWeb->text());
-    connect(lnkWeb, &LinkLabel::activated, this, &TfrmGuida::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::activated, this, &HelpWindow::lnkWebClick);
 
     btnChiudi = makeCloseButton(this);
 
@@ -345,18 +347,18 @@ TfrmGuida::TfrmGuida(const AppContext& context, QWidget* parent)
     btnChiudi->setFocus();
 }
 
-void TfrmGuida::setTopic(const QString& title, const QString& text) {
+void HelpWindow::setTopic(const QString& title, const QString& text) {
     lblTitolo->setText(title);
     txtGuida->setPlainText(text);
     txtGuida->moveCursor(QTextCursor::Start);
     txtGuida->verticalScrollBar()->setValue(0);
 }
 
-void TfrmGuida::setTopic(HelpTopic topic) {
+void HelpWindow::setTopic(HelpTopic topic) {
     setTopic(HelpTitle(topic), HelpText(topic, m_settings));
 }
 
-void TfrmGuida::showEvent(QShowEvent* event) {
+void HelpWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Every opening starts at the first line of the topic.
     txtGuida->moveCursor(QTextCursor::Start);
@@ -365,13 +367,13 @@ void TfrmGuida::showEvent(QShowEvent* event) {
         centreOnScreen(this);
 }
 
-void TfrmGuida::lnkWebClick() {
+void HelpWindow::lnkWebClick() {
     TMisc::Open(QDir(m_programFolder).filePath(u"Guida.pdf"_s));
 }
 
 // Information window
 
-TfrmInfo::TfrmInfo(const AppContext& context, QWidget* parent)
+InfoWindow::InfoWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent, kWindowFlags), m_mail(context.settings.mail.trimmed()) {
     setObjectName(u"TfrmInfo"_s);
     setWindowTitle(u" Informazioni su Tavoredo 5.0"_s);
@@ -394,7 +396,7 @@ TfrmInfo::TfrmInfo(const AppContext& context, QWidget* parent)
     lnkWeb->setObjectName(u"lnkWeb"_s);
     lnkWeb->addBuddy(imgEmail);
     imgEmail->setToolTip(m_mail);
-    connect(lnkWeb, &LinkLabel::activated, this, &TfrmInfo::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::activated, this, &InfoWindow::lnkWebClick);
 
     btnChiudi = makeCloseButton(this);
 
@@ -425,20 +427,20 @@ TfrmInfo::TfrmInfo(const AppContext& context, QWidget* parent)
     btnChiudi->setFocus();
 }
 
-void TfrmInfo::showEvent(QShowEvent* event) {
+void InfoWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         centreOnScreen(this);
 }
 
-void TfrmInfo::lnkWebClick() {
+void InfoWindow::lnkWebClick() {
     if (!m_mail.isEmpty())
         TMisc::Open(PublisherMailLink(m_mail));
 }
 
 // Splash window
 
-TfrmSplash::TfrmSplash(const AppContext& context, QWidget* parent)
+SplashWindow::SplashWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent, kWindowFlags), m_webSite(context.settings.webSite.trimmed()) {
     setObjectName(u"TfrmSplash"_s);
     setWindowTitle(u"Tavoredo 5.0 - "_s + context.settings.notice.trimmed());
@@ -453,7 +455,7 @@ TfrmSplash::TfrmSplash(const AppContext& context, QWidget* parent)
     lnkWeb->setObjectName(u"lnkWeb"_s);
     lnkWeb->addBuddy(imgWeb);
     imgWeb->setToolTip(m_webSite);
-    connect(lnkWeb, &LinkLabel::activated, this, &TfrmSplash::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::activated, this, &SplashWindow::lnkWebClick);
 
     btnChiudi = makeCloseButton(this);
 
@@ -469,7 +471,7 @@ TfrmSplash::TfrmSplash(const AppContext& context, QWidget* parent)
     btnChiudi->setFocus();
 }
 
-void TfrmSplash::showEvent(QShowEvent* event) {
+void SplashWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -480,7 +482,7 @@ void TfrmSplash::showEvent(QShowEvent* event) {
         centreOnScreen(this);
 }
 
-void TfrmSplash::lnkWebClick() {
+void SplashWindow::lnkWebClick() {
     if (!m_webSite.isEmpty())
         TMisc::Open(m_webSite);
 }
@@ -488,17 +490,19 @@ void TfrmSplash::lnkWebClick() {
 // Show functions
 
 void ShowHelp(QWidget* parent, const AppContext& context, HelpTopic topic) {
-    TfrmGuida window(context, parent);
+    HelpWindow window(context, parent);
     window.setTopic(topic);
     window.exec();
 }
 
 void ShowInfo(QWidget* parent, const AppContext& context) {
-    TfrmInfo window(context, parent);
+    InfoWindow window(context, parent);
     window.exec();
 }
 
 void ShowSplash(QWidget* parent, const AppContext& context) {
-    TfrmSplash window(context, parent);
+    SplashWindow window(context, parent);
     window.exec();
 }
+
+} // namespace tavoredo

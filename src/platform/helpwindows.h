@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace tavoredo {
+
 // The help topics of the screens.
 enum class HelpTopic {
     StartScreen,    // "Uno sguardo a Tavoredo 5.0"
@@ -24,10 +26,12 @@ QString HelpTitle(HelpTopic topic);
 QString HelpText(HelpTopic topic);
 
 // Each opens a fresh modal window over parent and destroys it when it closes.
-void ShowHelp(QWidget* parent, const AppContext& context, HelpTopic topic); // TfrmGuida
-void ShowInfo(QWidget* parent, const AppContext& context);                  // TfrmInfo
-void ShowSplash(QWidget* parent, const AppContext& context);                // TfrmSplash
+void ShowHelp(QWidget* parent, const AppContext& context, HelpTopic topic); // HelpWindow
+void ShowInfo(QWidget* parent, const AppContext& context);                  // InfoWindow
+void ShowSplash(QWidget* parent, const AppContext& context);                // SplashWindow
 
 // The mail link of the information window: mailto:, the address, the subject and the body
 // percent-encoded.
 QString PublisherMailLink(const QString& address);
+
+} // namespace tavoredo

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
+namespace tavoredo {
+
 namespace {
 constexpr int kMargin = 2; // the frame's width, drawn just outside the box
 }
@@ -50,3 +52,5 @@ void HighlightFrame::follow() {
 HighlightFrame* AttachHighlightFrame(QLineEdit* box, const QString& objectName) {
     return new HighlightFrame(box, objectName);
 }
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 class QLineEdit;
 class QWidget;
 
+namespace tavoredo {
+
 // The yellow frame drawn around a text box while the box has the focus. It is a sibling of the
 // box, kept out of any layout, follows the box's geometry and lets the mouse through.
 class HighlightFrame : public QFrame {
@@ -24,3 +26,5 @@ private:
 
 // Attaches a highlight frame named objectName (for instance "effPassword") to the box.
 HighlightFrame* AttachHighlightFrame(QLineEdit* box, const QString& objectName);
+
+} // namespace tavoredo

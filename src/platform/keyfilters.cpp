@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 namespace {
 class DigitFilter final : public QObject {
 public:
@@ -129,3 +131,5 @@ void TidyUpperCase(QLineEdit* box) {
     box->setText(tidy);
     box->setCursorPosition(int(cursor));
 }
+
+} // namespace tavoredo

@@ -8,6 +8,8 @@ class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
+namespace tavoredo {
+
 // Lets only digits through (and the comma when allowComma, the minus sign when allowMinus): every
 // other key that would type a visible character is dropped. Editing keys, shortcuts and control
 // characters pass.
@@ -35,3 +37,5 @@ void PressOnEnter(QAbstractButton* button);
 // Replaces the box's text by itself trimmed and upper-cased (the letters a to z only); the
 // cursor stays by the character it was next to. Code boxes run it after every key.
 void TidyUpperCase(QLineEdit* box);
+
+} // namespace tavoredo

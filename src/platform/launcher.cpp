@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace tavoredo {
+
 namespace {
 std::function<void(const QString&)>& opener() {
     static std::function<void(const QString&)> function;
@@ -31,3 +33,5 @@ void TMisc::Open(const QString& target) {
 void TMisc::setOpener(std::function<void(const QString&)> function) {
     opener() = std::move(function);
 }
+
+} // namespace tavoredo

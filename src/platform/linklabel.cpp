@@ -5,6 +5,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+namespace tavoredo {
+
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     QFont linkFont(QStringLiteral("Tahoma"));
     linkFont.setPointSize(14);
@@ -132,3 +134,5 @@ bool LinkLabel::eventFilter(QObject* watched, QEvent* event) {
     }
     return QLabel::eventFilter(watched, event);
 }
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+namespace tavoredo {
+
 // An underlined text that acts like a web link: dark blue at rest, orange while the mouse
 // button is held on it, back to dark blue on release; a click (press and release on it)
 // emits activated(). A small picture beside it can be paired with addBuddy() and then
@@ -44,3 +46,5 @@ private:
     bool m_pressed = false;
     QList<QPointer<QWidget>> m_buddies;
 };
+
+} // namespace tavoredo

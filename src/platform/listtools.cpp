@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+namespace tavoredo {
+
 namespace {
 
 const QColor kSlateGrey(0x70, 0x80, 0x90);
@@ -151,3 +153,5 @@ QStringList ListRows(const QAbstractItemModel& model) {
 void PrintList(QWidget* parent, const QString& title, const QAbstractItemModel& rows) {
     PrintList(parent, title, ListRows(rows));
 }
+
+} // namespace tavoredo

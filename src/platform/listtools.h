@@ -12,6 +12,8 @@ class QAbstractItemView;
 class QListWidget;
 class QWidget;
 
+namespace tavoredo {
+
 // The two tools beside every result list: "Trova" and "Stampa".
 
 // Runs the list search over the view's rows (column 0 of its model): selects the row found and
@@ -37,3 +39,5 @@ void PrintList(QWidget* parent, const QString& title, const QStringList& rows);
 // only when shown builds them all here.
 void PrintList(QWidget* parent, const QString& title, const QAbstractItemModel& rows);
 QStringList ListRows(const QAbstractItemModel& model);
+
+} // namespace tavoredo

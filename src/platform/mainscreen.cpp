@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 
+namespace tavoredo {
+
 MainScreen::MainScreen(const QString& objectName, const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(objectName);
@@ -21,3 +23,5 @@ void MainScreen::closeEvent(QCloseEvent* event) {
     event->accept();
     Q_EMIT closed();
 }
+
+} // namespace tavoredo

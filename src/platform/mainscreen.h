@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace tavoredo {
+
 // A long-lived screen that opens maximised and can be closed from its title bar. It is shown
 // and hidden, never destroyed before exit; closing it tells the shell where to go next.
 class MainScreen : public QWidget {
@@ -17,3 +19,5 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
+
+} // namespace tavoredo

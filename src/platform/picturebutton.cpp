@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace tavoredo {
+
 PictureButton::PictureButton(const QString& objectName, const QString& svgPath, QWidget* parent)
     : QWidget(parent), renderer_(new QSvgRenderer(svgPath, this)) {
     setObjectName(objectName);
@@ -152,3 +154,5 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
+
+} // namespace tavoredo

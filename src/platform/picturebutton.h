@@ -5,6 +5,8 @@
 
 class QSvgRenderer;
 
+namespace tavoredo {
+
 // A picture that reacts to a click, drawn from an SVG so it stays sharp at any scaling. It keeps
 // the picture's proportions inside its rectangle, shows a hand cursor and lightens under the
 // pointer. An optional caption is drawn on top (for banners whose text is a setting). Tab
@@ -46,3 +48,5 @@ private:
     bool hover_ = false;
     bool pressed_ = false;
 };
+
+} // namespace tavoredo

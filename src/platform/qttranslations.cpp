@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+namespace tavoredo {
+
 bool InstallQtTranslations() {
     auto* app = QCoreApplication::instance();
     if (!app)
@@ -27,3 +29,5 @@ bool InstallQtTranslations() {
     installed = translator;
     return true;
 }
+
+} // namespace tavoredo

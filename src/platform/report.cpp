@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tavoredo {
+
 namespace {
 
 constexpr qreal kEpsilon = 0.001;
@@ -397,3 +399,5 @@ void Report::ensurePrepared() {
     if (!m_prepared)
         prepare();
 }
+
+} // namespace tavoredo

@@ -19,6 +19,8 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
+namespace tavoredo {
+
 // A small report engine: templates of pages holding named objects at fixed positions, filled by
 // name, laid out by prepare() and painted by one renderer onto a printer, the print preview or a
 // PDF file. Positions and sizes are pixels at 96 per inch; page sizes and margins are millimetres.
@@ -208,3 +210,5 @@ private:
     ReportItem m_scratch;
     ReportBand m_scratchBand;
 };
+
+} // namespace tavoredo

@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+namespace tavoredo {
+
 namespace {
 constexpr int kPdfResolution = 300;
 
@@ -122,3 +124,5 @@ bool Report::exportPdf(const QString& path, const QString& title, const QString&
     }
     return true;
 }
+
+} // namespace tavoredo

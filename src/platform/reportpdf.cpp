@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace tavoredo {
+
 namespace {
 
 // A text string as UTF-16BE in hexadecimal, so no character needs escaping.
@@ -147,3 +149,5 @@ bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info) {
     pdf += update;
     return true;
 }
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace tavoredo {
+
 // Qt's PDF writer sets the title but has no document subject. This writes the whole document
 // information dictionary anew as an incremental update appended to the finished file (a new
 // version of the information object, a one-entry cross-reference section and a trailer pointing
@@ -26,3 +28,5 @@ bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info);
 // those entries to U+0020 in place: the maps are uncompressed and the new entry has the old one's
 // length, so no byte moves. Returns how many entries it changed.
 int FixPdfBlanks(QByteArray& pdf);
+
+} // namespace tavoredo

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace tavoredo {
+
 namespace {
 
 // A device at exactly 96 dots per inch, where font pixels and report pixels are the same: text is
@@ -333,3 +335,5 @@ QList<int> ReportRenderer::lineStarts(const ReportMemo& memo, qsizetype limit) {
     }
     return out;
 }
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 
 class QPaintDevice;
 
+namespace tavoredo {
+
 // Paints prepared report pages with QPainter in pixels at 96 per inch, scaled to the device, so
 // the printer, the preview and the PDF file show the same page.
 namespace ReportRenderer {
@@ -43,3 +45,5 @@ LineMetrics lineMetrics(const ReportMemo& memo);
 QList<int> lineStarts(const ReportMemo& memo, qsizetype limit = -1);
 
 } // namespace ReportRenderer
+
+} // namespace tavoredo

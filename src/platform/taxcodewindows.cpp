@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 namespace {
 
 struct CheckWindowControls {
@@ -90,8 +92,8 @@ CheckWindowControls BuildCheckWindow(QDialog* window, const QString& caption, co
 
 } // namespace
 
-struct TfrmCodFisc::Private final : QObject {
-    explicit Private(TfrmCodFisc* owner)
+struct CodiceFiscaleWindow::Private final : QObject {
+    explicit Private(CodiceFiscaleWindow* owner)
         : QObject(owner), window(owner),
           c(BuildCheckWindow(
               owner, QStringLiteral(" Controllo codice fiscale"),
@@ -126,20 +128,20 @@ struct TfrmCodFisc::Private final : QObject {
         window->accept();
     }
 
-    TfrmCodFisc* window;
+    CodiceFiscaleWindow* window;
     CheckWindowControls c;
 };
 
-TfrmCodFisc::TfrmCodFisc(QWidget* parent) : QDialog(parent), d(new Private(this)) {
+CodiceFiscaleWindow::CodiceFiscaleWindow(QWidget* parent) : QDialog(parent), d(new Private(this)) {
     setObjectName(QStringLiteral("TfrmCodFisc"));
 }
 
-void TfrmCodFisc::setCode(const QString& code) {
+void CodiceFiscaleWindow::setCode(const QString& code) {
     d->c.box->setText(code);
 }
 
-struct TfrmPartitaIva::Private final : QObject {
-    explicit Private(TfrmPartitaIva* owner)
+struct PartitaIvaWindow::Private final : QObject {
+    explicit Private(PartitaIvaWindow* owner)
         : QObject(owner), window(owner),
           c(BuildCheckWindow(
               owner, QStringLiteral(" Controllo partita IVA"),
@@ -173,15 +175,15 @@ struct TfrmPartitaIva::Private final : QObject {
         window->accept();
     }
 
-    TfrmPartitaIva* window;
+    PartitaIvaWindow* window;
     CheckWindowControls c;
 };
 
-TfrmPartitaIva::TfrmPartitaIva(QWidget* parent) : QDialog(parent), d(new Private(this)) {
+PartitaIvaWindow::PartitaIvaWindow(QWidget* parent) : QDialog(parent), d(new Private(this)) {
     setObjectName(QStringLiteral("TfrmPartitaIva"));
 }
 
-void TfrmPartitaIva::setNumber(const QString& number) {
+void PartitaIvaWindow::setNumber(const QString& number) {
     d->c.box->setText(number);
 }
 
@@ -192,13 +194,15 @@ void OpenTaxCodeCheck(QWidget* parent, const QString& boxText) {
         OpenPartitaIvaCheck(parent, text);
         return;
     }
-    TfrmCodFisc window(parent);
+    CodiceFiscaleWindow window(parent);
     window.setCode(text);
     window.exec();
 }
 
 void OpenPartitaIvaCheck(QWidget* parent, const QString& boxText) {
-    TfrmPartitaIva window(parent);
+    PartitaIvaWindow window(parent);
     window.setNumber(TrimControl(boxText));
     window.exec();
 }
+
+} // namespace tavoredo

@@ -5,11 +5,13 @@
 
 class QLineEdit;
 
+namespace tavoredo {
+
 // The codice fiscale check window.
-class TfrmCodFisc : public QDialog {
+class CodiceFiscaleWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmCodFisc(QWidget* parent = nullptr);
+    explicit CodiceFiscaleWindow(QWidget* parent = nullptr);
     void setCode(const QString& code); // presets txtCodFisc
 private:
     struct Private;
@@ -17,10 +19,10 @@ private:
 };
 
 // The partita IVA check window.
-class TfrmPartitaIva : public QDialog {
+class PartitaIvaWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPartitaIva(QWidget* parent = nullptr);
+    explicit PartitaIvaWindow(QWidget* parent = nullptr);
     void setNumber(const QString& number); // presets txtPartitaIva
 private:
     struct Private;
@@ -32,3 +34,5 @@ private:
 void OpenTaxCodeCheck(QWidget* parent, const QString& boxText);
 // The partita IVA buttons of the property card.
 void OpenPartitaIvaCheck(QWidget* parent, const QString& boxText);
+
+} // namespace tavoredo

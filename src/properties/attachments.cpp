@@ -14,13 +14,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString kOrdinals[] = {u"1°"_s, u"2°"_s, u"3°"_s};
 } // namespace
 
-TfrmAllegaCartella::TfrmAllegaCartella(TfrmImmobili* card) : QDialog(card), card_(card) {
+AttachmentsWindow::AttachmentsWindow(PropertyCard* card) : QDialog(card), card_(card) {
     setObjectName(u"TfrmAllegaCartella"_s);
     setWindowTitle(u" Allega file"_s);
     setModal(true);
@@ -104,23 +106,23 @@ TfrmAllegaCartella::TfrmAllegaCartella(TfrmImmobili* card) : QDialog(card), card
     buttons->addWidget(applyButton);
     buttons->addWidget(cancel);
     root->addLayout(buttons);
-    connect(applyButton, &QPushButton::clicked, this, &TfrmAllegaCartella::apply);
+    connect(applyButton, &QPushButton::clicked, this, &AttachmentsWindow::apply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     rows_[0].description->setFocus();
 }
 
-void TfrmAllegaCartella::setCallerTag(const QString& tag) {
+void AttachmentsWindow::setCallerTag(const QString& tag) {
     lblMemory_->setText(tag);
 }
 
-void TfrmAllegaCartella::browse(int row) {
+void AttachmentsWindow::browse(int row) {
     const QString chosen = Dialogs::provider().openFileName(
         this, u"Selezionare il file da allegare:"_s, QString(), u"Tutti i file (*.*)"_s);
     if (!chosen.isEmpty())
         rows_[row].file->setText(chosen);
 }
 
-void TfrmAllegaCartella::apply() {
+void AttachmentsWindow::apply() {
     if (lblMemory_->text() != u"immobili")
         return;
     for (int i = 0; i < 3; ++i) {
@@ -130,3 +132,5 @@ void TfrmAllegaCartella::apply() {
     }
     accept();
 }
+
+} // namespace tavoredo

@@ -5,16 +5,19 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TfrmImmobili;
+
+namespace tavoredo {
+
+class PropertyCard;
 
 // The attachment window: up to three files linked to the property card on screen, each a full
 // path and a description, kept in the card's hidden labels lblFile01-03 and lblDesc01-03 until
 // the card is saved. The files themselves are neither copied nor checked.
-class TfrmAllegaCartella : public QDialog {
+class AttachmentsWindow : public QDialog {
     Q_OBJECT
 public:
     // Fills the window from the card's labels.
-    explicit TfrmAllegaCartella(TfrmImmobili* card);
+    explicit AttachmentsWindow(PropertyCard* card);
 
     // Who opened the window; only "immobili" lets "Applica e chiudi" write back.
     void setCallerTag(const QString& tag);
@@ -28,7 +31,9 @@ private:
     void browse(int row);
     void apply();
 
-    TfrmImmobili* card_;
+    PropertyCard* card_;
     QLabel* lblMemory_ = nullptr;
     Row rows_[3];
 };
+
+} // namespace tavoredo

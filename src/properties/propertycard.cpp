@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 using namespace propertycard;
 
@@ -67,16 +69,16 @@ const CardDescription& Description() {
 }
 } // namespace
 
-TfrmImmobili::TfrmImmobili(const AppContext& context, QWidget* parent)
+PropertyCard::PropertyCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
     SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     build();
 }
 
-TfrmImmobili::~TfrmImmobili() = default;
+PropertyCard::~PropertyCard() = default;
 
-QWidget* TfrmImmobili::buildHeader() {
+QWidget* PropertyCard::buildHeader() {
     // The four section buttons: blue to go there, red for the section on screen.
     auto* bar = new QFrame(this);
     bar->setObjectName(u"panSezioni"_s);
@@ -113,7 +115,7 @@ QWidget* TfrmImmobili::buildHeader() {
     return bar;
 }
 
-QWidget* TfrmImmobili::buildForm() {
+QWidget* PropertyCard::buildForm() {
     // The sections on their grids (the engine lets the whole form scroll on a small screen).
     QWidget* form = CardScreen::buildForm();
     // Two texts that sit beside boxes: "rate canone." after the instalments of the deposit, and
@@ -136,7 +138,7 @@ QWidget* TfrmImmobili::buildForm() {
     return form;
 }
 
-void TfrmImmobili::selectSection(int index) {
+void PropertyCard::selectSection(int index) {
     showSection(index);
     for (int i = 0; i < blue_.size(); ++i) {
         blue_[i]->setVisible(i != index);
@@ -144,19 +146,19 @@ void TfrmImmobili::selectSection(int index) {
     }
 }
 
-void TfrmImmobili::onNewRecord() {
+void PropertyCard::onNewRecord() {
     selectSection(0);
     clearCard();
     control(u"txtImmobile")->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmImmobili::onShown() {
+void PropertyCard::onShown() {
     // As New, without moving the focus.
     selectSection(0);
     clearCard();
 }
 
-bool TfrmImmobili::checkBeforeSave() {
+bool PropertyCard::checkBeforeSave() {
     if (!TrimControl(text(u"txtImmobile")).isEmpty())
         return true;
     ShowWarning(this, kDescriptionMissing);
@@ -164,7 +166,7 @@ bool TfrmImmobili::checkBeforeSave() {
     return false;
 }
 
-void TfrmImmobili::commandClicked(QStringView name) {
+void PropertyCard::commandClicked(QStringView name) {
     if (name == u"cmdAllega")
         cmdAllegaClick();
     else if (name == u"cmdGuida")
@@ -183,7 +185,7 @@ void TfrmImmobili::commandClicked(QStringView name) {
         OpenPropertyExport(this, context());
 }
 
-void TfrmImmobili::fieldButtonClicked(QStringView name) {
+void PropertyCard::fieldButtonClicked(QStringView name) {
     const auto boxText = [this](QStringView box) { return text(box); };
     if (name == u"btnCodFiscLoc01")
         OpenTaxCodeCheck(this, boxText(u"txtCodFiscLoc01"));
@@ -201,8 +203,10 @@ void TfrmImmobili::fieldButtonClicked(QStringView name) {
         TMisc::Open(u"mailto:"_s + TrimControl(boxText(u"txtEmailCon01")));
 }
 
-void TfrmImmobili::cmdAllegaClick() {
-    TfrmAllegaCartella window(this);
+void PropertyCard::cmdAllegaClick() {
+    AttachmentsWindow window(this);
     window.setCallerTag(u"immobili"_s);
     window.exec();
 }
+
+} // namespace tavoredo

@@ -4,14 +4,16 @@
 
 class QToolButton;
 
+namespace tavoredo {
+
 // The property card: one card of Immobili.pro at a time, in four sections (the property, the
 // landlord, the tenant and the contract) shown one at a time. The property search and the
 // attachment window write into its controls, named after the record's fields.
-class TfrmImmobili : public CardScreen {
+class PropertyCard : public CardScreen {
     Q_OBJECT
 public:
-    explicit TfrmImmobili(const AppContext& context, QWidget* parent = nullptr);
-    ~TfrmImmobili() override;
+    explicit PropertyCard(const AppContext& context, QWidget* parent = nullptr);
+    ~PropertyCard() override;
 
     // Shows a section (0 Immobile, 1 Locatore, 2 Conduttore, 3 Contratto) and marks its button.
     void selectSection(int index);
@@ -31,3 +33,5 @@ private:
     QList<QToolButton*> blue_;
     QList<QToolButton*> red_;
 };
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace tavoredo {
+
 // The tables of the property card: its 124 controls in four sections (in tab order; Enter runs
 // round each section), its commands and the buttons beside its boxes. The six attachment labels
 // are hidden fields stored with the card.
@@ -227,3 +229,5 @@ constexpr bool EnterStaysInSection() {
 }
 static_assert(EnterStaysInSection());
 } // namespace propertycard
+
+} // namespace tavoredo

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 PropertyExportWindow::PropertyExportWindow(const AppContext& context, QWidget* parent)
@@ -146,3 +148,5 @@ void OpenPropertyExport(QWidget* parent, const AppContext& context) {
     PropertyExportWindow window(context, parent);
     window.exec();
 }
+
+} // namespace tavoredo

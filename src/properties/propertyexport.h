@@ -4,9 +4,12 @@
 
 #include <QDialog>
 
-struct AppContext;
 class QLabel;
 class QTableView;
+
+namespace tavoredo {
+
+struct AppContext;
 
 // The property export window: the archive in the grid grdRecords, and its export to
 // Immobili.xls in the program folder.
@@ -33,3 +36,5 @@ private:
 
 // Opens a fresh export window over parent, modally.
 void OpenPropertyExport(QWidget* parent, const AppContext& context);
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace tavoredo {
+
 QList<PropertyTextPart> ParsePropertyText(const char* pattern) {
     QList<PropertyTextPart> parts;
     const QString text = QString::fromUtf8(pattern);
@@ -108,3 +110,5 @@ ArchiveSource PropertyArchive(const QString& programFolder) {
 PropertyExportModel::PropertyExportModel(const QString& programFolder, QObject* parent)
     : ArchiveGridModel(PropertyArchive(programFolder), gridHeaders(), AppendPropertyExportRow,
                        parent) {}
+
+} // namespace tavoredo

@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 class PackedRows;
 
 // A text built from a property card: literal texts and fields, a field written as its name in
@@ -101,3 +103,5 @@ QString ExpandPropertyText(const QList<PropertyTextPart>& parts, FieldText&& fie
     }
     return out;
 }
+
+} // namespace tavoredo

@@ -3,6 +3,8 @@
 #include "common/fixedwidthrow.h"
 #include "storage/propertyrecord.h"
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,19 +61,21 @@ SearchDescription Description(const AppContext& context) {
 }
 } // namespace
 
-TfrmTrovaImmobili::TfrmTrovaImmobili(const AppContext& context, QWidget* parent)
+PropertySearchWindow::PropertySearchWindow(const AppContext& context, QWidget* parent)
     : ArchiveSearchWindow(Description(context), parent) {
     SetTextConventions();
 }
 
-void TfrmTrovaImmobili::picked(QByteArrayView image, qint64 position) {
+void PropertySearchWindow::picked(QByteArrayView image, qint64 position) {
     pick_ = PickedRecord{image.toByteArray(), position};
 }
 
 std::optional<PickedRecord> FindProperty(QWidget* parent, const AppContext& context,
                                          const QString& tag) {
-    TfrmTrovaImmobili window(context, parent);
+    PropertySearchWindow window(context, parent);
     window.setCallerTag(tag);
     window.exec();
     return window.pick();
 }
+
+} // namespace tavoredo

@@ -5,13 +5,15 @@
 
 #include <optional>
 
+namespace tavoredo {
+
 // The property search: ten criteria over Immobili.pro, one line per card found. A double click
 // picks the card; the window that opened the search maps its fields (the property card loads
 // it, the receipt and F24 ELIDE cards take the fields they need).
-class TfrmTrovaImmobili : public ArchiveSearchWindow {
+class PropertySearchWindow : public ArchiveSearchWindow {
     Q_OBJECT
 public:
-    explicit TfrmTrovaImmobili(const AppContext& context, QWidget* parent = nullptr);
+    explicit PropertySearchWindow(const AppContext& context, QWidget* parent = nullptr);
 
     const std::optional<PickedRecord>& pick() const { return pick_; }
 
@@ -26,3 +28,5 @@ private:
 // back the card picked there, if any.
 std::optional<PickedRecord> FindProperty(QWidget* parent, const AppContext& context,
                                          const QString& tag);
+
+} // namespace tavoredo

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -222,3 +224,5 @@ void ExportPropertySheetPdf(QWidget* parent, const AppContext& context,
                             u"Si vuole aprire il file?"_s))
         TMisc::Open(path);
 }
+
+} // namespace tavoredo

@@ -9,8 +9,11 @@
 #include <QList>
 #include <QString>
 
-class Report;
 class QWidget;
+
+namespace tavoredo {
+
+class Report;
 
 // The property sheet repScheda: one A4 page that sums up the card on screen, a title, 24
 // labelled lines and the moment of printing. The card's three commands preview it, print it
@@ -52,3 +55,5 @@ void PreviewPropertySheet(QWidget* parent, const PropertyCardTexts& card);
 void PrintPropertySheet(QWidget* parent, const PropertyCardTexts& card);
 void ExportPropertySheetPdf(QWidget* parent, const AppContext& context,
                             const PropertyCardTexts& card);
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,7 +52,7 @@ QStringList ExpenseItems() {
     };
 }
 
-TfrmVoci::TfrmVoci(TfrmRicevute* card)
+ExpenseItemsWindow::ExpenseItemsWindow(ReceiptCard* card)
     : CodeTableWindow({u"TfrmVoci"_s, QString::fromUtf8(kTitle), u"spese_header.svg"_s,
                        u"Tabella spese a carico del Conduttore"_s, ExpenseItems(), 12, false, false,
                        u"crimson"_s,
@@ -66,3 +68,5 @@ TfrmVoci::TfrmVoci(TfrmRicevute* card)
                                card->box(u"txtCausale"_s + line)->setText(TrimControl(row));
                        }},
                       card) {}
+
+} // namespace tavoredo

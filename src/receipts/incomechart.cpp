@@ -13,6 +13,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -612,3 +614,5 @@ void IncomeChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintIncomeChart(painter, QRectF(rect()), points_, kind_);
 }
+
+} // namespace tavoredo

@@ -9,6 +9,8 @@
 class QPainter;
 class QPrinter;
 
+namespace tavoredo {
+
 // One point of the income series: a month's value, its name and its colour.
 struct ChartPoint {
     double value = 0.0;
@@ -69,3 +71,5 @@ private:
     QList<ChartPoint> points_;
     ChartKind kind_ = ChartKind::Bars;
 };
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 
 #include <charconv>
 
+namespace tavoredo {
+
 namespace {
 constexpr int kDateOffset = FieldOffsetOf(kReceiptFields, "txtData");
 constexpr int kDateCapacity = 20;
@@ -90,3 +92,5 @@ std::optional<MonthSums> SumMonthTakings(const QString& programFolder, const QSt
         return std::nullopt;
     return sums;
 }
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace tavoredo {
+
 // The months of the income chart, January first: the point's label, its colour (ARGB) and the
 // hidden label of the statistics screen that keeps the month's total.
 struct IncomeMonth {
@@ -42,3 +44,5 @@ int ReceiptMonthInYear(QByteArrayView image, QByteArrayView year);
 // counted receipt's total is not a number (an empty one included). Throws ArchiveAccessError
 // when the archive cannot be opened or read.
 std::optional<MonthSums> SumMonthTakings(const QString& programFolder, const QString& year);
+
+} // namespace tavoredo

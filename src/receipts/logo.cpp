@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 QImage DefaultLogo() {
@@ -42,7 +44,7 @@ QImage LoadLogo(const QString& programFolder) {
     return logo.isNull() ? DefaultLogo() : logo;
 }
 
-TfrmLogo::TfrmLogo(const AppContext& context, QWidget* parent)
+LogoWindow::LogoWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName(u"TfrmLogo"_s);
     setWindowTitle(u"Impostazione logo Ditta"_s);
@@ -105,12 +107,12 @@ TfrmLogo::TfrmLogo(const AppContext& context, QWidget* parent)
 
     connect(btnCancLogo, &QToolButton::clicked, this, [this] { setPicture(ClearedLogo()); });
     connect(imgEuro, &QToolButton::clicked, this, [this] { setPicture(DefaultLogo()); });
-    connect(btnSfoglia, &QPushButton::clicked, this, &TfrmLogo::btnSfogliaClick);
-    connect(btnApplica, &QPushButton::clicked, this, &TfrmLogo::btnApplicaClick);
+    connect(btnSfoglia, &QPushButton::clicked, this, &LogoWindow::btnSfogliaClick);
+    connect(btnApplica, &QPushButton::clicked, this, &LogoWindow::btnApplicaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmLogo::showEvent(QShowEvent* event) {
+void LogoWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -119,13 +121,13 @@ void TfrmLogo::showEvent(QShowEvent* event) {
     setPicture(LoadLogo(context_.programFolder));
 }
 
-void TfrmLogo::setPicture(const QImage& picture) {
+void LogoWindow::setPicture(const QImage& picture) {
     picture_ = picture;
     imgLogo_->setPixmap(QPixmap::fromImage(
         picture.scaled(kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void TfrmLogo::btnSfogliaClick() {
+void LogoWindow::btnSfogliaClick() {
     const QString chosen = Dialogs::provider().openFileName(
         this, u"Selezionare il logo della Ditta in formato Jpeg o Bitmap."_s, QString(),
         u"Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"_s);
@@ -135,10 +137,12 @@ void TfrmLogo::btnSfogliaClick() {
     setPicture(picked.isNull() ? DefaultLogo() : picked);
 }
 
-void TfrmLogo::btnApplicaClick() {
+void LogoWindow::btnApplicaClick() {
     // A logo that cannot be stored leaves the default in the window, and the window closes
     // without a message.
     if (!picture_.save(context_.filePath(QString::fromLatin1(kLogoFile)), "BMP"))
         setPicture(DefaultLogo());
     accept();
 }
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 
 class QLabel;
 
+namespace tavoredo {
+
 // The landlord's logo printed on every receipt: Logo.bmp in the program folder.
 inline constexpr const char* kLogoFile = "Logo.bmp";
 inline constexpr QSize kLogoSize(297, 184);
@@ -20,10 +22,10 @@ QImage LoadLogo(const QString& programFolder);
 
 // The logo window: shows the current logo and sets another (a JPEG or bitmap file), the cleared
 // one or the default one; "Applica e chiudi" stores it as Logo.bmp.
-class TfrmLogo : public QDialog {
+class LogoWindow : public QDialog {
     Q_OBJECT
 public:
-    TfrmLogo(const AppContext& context, QWidget* parent = nullptr);
+    LogoWindow(const AppContext& context, QWidget* parent = nullptr);
 
     // The picture "Applica e chiudi" would store.
     QImage picture() const { return picture_; }
@@ -40,3 +42,5 @@ private:
     QLabel* imgLogo_ = nullptr;
     QImage picture_;
 };
+
+} // namespace tavoredo

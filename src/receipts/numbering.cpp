@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,7 +31,7 @@ const QString kCannotWrite =
     u"programma."_s;
 } // namespace
 
-TfrmNumerazioneRic::TfrmNumerazioneRic(const AppContext& context, QWidget* parent)
+ReceiptNumberingWindow::ReceiptNumberingWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName(u"TfrmNumerazioneRic"_s);
     setWindowTitle(u"Impostazione inizio numerazione ricevute"_s);
@@ -88,19 +90,19 @@ TfrmNumerazioneRic::TfrmNumerazioneRic(const AppContext& context, QWidget* paren
     PressOnEnter(btnApplica_);
     PressOnEnter(btnAnnulla_);
     txtInizio_->installEventFilter(this);
-    connect(btnApplica_, &QPushButton::clicked, this, &TfrmNumerazioneRic::btnApplicaClick);
+    connect(btnApplica_, &QPushButton::clicked, this, &ReceiptNumberingWindow::btnApplicaClick);
     connect(btnAnnulla_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmNumerazioneRic::setCallerTag(const QString& tag) {
+void ReceiptNumberingWindow::setCallerTag(const QString& tag) {
     lblMemory_->setText(tag);
 }
 
-QString TfrmNumerazioneRic::settingsPath() const {
+QString ReceiptNumberingWindow::settingsPath() const {
     return context_.filePath(QString::fromLatin1(kNumberingFile));
 }
 
-void TfrmNumerazioneRic::showEvent(QShowEvent* event) {
+void ReceiptNumberingWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -118,7 +120,7 @@ void TfrmNumerazioneRic::showEvent(QShowEvent* event) {
     txtInizio_->setFocus(Qt::OtherFocusReason);
 }
 
-bool TfrmNumerazioneRic::eventFilter(QObject* watched, QEvent* event) {
+bool ReceiptNumberingWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtInizio_ && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
@@ -127,7 +129,7 @@ bool TfrmNumerazioneRic::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // A blank box or one that is not a number becomes "1"; a number is kept as a whole number.
-void TfrmNumerazioneRic::tidyStart() {
+void ReceiptNumberingWindow::tidyStart() {
     const QString text = TrimControl(txtInizio_->text());
     const std::optional<double> value = text.isEmpty() ? std::nullopt : ParseAmount(text);
     const QString tidy = value ? QString::number(static_cast<qint64>(Rounder(*value, 0))) : u"1"_s;
@@ -135,7 +137,7 @@ void TfrmNumerazioneRic::tidyStart() {
         txtInizio_->setText(tidy);
 }
 
-void TfrmNumerazioneRic::btnApplicaClick() {
+void ReceiptNumberingWindow::btnApplicaClick() {
     tidyStart();
     if (TrimControl(lblMemory_->text()) == kTag) {
         try {
@@ -149,3 +151,5 @@ void TfrmNumerazioneRic::btnApplicaClick() {
     }
     accept();
 }
+
+} // namespace tavoredo

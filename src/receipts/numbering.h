@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tavoredo {
+
 // Where the start number of the receipts lives: the same for every yearly archive.
 inline constexpr const char* kNumberingFile = "Vuvuriv.ini";
 inline constexpr QStringView kNumberingSection = u"Numerazione Ricevute";
@@ -15,10 +17,10 @@ inline constexpr QStringView kNumberingKey = u"Inizio";
 
 // The numbering window: the number the first receipt of every year gets. It reads and writes the
 // settings only when its caller tag is "ricevute".
-class TfrmNumerazioneRic : public QDialog {
+class ReceiptNumberingWindow : public QDialog {
     Q_OBJECT
 public:
-    TfrmNumerazioneRic(const AppContext& context, QWidget* parent = nullptr);
+    ReceiptNumberingWindow(const AppContext& context, QWidget* parent = nullptr);
 
     void setCallerTag(const QString& tag);
 
@@ -37,3 +39,5 @@ private:
     QPushButton* btnApplica_;
     QPushButton* btnAnnulla_;
 };
+
+} // namespace tavoredo

@@ -36,6 +36,8 @@
 #include <cmath>
 #include <optional>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 using namespace receiptcard;
 
@@ -130,7 +132,7 @@ void AddToCell(QWidget* cell, QWidget* widget) {
 
 } // namespace
 
-TfrmRicevute::TfrmRicevute(const AppContext& context, QWidget* parent)
+ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
     SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
@@ -159,8 +161,8 @@ TfrmRicevute::TfrmRicevute(const AppContext& context, QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus); // outside the Enter chain, as the image buttons
         button->setAttribute(Qt::WA_NoMousePropagation);
     }
-    connect(cmdCalcola_, &QPushButton::clicked, this, &TfrmRicevute::cmdCalcolaClick);
-    connect(cmdIstat_, &QPushButton::clicked, this, &TfrmRicevute::cmdIstatClick);
+    connect(cmdCalcola_, &QPushButton::clicked, this, &ReceiptCard::cmdCalcolaClick);
+    connect(cmdIstat_, &QPushButton::clicked, this, &ReceiptCard::cmdIstatClick);
 
     build();
     setHint(cmdCalcola_, u"Calcola il totale della ricevuta."_s);
@@ -177,13 +179,13 @@ TfrmRicevute::TfrmRicevute(const AppContext& context, QWidget* parent)
     afterClear();
 }
 
-TfrmRicevute::~TfrmRicevute() = default;
+ReceiptCard::~ReceiptCard() = default;
 
 // --- layout ------------------------------------------------------------------------------------
 
 // Five frames under the command bar: number and date beside the lease, landlord above tenant,
 // the unit, the payment lines in two columns of four, and the strip with stamp duty and words.
-QWidget* TfrmRicevute::buildForm() {
+QWidget* ReceiptCard::buildForm() {
     auto* page = new QWidget(this);
     page->setObjectName(u"panPagina"_s);
     trackBackground(page);
@@ -268,33 +270,33 @@ QWidget* TfrmRicevute::buildForm() {
 
 // --- year hand-over ----------------------------------------------------------------------------
 
-void TfrmRicevute::openYear(const QString& programFolder, const QString& year) {
+void ReceiptCard::openYear(const QString& programFolder, const QString& year) {
     lblFile_->setText(QDir(programFolder).filePath(ReceiptArchiveName(year)));
     lblAnno_->setText(year);
     setWindowTitle(kCaption + u" anno "_s + year);
 }
 
-QString TfrmRicevute::archivePath() const {
+QString ReceiptCard::archivePath() const {
     return lblFile_->text();
 }
 
-QString TfrmRicevute::year() const {
+QString ReceiptCard::year() const {
     return lblAnno_->text();
 }
 
-QString TfrmRicevute::archiveFileName() const {
+QString ReceiptCard::archiveFileName() const {
     return lblFile_->text();
 }
 
 // --- behaviour ---------------------------------------------------------------------------------
 
-void TfrmRicevute::afterClear() {
+void ReceiptCard::afterClear() {
     box(u"txtTotRicevuta")->setText(kZero);
     comboBox(u"txtBollo")->setEditText(QString::fromUtf8(kBolloTexts[0]));
     txtTotImporti_->clear();
 }
 
-void TfrmRicevute::onNewRecord() {
+void ReceiptCard::onNewRecord() {
     QString start;
     try {
         start = TrimControl(IniFile::load(context().filePath(QString::fromLatin1(kNumberingFile)))
@@ -322,11 +324,11 @@ void TfrmRicevute::onNewRecord() {
     box(u"txtUfficioTer")->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmRicevute::impOggiClick() {
+void ReceiptCard::impOggiClick() {
     box(u"txtData")->setText(Clock::today().toString(u"dd/MM/yyyy"_s));
 }
 
-void TfrmRicevute::amountEdited(QLineEdit* edited) {
+void ReceiptCard::amountEdited(QLineEdit* edited) {
     box(u"txtTotRicevuta")->setText(kZero);
     box(u"txtImpLettere")->clear();
     box(u"txtCents")->clear();
@@ -334,7 +336,7 @@ void TfrmRicevute::amountEdited(QLineEdit* edited) {
         box(u"txtIstat")->clear();
 }
 
-void TfrmRicevute::cmdCalcolaClick() {
+void ReceiptCard::cmdCalcolaClick() {
     double sum = 0;
     double istat = 0;
     for (std::u16string_view name : kTotalOrder) {
@@ -359,7 +361,7 @@ void TfrmRicevute::cmdCalcolaClick() {
     box(u"txtImpLettere")->setText(NumeroToStringa(std::llround(euros * 10000.0)));
 }
 
-void TfrmRicevute::cmdIstatClick() {
+void ReceiptCard::cmdIstatClick() {
     QLineEdit* percent = box(u"txtPercIstat");
     QLineEdit* amount = box(u"txtImporto01");
     if (TrimControl(percent->text()).isEmpty()) {
@@ -377,11 +379,11 @@ void TfrmRicevute::cmdIstatClick() {
     box(u"txtIstat")->setText(rent && rate ? FormatAmount(*rent * *rate / 100.0) : kZero);
 }
 
-void TfrmRicevute::beforeSave() {
+void ReceiptCard::beforeSave() {
     cmdCalcolaClick();
 }
 
-bool TfrmRicevute::checkBeforeSave() {
+bool ReceiptCard::checkBeforeSave() {
     const auto refuse = [this](const QString& message, QStringView focus) {
         ShowWarning(this, message);
         box(focus)->setFocus(Qt::OtherFocusReason);
@@ -403,7 +405,7 @@ bool TfrmRicevute::checkBeforeSave() {
     return true;
 }
 
-void TfrmRicevute::commandClicked(QStringView name) {
+void ReceiptCard::commandClicked(QStringView name) {
     if (name == u"cmdAnteprima" || name == u"cmdStampa") {
         // What prints is what the card shows, with the total worked out first.
         cmdCalcolaClick();
@@ -424,7 +426,7 @@ void TfrmRicevute::commandClicked(QStringView name) {
 }
 
 // The landlord, the tenant, the lease and its instalment of the property picked.
-void TfrmRicevute::cmdImportaClick() {
+void ReceiptCard::cmdImportaClick() {
     const std::optional<PropertyRecord> picked = pickProperty(u"ricevute"_s);
     if (!picked)
         return;
@@ -443,7 +445,7 @@ void TfrmRicevute::cmdImportaClick() {
         setText(u"txtImporto01", *amount);
 }
 
-void TfrmRicevute::fieldButtonClicked(QStringView name) {
+void ReceiptCard::fieldButtonClicked(QStringView name) {
     if (name == u"impOggi")
         impOggiClick();
     else if (name == u"btnCodFiscLoc01")
@@ -458,19 +460,21 @@ void TfrmRicevute::fieldButtonClicked(QStringView name) {
         openExpenseItems(u"ric_art_"_s + name.mid(6).toString());
 }
 
-void TfrmRicevute::openExpenseItems(const QString& tag) {
-    TfrmVoci window(this);
+void ReceiptCard::openExpenseItems(const QString& tag) {
+    ExpenseItemsWindow window(this);
     window.setCallerTag(tag);
     window.exec();
 }
 
-void TfrmRicevute::openLogo() {
-    TfrmLogo window(context(), this);
+void ReceiptCard::openLogo() {
+    LogoWindow window(context(), this);
     window.exec();
 }
 
-void TfrmRicevute::openNumbering() {
-    TfrmNumerazioneRic window(context(), this);
+void ReceiptCard::openNumbering() {
+    ReceiptNumberingWindow window(context(), this);
     window.setCallerTag(u"ricevute"_s);
     window.exec();
 }
+
+} // namespace tavoredo

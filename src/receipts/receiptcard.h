@@ -5,15 +5,17 @@
 class QLabel;
 class QPushButton;
 
+namespace tavoredo {
+
 // The receipt card of one year: one receipt at a time, new or stored in the year's archive
 // (yyyy.ric), whose full path the receipt menu hands over in lblFile. The child windows opened
 // from it read and write its 38 controls, named after their record fields, its position label
 // lblPosizione and the hidden labels lblFile, lblAnno, lblInizio and txtTotImporti.
-class TfrmRicevute : public CardScreen {
+class ReceiptCard : public CardScreen {
     Q_OBJECT
 public:
-    explicit TfrmRicevute(const AppContext& context, QWidget* parent = nullptr);
-    ~TfrmRicevute() override;
+    explicit ReceiptCard(const AppContext& context, QWidget* parent = nullptr);
+    ~ReceiptCard() override;
 
     // The receipt-year hand-over: archive path, year and caption. The file is not opened here.
     void openYear(const QString& programFolder, const QString& year);
@@ -54,3 +56,5 @@ private:
     QPushButton* cmdCalcola_ = nullptr;
     QPushButton* cmdIstat_ = nullptr;
 };
+
+} // namespace tavoredo

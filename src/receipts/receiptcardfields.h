@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace tavoredo {
+
 // The tables of the receipt card: its 38 controls (one per record field, in screen order), its
 // commands and the buttons beside its boxes. The card engine builds the screen from them; the
 // card lays the five frames out itself.
@@ -141,3 +143,5 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
 static_assert(kFields.size() == kReceiptFields.size());
 static_assert(card::TablesConsistent(kFields, kReceiptFields, kButtons));
 } // namespace receiptcard
+
+} // namespace tavoredo

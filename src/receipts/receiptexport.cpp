@@ -16,9 +16,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
-TfrmExpRicevute::TfrmExpRicevute(TfrmRicevute* card, QWidget* parent)
+ReceiptExportWindow::ReceiptExportWindow(ReceiptCard* card, QWidget* parent)
     : QDialog(parent), card_(card) {
     setObjectName(u"frmExpRicevute"_s);
     setWindowTitle(u" Esporta archivio ricevute d'affitto in Microsoft Excel"_s);
@@ -67,7 +69,7 @@ TfrmExpRicevute::TfrmExpRicevute(TfrmRicevute* card, QWidget* parent)
         top->addWidget(button, 0, Qt::AlignVCenter);
         buttons.append(button);
     }
-    connect(buttons[0], &PictureButton::clicked, this, &TfrmExpRicevute::cmdEsportaClick);
+    connect(buttons[0], &PictureButton::clicked, this, &ReceiptExportWindow::cmdEsportaClick);
     connect(buttons[1], &PictureButton::clicked, this,
             [this] { ShowHelp(this, card_->context(), HelpTopic::ReceiptExport); });
     connect(buttons[2], &PictureButton::clicked, this, &QDialog::reject);
@@ -103,16 +105,16 @@ TfrmExpRicevute::TfrmExpRicevute(TfrmRicevute* card, QWidget* parent)
     }
 }
 
-TfrmExpRicevute::~TfrmExpRicevute() = default;
+ReceiptExportWindow::~ReceiptExportWindow() = default;
 
-bool TfrmExpRicevute::eventFilter(QObject* watched, QEvent* event) {
+bool ReceiptExportWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove &&
         (watched == this || watched == grdRecords_->viewport()))
         panInfo_->clear();
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmExpRicevute::showEvent(QShowEvent* event) {
+void ReceiptExportWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // An archive that cannot be read is said at once: an empty grid would pass for an empty
     // year, and Esporta would replace an earlier file with one of titles only.
@@ -120,7 +122,7 @@ void TfrmExpRicevute::showEvent(QShowEvent* event) {
         ShowMessage(this, kArchiveAccessMessage);
 }
 
-void TfrmExpRicevute::cmdEsportaClick() {
+void ReceiptExportWindow::cmdEsportaClick() {
     if (!model_->loaded()) {
         ShowMessage(this, kArchiveAccessMessage);
         return;
@@ -134,7 +136,9 @@ void TfrmExpRicevute::cmdEsportaClick() {
     RunSpreadsheetExport(this, card_->context(), job);
 }
 
-void OpenReceiptExport(TfrmRicevute* card) {
-    TfrmExpRicevute window(card, card);
+void OpenReceiptExport(ReceiptCard* card) {
+    ReceiptExportWindow window(card, card);
     window.exec();
 }
+
+} // namespace tavoredo

@@ -4,16 +4,19 @@
 
 class QLabel;
 class QTableView;
+
+namespace tavoredo {
+
 class ReceiptExportModel;
-class TfrmRicevute;
+class ReceiptCard;
 
 // The receipt export window: the year's archive of the receipt card in the grid grdRecords, and
 // its export to Ricevute.xls in the program folder.
-class TfrmExpRicevute : public QDialog {
+class ReceiptExportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExpRicevute(TfrmRicevute* card, QWidget* parent = nullptr);
-    ~TfrmExpRicevute() override;
+    explicit ReceiptExportWindow(ReceiptCard* card, QWidget* parent = nullptr);
+    ~ReceiptExportWindow() override;
 
     ReceiptExportModel* model() const { return model_; }
 
@@ -24,11 +27,13 @@ protected:
 private:
     void cmdEsportaClick();
 
-    TfrmRicevute* card_;
+    ReceiptCard* card_;
     ReceiptExportModel* model_ = nullptr;
     QTableView* grdRecords_ = nullptr;
     QLabel* panInfo_ = nullptr;
 };
 
 // Opens a fresh export window over the card's year, modally.
-void OpenReceiptExport(TfrmRicevute* card);
+void OpenReceiptExport(ReceiptCard* card);
+
+} // namespace tavoredo

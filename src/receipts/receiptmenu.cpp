@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace tavoredo {
+
 namespace {
 const QString kYearWarning =
     QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
@@ -33,8 +35,7 @@ QGroupBox* panel(QWidget* parent, const QString& name, const QString& title) {
 }
 } // namespace
 
-TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* receiptCard,
-                                   QWidget* parent)
+ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QWidget* parent)
     : MainScreen(QStringLiteral("TfrmMenuRicevute"),
                  QStringLiteral(" Tavoredo 5.0 - Emissione Ricevute d'Affitto"), parent),
       context_(context), receiptCard_(receiptCard) {
@@ -148,20 +149,19 @@ TfrmMenuRicevute::TfrmMenuRicevute(const AppContext& context, TfrmRicevute* rece
     AllowDigitsOnly(txtAnnoFatture_);
     SetTextRule(txtAnnoFatture_, TextRule::Digits); // pasted text too: no archive but YYYY.ric
     OnEnter(txtAnnoFatture_, [this] { btnApriFatture_->setFocus(); });
-    connect(btnApriFatture_, &QPushButton::clicked, this, &TfrmMenuRicevute::btnApriFattureClick);
-    connect(btnApriRiepStats_, &QPushButton::clicked, this,
-            &TfrmMenuRicevute::btnApriRiepStatsClick);
-    connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuRicevute::imgGuidaClick);
+    connect(btnApriFatture_, &QPushButton::clicked, this, &ReceiptMenu::btnApriFattureClick);
+    connect(btnApriRiepStats_, &QPushButton::clicked, this, &ReceiptMenu::btnApriRiepStatsClick);
+    connect(imgGuida, &PictureButton::clicked, this, &ReceiptMenu::imgGuidaClick);
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
     connect(this, &MainScreen::closed, this,
             [this] { Q_EMIT closedWithTag(lblMemory_->text().trimmed()); });
 }
 
-QString TfrmMenuRicevute::callerTag() const {
+QString ReceiptMenu::callerTag() const {
     return lblMemory_->text();
 }
 
-void TfrmMenuRicevute::showEvent(QShowEvent* event) {
+void ReceiptMenu::showEvent(QShowEvent* event) {
     MainScreen::showEvent(event);
     // Restored from the task bar: the same opening goes on, with the year the user typed.
     if (event->spontaneous())
@@ -171,7 +171,7 @@ void TfrmMenuRicevute::showEvent(QShowEvent* event) {
     txtAnnoFatture_->setFocus();
 }
 
-void TfrmMenuRicevute::btnApriFattureClick() {
+void ReceiptMenu::btnApriFattureClick() {
     if (txtAnnoFatture_->text().size() != 4) {
         ShowWarning(this, kYearWarning);
         txtAnnoFatture_->setFocus();
@@ -182,11 +182,13 @@ void TfrmMenuRicevute::btnApriFattureClick() {
     close();
 }
 
-void TfrmMenuRicevute::btnApriRiepStatsClick() {
+void ReceiptMenu::btnApriRiepStatsClick() {
     lblMemory_->setText(kTagStatistics);
     close();
 }
 
-void TfrmMenuRicevute::imgGuidaClick() {
+void ReceiptMenu::imgGuidaClick() {
     ShowHelp(this, context_, HelpTopic::Receipts);
 }
+
+} // namespace tavoredo

@@ -6,14 +6,16 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TfrmRicevute;
+
+namespace tavoredo {
+
+class ReceiptCard;
 
 // The receipt menu: the year whose receipt archive opens, and the way to the income charts.
-class TfrmMenuRicevute : public MainScreen {
+class ReceiptMenu : public MainScreen {
     Q_OBJECT
 public:
-    TfrmMenuRicevute(const AppContext& context, TfrmRicevute* receiptCard,
-                     QWidget* parent = nullptr);
+    ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QWidget* parent = nullptr);
 
     QString callerTag() const;
 
@@ -31,9 +33,11 @@ private:
     void imgGuidaClick();
 
     const AppContext& context_;
-    TfrmRicevute* receiptCard_;
+    ReceiptCard* receiptCard_;
     QLabel* lblMemory_;
     QLineEdit* txtAnnoFatture_;
     QPushButton* btnApriFatture_;
     QPushButton* btnApriRiepStats_;
 };
+
+} // namespace tavoredo

@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -391,3 +393,5 @@ void FillReceiptReport(Report& report, ReceiptFormat format, const ReceiptCardTe
         report.picture(u"imgLogo"_s + suffix).setImage(logo);
     }
 }
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tavoredo {
+
 class Report;
 
 // The printed rent receipt: the large format, one receipt on a portrait A4 sheet with the privacy
@@ -39,3 +41,5 @@ Report ReceiptReport(ReceiptFormat format);
 // Writes the card and the logo into every copy of a report made by ReceiptReport(format).
 void FillReceiptReport(Report& report, ReceiptFormat format, const ReceiptCardTexts& card,
                        const QImage& logo);
+
+} // namespace tavoredo

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 ReceiptOutputWindow::ReceiptOutputWindow(const AppContext& context, const Texts& texts,
@@ -200,3 +202,5 @@ void OpenReceiptPrint(QWidget* parent, const AppContext& context, const ReceiptC
 void OpenReceiptPreview(QWidget* parent, const AppContext& context, const ReceiptCardTexts& card) {
     OpenWindow<ReceiptPreviewWindow>(parent, context, card);
 }
+
+} // namespace tavoredo

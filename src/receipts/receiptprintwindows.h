@@ -11,6 +11,8 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
+namespace tavoredo {
+
 // The two small windows of the receipt card that print the receipt (frmStampaRic) and show its
 // preview (frmAnteprimaRic). Each takes the card's texts as they are when it is opened and loads
 // the landlord's logo (Logo.bmp, or the default one) as it is created.
@@ -83,3 +85,5 @@ protected:
 // The card's buttons: each opens its window, fresh and modal, and destroys it when it closes.
 void OpenReceiptPrint(QWidget* parent, const AppContext& context, const ReceiptCardTexts& card);
 void OpenReceiptPreview(QWidget* parent, const AppContext& context, const ReceiptCardTexts& card);
+
+} // namespace tavoredo

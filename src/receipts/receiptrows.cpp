@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -218,3 +220,5 @@ QVariant ReceiptExportModel::data(const QModelIndex& index, int role) const {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return ArchiveGridModel::data(index, role);
 }
+
+} // namespace tavoredo

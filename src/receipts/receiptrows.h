@@ -13,6 +13,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 // The QtCore part of the receipt lists: the archive of a year, the list row every receipt list
 // shows, the period summaries, the unpaid test and the export's columns and grid.
 
@@ -176,3 +178,5 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
+
+} // namespace tavoredo

@@ -4,10 +4,12 @@
 #include "receipts/receiptrows.h"
 #include "storage/receiptrecord.h"
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
-SearchDescription Description(const TfrmRicevute& card) {
+SearchDescription Description(const ReceiptCard& card) {
     return {u"frmTrovaRicevute"_s,
             u" Trova ricevute in archivio"_s,
             kReceiptSearchCriteria,
@@ -19,7 +21,7 @@ SearchDescription Description(const TfrmRicevute& card) {
 }
 } // namespace
 
-TfrmTrovaRicevute::TfrmTrovaRicevute(TfrmRicevute* card, QWidget* parent)
+ReceiptSearchWindow::ReceiptSearchWindow(ReceiptCard* card, QWidget* parent)
     : ArchiveSearchWindow(Description(*card), parent), card_(card) {
     // Centred on the screen, without title-bar buttons: Chiudi closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -27,14 +29,16 @@ TfrmTrovaRicevute::TfrmTrovaRicevute(TfrmRicevute* card, QWidget* parent)
     setFixedSize(900, 580);
 }
 
-void TfrmTrovaRicevute::picked(QByteArrayView image, qint64 position) {
+void ReceiptSearchWindow::picked(QByteArrayView image, qint64 position) {
     // Loaded as the card's own moves load a receipt: every field, the paid box and the position.
     if (card_)
         card_->loadRecord(image.toByteArray(), position);
 }
 
-void OpenReceiptSearch(TfrmRicevute* card) {
-    TfrmTrovaRicevute window(card, card);
+void OpenReceiptSearch(ReceiptCard* card) {
+    ReceiptSearchWindow window(card, card);
     window.setCallerTag(u"ricevute"_s);
     window.exec();
 }
+
+} // namespace tavoredo

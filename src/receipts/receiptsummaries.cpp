@@ -29,6 +29,8 @@
 
 #include <new>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -113,7 +115,7 @@ PeriodTexts textsOf(SummaryPeriod period) {
 
 // --- the shared list ---------------------------------------------------------------------------
 
-ReceiptListWindow::ReceiptListWindow(TfrmRicevute* card, QWidget* parent)
+ReceiptListWindow::ReceiptListWindow(ReceiptCard* card, QWidget* parent)
     : QDialog(parent), card_(card) {}
 
 ReceiptListWindow::~ReceiptListWindow() = default;
@@ -199,8 +201,7 @@ void ReceiptListWindow::done(int result) {
 
 // --- summaries ---------------------------------------------------------------------------------
 
-ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, TfrmRicevute* card,
-                                           QWidget* parent)
+ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* card, QWidget* parent)
     : ReceiptListWindow(card, parent), period_(period) {
     const PeriodTexts texts = textsOf(period);
     setObjectName(texts.objectName);
@@ -396,7 +397,7 @@ void ReceiptSummaryWindow::showHelp() {
 
 // --- unpaid receipts ---------------------------------------------------------------------------
 
-UnpaidReceiptsWindow::UnpaidReceiptsWindow(TfrmRicevute* card, QWidget* parent)
+UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     : ReceiptListWindow(card, parent) {
     setObjectName(u"frmSospeseRic"_s);
     setWindowTitle(u"Riepilogo ricevute non saldate"_s);
@@ -486,7 +487,7 @@ void UnpaidReceiptsWindow::lstRecordsDblClick() {
 
 // --- opening -----------------------------------------------------------------------------------
 
-bool OpenReceiptListWindow(TfrmRicevute* card, QStringView command) {
+bool OpenReceiptListWindow(ReceiptCard* card, QStringView command) {
     if (command == u"cmdTrova") {
         OpenReceiptSearch(card);
     } else if (command == u"cmdSospese") {
@@ -507,3 +508,5 @@ bool OpenReceiptListWindow(TfrmRicevute* card, QStringView command) {
     }
     return true;
 }
+
+} // namespace tavoredo

@@ -6,21 +6,24 @@
 #include <QPointer>
 #include <QStringView>
 
-class ArchiveHitsModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class TfrmRicevute;
+
+namespace tavoredo {
+
+class ArchiveHitsModel;
+class ReceiptCard;
 
 // What the summaries and the unpaid list share: the receipt list rows of the card's year over
 // the positions of the receipts listed, the list search and the list report.
 class ReceiptListWindow : public QDialog {
     Q_OBJECT
 public:
-    ReceiptListWindow(TfrmRicevute* card, QWidget* parent);
+    ReceiptListWindow(ReceiptCard* card, QWidget* parent);
     ~ReceiptListWindow() override;
 
     void done(int result) override;
@@ -36,7 +39,7 @@ protected:
     void resetList();
     int selectedRow() const;
 
-    QPointer<TfrmRicevute> card_;
+    QPointer<ReceiptCard> card_;
     ArchiveHitsModel* hits_ = nullptr;
     QListView* lstRecords_ = nullptr;
     QLineEdit* txtTrova_ = nullptr;
@@ -50,7 +53,7 @@ protected:
 class ReceiptSummaryWindow : public ReceiptListWindow {
     Q_OBJECT
 public:
-    ReceiptSummaryWindow(SummaryPeriod period, TfrmRicevute* card, QWidget* parent = nullptr);
+    ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* card, QWidget* parent = nullptr);
     ~ReceiptSummaryWindow() override;
 
     // The year summarised (lblAnno); the monthly and quarterly windows take it from the card.
@@ -85,7 +88,7 @@ private:
 class UnpaidReceiptsWindow : public ReceiptListWindow {
     Q_OBJECT
 public:
-    explicit UnpaidReceiptsWindow(TfrmRicevute* card, QWidget* parent = nullptr);
+    explicit UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent = nullptr);
     ~UnpaidReceiptsWindow() override;
 
 protected:
@@ -98,4 +101,6 @@ private:
 
 // Opens the window of one of the card's list commands (cmdTrova, cmdSospese, cmdEsporta,
 // cmdRiepAnnuale, cmdRiepMensile, cmdRiepTrimestrale) modally; false for any other command.
-bool OpenReceiptListWindow(TfrmRicevute* card, QStringView command);
+bool OpenReceiptListWindow(ReceiptCard* card, QStringView command);
+
+} // namespace tavoredo

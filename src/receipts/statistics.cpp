@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace tavoredo {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,7 +42,7 @@ QFont sized(QFont font, int points, bool bold = false) {
 }
 } // namespace
 
-struct TfrmStatisticheRic::Private {
+struct StatisticsScreen::Private {
     explicit Private(const AppContext& appContext) : context(appContext) {}
 
     const AppContext& context;
@@ -58,7 +60,7 @@ struct TfrmStatisticheRic::Private {
     QHash<QObject*, QString> hints;
 };
 
-TfrmStatisticheRic::TfrmStatisticheRic(const AppContext& context, QWidget* parent)
+StatisticsScreen::StatisticsScreen(const AppContext& context, QWidget* parent)
     : MainScreen(u"TfrmStatisticheRic"_s, u" Tavoredo 5.0 - Statistiche ricevute emesse"_s, parent),
       d(std::make_unique<Private>(context)) {
     SetTextConventions();
@@ -217,10 +219,10 @@ TfrmStatisticheRic::TfrmStatisticheRic(const AppContext& context, QWidget* paren
     OnEnter(d->txtAnno, [this] { d->btnApri->setFocus(); });
     for (QPushButton* b : {d->btnApri, d->btnBarre, btnTorta, btnStampa, btnEsci})
         PressOnEnter(b);
-    connect(d->btnApri, &QPushButton::clicked, this, &TfrmStatisticheRic::btnApriClick);
-    connect(d->btnBarre, &QPushButton::clicked, this, &TfrmStatisticheRic::btnBarreClick);
-    connect(btnTorta, &QPushButton::clicked, this, &TfrmStatisticheRic::btnTortaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmStatisticheRic::btnStampaClick);
+    connect(d->btnApri, &QPushButton::clicked, this, &StatisticsScreen::btnApriClick);
+    connect(d->btnBarre, &QPushButton::clicked, this, &StatisticsScreen::btnBarreClick);
+    connect(btnTorta, &QPushButton::clicked, this, &StatisticsScreen::btnTortaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &StatisticsScreen::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
     for (PictureButton* help : {imgGuida, cmdGuida})
@@ -231,13 +233,13 @@ TfrmStatisticheRic::TfrmStatisticheRic(const AppContext& context, QWidget* paren
     });
 }
 
-TfrmStatisticheRic::~TfrmStatisticheRic() = default;
+StatisticsScreen::~StatisticsScreen() = default;
 
-IncomeChart* TfrmStatisticheRic::chart() const {
+IncomeChart* StatisticsScreen::chart() const {
     return d->chart;
 }
 
-void TfrmStatisticheRic::showEvent(QShowEvent* event) {
+void StatisticsScreen::showEvent(QShowEvent* event) {
     MainScreen::showEvent(event);
     // Restored from the task bar: the screen stays where the user left it.
     if (event->spontaneous())
@@ -249,7 +251,7 @@ void TfrmStatisticheRic::showEvent(QShowEvent* event) {
     d->txtAnno->setFocus();
 }
 
-bool TfrmStatisticheRic::eventFilter(QObject* watched, QEvent* event) {
+bool StatisticsScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         const auto hint = d->hints.constFind(watched);
         if (hint != d->hints.cend())
@@ -261,7 +263,7 @@ bool TfrmStatisticheRic::eventFilter(QObject* watched, QEvent* event) {
     return MainScreen::eventFilter(watched, event);
 }
 
-void TfrmStatisticheRic::btnApriClick() {
+void StatisticsScreen::btnApriClick() {
     if (d->txtAnno->text().size() != 4) {
         ShowWarning(this, kYearWarning);
         d->txtAnno->setFocus();
@@ -297,15 +299,15 @@ void TfrmStatisticheRic::btnApriClick() {
     d->btnBarre->setFocus();
 }
 
-void TfrmStatisticheRic::btnBarreClick() {
+void StatisticsScreen::btnBarreClick() {
     d->chart->setKind(ChartKind::Bars);
 }
 
-void TfrmStatisticheRic::btnTortaClick() {
+void StatisticsScreen::btnTortaClick() {
     d->chart->setKind(ChartKind::Pie);
 }
 
-void TfrmStatisticheRic::btnStampaClick() {
+void StatisticsScreen::btnStampaClick() {
     if (!AskQuestion(this, kPrintQuestion))
         return;
     const std::optional<QString> answer =
@@ -345,3 +347,5 @@ int CopiesFromAnswer(const QString& answer) {
     }
     return int(value);
 }
+
+} // namespace tavoredo

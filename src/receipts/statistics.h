@@ -5,15 +5,17 @@
 
 #include <memory>
 
+namespace tavoredo {
+
 class IncomeChart;
 
 // The monthly income charts of a year: the year page asks for the year, the chart page shows
 // what each month took in as 3D bars or a 3D pie, and prints it.
-class TfrmStatisticheRic : public MainScreen {
+class StatisticsScreen : public MainScreen {
     Q_OBJECT
 public:
-    explicit TfrmStatisticheRic(const AppContext& context, QWidget* parent = nullptr);
-    ~TfrmStatisticheRic() override;
+    explicit StatisticsScreen(const AppContext& context, QWidget* parent = nullptr);
+    ~StatisticsScreen() override;
 
     IncomeChart* chart() const;
 
@@ -35,3 +37,5 @@ private:
 // with anything but digits (blanks around the number included) and for a number too large to
 // count; otherwise the number, where 0 leaves the choice to the print dialog.
 int CopiesFromAnswer(const QString& answer);
+
+} // namespace tavoredo

@@ -2,6 +2,8 @@
 
 #include "storage/recordlayout.h"
 
+namespace tavoredo {
+
 // One payment form of the F24 ELIDE archive F24_ELIDE.pro, fields in the order of the record.
 inline constexpr auto kF24Fields = std::to_array<RecordField>({
     {"txtData", 10},          {"txtDelegato", 50},    {"txtAgenzia", 50},
@@ -33,3 +35,5 @@ public:
     F24Record() : Record(F24Layout()) {}
     explicit F24Record(QByteArray image) : Record(F24Layout(), std::move(image)) {}
 };
+
+} // namespace tavoredo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace tavoredo {
+
 void WriteFixedText(char* field, int capacity, const QString& text) {
     const QByteArray bytes = Windows1252::encode(TrimControl(text));
     const int length = static_cast<int>(std::min<qsizetype>(bytes.size(), capacity));
@@ -44,3 +46,5 @@ std::optional<bool> DecodeYesNo(QByteArrayView field) {
         return false;
     return std::nullopt;
 }
+
+} // namespace tavoredo

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tavoredo {
+
 // A fixed text field of capacity N takes N + 1 bytes: a length byte, then the text in
 // Windows-1252. Bytes after the text carry no meaning.
 
@@ -27,3 +29,5 @@ QByteArray EncodeYesNo(bool checked);
 // "Sì" gives true, "No" gives false; anything else gives no value, and the check box keeps
 // whatever state it had.
 std::optional<bool> DecodeYesNo(QByteArrayView field);
+
+} // namespace tavoredo

@@ -2,6 +2,8 @@
 
 #include "storage/recordlayout.h"
 
+namespace tavoredo {
+
 // One card of the property archive Immobili.pro, fields in the order of the record.
 inline constexpr auto kPropertyFields = std::to_array<RecordField>({
     {"txtImmobile", 250},
@@ -166,3 +168,5 @@ inline std::optional<QString> PropertyAmount(const PropertyRecord& record, Prope
         return std::nullopt;
     return whole + u',' + part;
 }
+
+} // namespace tavoredo

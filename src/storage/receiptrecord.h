@@ -2,6 +2,8 @@
 
 #include "storage/recordlayout.h"
 
+namespace tavoredo {
+
 // One receipt of a yearly archive (yyyy.ric), fields in the order of the record.
 inline constexpr auto kReceiptFields = std::to_array<RecordField>({
     {"txtNumRic", 30},       {"txtData", 20},
@@ -48,3 +50,5 @@ public:
 inline QString ReceiptArchiveName(const QString& year) {
     return year + QStringLiteral(".ric");
 }
+
+} // namespace tavoredo

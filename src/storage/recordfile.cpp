@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tavoredo {
+
 namespace {
 // Longest archive path the program has always accepted.
 constexpr qsizetype kMaxPathLength = 259;
@@ -163,3 +165,5 @@ void RecordFile::close() {
     if (::close(fd) != 0)
         fail("cannot close");
 }
+
+} // namespace tavoredo

@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace tavoredo {
+
 // The message shown whenever an archive cannot be used.
 inline const QString kArchiveAccessMessage = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -65,3 +67,5 @@ private:
     int fd_ = -1;
     qint64 current_ = 0;
 };
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace tavoredo {
+
 RecordLayout::RecordLayout(std::span<const RecordField> fields, QString fileName)
     : fields_(fields), fileName_(std::move(fileName)) {
     offsets_.reserve(fields.size());
@@ -74,3 +76,5 @@ std::optional<bool> Record::yesNo(QStringView name) const {
 void Record::setYesNo(QStringView name, bool checked) {
     setText(indexOrThrow(name), checked ? QStringLiteral("Sì") : QStringLiteral("No"));
 }
+
+} // namespace tavoredo

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tavoredo {
+
 enum class FieldKind : quint8 {
     Text,  // free text
     YesNo, // "Sì" / "No" for a check box
@@ -131,3 +133,5 @@ private:
     const RecordLayout* layout_;
     QByteArray image_;
 };
+
+} // namespace tavoredo

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tavoredo {
+
 namespace {
 // Characters of bytes 0x80 to 0x9F; the other bytes equal their Latin-1 code points.
 constexpr std::array<char16_t, 32> kHighControls = {
@@ -68,3 +70,5 @@ QByteArrayView TrimControlBytes(QByteArrayView bytes) {
 QString TrimControl(QStringView text) {
     return TrimControlView(text).toString();
 }
+
+} // namespace tavoredo

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace tavoredo {
+
 // Windows-1252, the code page of every archive and settings file. Qt's own encoder writes
 // 0x1A for characters outside the code page; ours writes "?" as the files have always held.
 namespace Windows1252 {
@@ -19,3 +21,5 @@ QString TrimControl(QStringView text);
 // below are the same characters) between those characters.
 QStringView TrimControlView(QStringView text);
 QByteArrayView TrimControlBytes(QByteArrayView bytes);
+
+} // namespace tavoredo

@@ -25,6 +25,8 @@
 
 #include <zip.h>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -148,7 +150,7 @@ void TestBackupWindow::cleanup() {
 
 void TestBackupWindow::startScreenOpensTheWindow() {
     window_->hide();
-    TfrmAvvio avvio(*context_);
+    StartScreen avvio(*context_);
     avvio.show();
     auto* picture = avvio.findChild<PictureButton*>(u"imgCopiaSicurezza"_s);
     QVERIFY(picture);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+
 using namespace Qt::StringLiterals;
 
 namespace {

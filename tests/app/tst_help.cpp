@@ -19,6 +19,8 @@
 
 #include <functional>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -266,7 +268,7 @@ private Q_SLOTS:
     }
 
     void linkIsOrangeWhileTheButtonIsHeld() {
-        TfrmGuida window(makeContext(QDir::tempPath()));
+        HelpWindow window(makeContext(QDir::tempPath()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* link = window.findChild<LinkLabel*>(u"lnkWeb"_s);

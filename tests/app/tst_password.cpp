@@ -16,6 +16,8 @@
 
 #include <optional>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PasswordCheck)
@@ -198,7 +200,7 @@ void TestPassword::unreadableFileIsAReadingFailure() {
 
 void TestPassword::loginWindowTexts() {
     Folder folder;
-    TfrmPassword window(folder.context);
+    LoginWindow window(folder.context);
     QCOMPARE(window.windowTitle(), u" Tavoredo 5.0 - Autenticazione"_s);
     QCOMPARE(child<QLabel>(window, "lblRigo01")->text(),
              u"E' possibile proteggere l'accesso al programma"_s);
@@ -233,8 +235,8 @@ void TestPassword::loginWindowTexts() {
 void TestPassword::loginAcceptsNormalisedPassword() {
     Folder folder;
     ScriptedDialogs dialogs;
-    TfrmPassword window(folder.context);
-    QSignalSpy passed(&window, &TfrmPassword::passed);
+    LoginWindow window(folder.context);
+    QSignalSpy passed(&window, &LoginWindow::passed);
     showActive(window);
     auto* box = child<QLineEdit>(window, "txtPassword");
     auto* ok = child<QPushButton>(window, "cmdOK");
@@ -256,8 +258,8 @@ void TestPassword::loginRefusesWrongPassword() {
     for (const QByteArray& bytes : {passwordFile(kLegacyTavoredo), QByteArray()}) {
         Folder folder(bytes);
         ScriptedDialogs dialogs;
-        TfrmPassword window(folder.context);
-        QSignalSpy passed(&window, &TfrmPassword::passed);
+        LoginWindow window(folder.context);
+        QSignalSpy passed(&window, &LoginWindow::passed);
         showActive(window);
         auto* box = child<QLineEdit>(window, "txtPassword");
         QTest::keyClicks(box, bytes.isNull() ? u"TAVOREDO"_s : u"sbagliata"_s);
@@ -274,8 +276,8 @@ void TestPassword::loginRefusesWrongPassword() {
 void TestPassword::loginReadingFailureKeepsText() {
     Folder folder(passwordFile("57573A2F208F52G7"));
     ScriptedDialogs dialogs;
-    TfrmPassword window(folder.context);
-    QSignalSpy passed(&window, &TfrmPassword::passed);
+    LoginWindow window(folder.context);
+    QSignalSpy passed(&window, &LoginWindow::passed);
     showActive(window);
     auto* box = child<QLineEdit>(window, "txtPassword");
     QTest::keyClicks(box, u"tavoredo"_s);
@@ -289,9 +291,9 @@ void TestPassword::loginReadingFailureKeepsText() {
 
 void TestPassword::loginButtons() {
     Folder folder;
-    TfrmPassword window(folder.context);
-    QSignalSpy change(&window, &TfrmPassword::changeRequested);
-    QSignalSpy exit(&window, &TfrmPassword::exitRequested);
+    LoginWindow window(folder.context);
+    QSignalSpy change(&window, &LoginWindow::changeRequested);
+    QSignalSpy exit(&window, &LoginWindow::exitRequested);
     showActive(window);
     auto* box = child<QLineEdit>(window, "txtPassword");
 
@@ -318,8 +320,8 @@ void TestPassword::loginButtons() {
 namespace {
 // The change window of a folder, shown, with the three boxes at hand.
 struct ChangeWindow {
-    TfrmCambiaPassword window;
-    QSignalSpy closed{&window, &TfrmCambiaPassword::closedWindow};
+    PasswordChangeWindow window;
+    QSignalSpy closed{&window, &PasswordChangeWindow::closedWindow};
     QLineEdit* old = child<QLineEdit>(window, "txtPasswordOld");
     QLineEdit* fresh = child<QLineEdit>(window, "txtPasswordNew");
     QLineEdit* confirm = child<QLineEdit>(window, "txtConferma");
@@ -399,8 +401,8 @@ void TestPassword::changeStoresHashKeepingRestOfFile() {
 
     // The new password logs in, the old one no longer does.
     dialogs.shown.clear();
-    TfrmPassword login(folder.context);
-    QSignalSpy passed(&login, &TfrmPassword::passed);
+    LoginWindow login(folder.context);
+    QSignalSpy passed(&login, &LoginWindow::passed);
     showActive(login);
     auto* box = child<QLineEdit>(login, "txtPassword");
     QTest::keyClicks(box, u"tavoredo"_s);

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 class TestShell : public QObject {
     Q_OBJECT
 
@@ -181,7 +183,7 @@ void TestShell::startScreenByKeyboard() {
     QFETCH(int, key);
     QFETCH(QString, opens);
     passLogin();
-    TfrmAvvio* avvio = shell_->avvio();
+    StartScreen* avvio = shell_->avvio();
     QVERIFY(QTest::qWaitForWindowActive(avvio));
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnImmobili"));

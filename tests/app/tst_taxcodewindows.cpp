@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+using namespace tavoredo;
+
 Q_DECLARE_METATYPE(MessageKind)
 
 namespace {
@@ -63,8 +65,8 @@ void type(QWidget* widget, const QString& text) {
 
 std::unique_ptr<QDialog> makeWindow(const QString& kind, QWidget* parent = nullptr) {
     if (kind == u"cf")
-        return std::make_unique<TfrmCodFisc>(parent);
-    return std::make_unique<TfrmPartitaIva>(parent);
+        return std::make_unique<CodiceFiscaleWindow>(parent);
+    return std::make_unique<PartitaIvaWindow>(parent);
 }
 
 } // namespace
@@ -195,7 +197,7 @@ void TestTaxCodeWindows::codiceFiscale() {
     QFETCH(bool, closes);
 
     ScriptedDialogs dialogs;
-    TfrmCodFisc window;
+    CodiceFiscaleWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QLineEdit* edit = box(&window);
@@ -215,7 +217,7 @@ void TestTaxCodeWindows::codiceFiscale() {
 
 // Tidying the text after each key must not throw the cursor to the end.
 void TestTaxCodeWindows::codiceFiscaleKeepsCursor() {
-    TfrmCodFisc window;
+    CodiceFiscaleWindow window;
     window.setCode(QStringLiteral("RSS"));
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -293,7 +295,7 @@ void TestTaxCodeWindows::partitaIva() {
     QFETCH(bool, closes);
 
     ScriptedDialogs dialogs;
-    TfrmPartitaIva window;
+    PartitaIvaWindow window;
     window.setNumber(preset);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -313,7 +315,7 @@ void TestTaxCodeWindows::partitaIva() {
 }
 
 void TestTaxCodeWindows::partitaIvaEditingKeysPass() {
-    TfrmPartitaIva window;
+    PartitaIvaWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QLineEdit* edit = box(&window);

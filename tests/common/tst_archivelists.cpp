@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

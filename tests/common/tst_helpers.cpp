@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

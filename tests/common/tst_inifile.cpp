@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

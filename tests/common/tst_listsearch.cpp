@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace tavoredo;
+
 namespace {
 // The tax-code table, in its order.
 const QStringList kTaxCodes = {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace tavoredo;
+
 class TestTaxCodes : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace tavoredo;
+
 namespace {
 // Ten-thousandths of a euro in one euro.
 constexpr qint64 kEuro = 10000;

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 Q_DECLARE_METATYPE(MessageKind)
 
 using namespace Qt::StringLiterals;
@@ -46,7 +48,7 @@ const QList<std::pair<const char*, int>> kChain = {
 
 } // namespace
 
-class TestF24Card : public QObject, CardFixture<TfrmModello_F24_Elide> {
+class TestF24Card : public QObject, CardFixture<F24Card> {
     Q_OBJECT
 
 private Q_SLOTS:

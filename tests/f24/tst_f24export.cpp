@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -80,7 +82,7 @@ private Q_SLOTS:
 
     void gridShowsEveryCard() {
         copyFixtureArchive();
-        TfrmExpF24 window(context_);
+        F24ExportWindow window(context_);
         window.show();
         QCOMPARE(window.windowTitle(), u" Esporta archivio versamenti in Microsoft Excel"_s);
         QCOMPARE(window.findChild<QLabel*>(u"panInfo"_s)->text(),
@@ -143,7 +145,7 @@ private Q_SLOTS:
             earlier.write(earlierFile());
         }
         ScriptedDialogs dialogs;
-        TfrmExpF24 window(context_);
+        F24ExportWindow window(context_);
         window.show();
         QCOMPARE(grid(window)->model()->rowCount(), 0);
         QCOMPARE(dialogs.texts(), QStringList{kArchiveAccessMessage});
@@ -186,7 +188,7 @@ private Q_SLOTS:
 
         ScriptedDialogs dialogs;
         dialogs.answers.append(answers);
-        TfrmExpF24 window(context_);
+        F24ExportWindow window(context_);
         window.show();
         click(window, u"cmdEsporta"_s);
 
@@ -204,7 +206,7 @@ private Q_SLOTS:
         copyFixtureArchive();
         QVERIFY(QDir(dir_.path()).mkdir(u"Versamenti.xls"_s));
         ScriptedDialogs dialogs;
-        TfrmExpF24 window(context_);
+        F24ExportWindow window(context_);
         window.show();
         click(window, u"cmdEsporta"_s);
 
@@ -218,7 +220,7 @@ private Q_SLOTS:
     }
 
     void hintsAndHelp() {
-        TfrmExpF24 window(context_);
+        F24ExportWindow window(context_);
         window.show();
         auto* info = window.findChild<QLabel*>(u"panInfo"_s);
         const QList<std::pair<QString, QString>> hints = {
@@ -263,7 +265,7 @@ private Q_SLOTS:
         copyFixtureArchive();
         ScriptedDialogs dialogs;
         dialogs.answers << true << false;
-        TfrmExpF24 window(context_);
+        F24ExportWindow window(context_);
         window.show();
         click(window, u"cmdEsporta"_s);
 

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+using namespace tavoredo;
+
 namespace {
 
 constexpr double kPxToPt = 0.75;
@@ -776,11 +778,11 @@ void TestF24Form::windowLook() {
     QFETCH(QSize, picture);
     std::unique_ptr<F24PrintWindow> window;
     if (kind == u"print")
-        window = std::make_unique<TfrmStampaElide>(context_);
+        window = std::make_unique<F24PaperPrintWindow>(context_);
     else if (kind == u"preview")
-        window = std::make_unique<TfrmAnteprimaF24>(context_);
+        window = std::make_unique<F24PreviewWindow>(context_);
     else
-        window = std::make_unique<TfrmCrea_PDF_F24>(context_);
+        window = std::make_unique<F24PdfWindow>(context_);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -967,9 +969,9 @@ void TestF24Form::renderScreenshots() {
     Report page = F24Report(true);
     FillF24Report(page, SampleCard(), true);
     QVERIFY(!ExportReport(page, QDir(dir).filePath(QStringLiteral("f24_pdf.pdf"))).isEmpty());
-    TfrmStampaElide print(context_);
-    TfrmAnteprimaF24 preview(context_);
-    TfrmCrea_PDF_F24 pdf(context_);
+    F24PaperPrintWindow print(context_);
+    F24PreviewWindow preview(context_);
+    F24PdfWindow pdf(context_);
     const std::pair<QWidget*, const char*> windows[] = {
         {&print, "f24_stampa.png"}, {&preview, "f24_anteprima.png"}, {&pdf, "f24_esporta_pdf.png"}};
     for (const auto& [window, file] : windows) {

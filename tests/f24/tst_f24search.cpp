@@ -17,6 +17,8 @@
 #include <string>
 #include <sys/resource.h>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -130,18 +132,18 @@ class TestF24Search : public QObject {
 
     struct Opened {
         std::unique_ptr<CardStub> card = std::make_unique<CardStub>();
-        std::unique_ptr<TfrmTrovaF24> window;
+        std::unique_ptr<F24SearchWindow> window;
     };
 
     Opened open(const QString& tag = u"f24"_s) {
         Opened o;
-        o.window = std::make_unique<TfrmTrovaF24>(o.card.get(), context_, o.card.get());
+        o.window = std::make_unique<F24SearchWindow>(o.card.get(), context_, o.card.get());
         o.window->setCallerTag(tag);
         o.window->show();
         return o;
     }
 
-    static void search(TfrmTrovaF24& window, const Card& criteria) {
+    static void search(F24SearchWindow& window, const Card& criteria) {
         for (auto it = criteria.cbegin(); it != criteria.cend(); ++it) {
             auto* box = window.findChild<QLineEdit*>(it.key());
             QVERIFY(box);
@@ -151,7 +153,7 @@ class TestF24Search : public QObject {
         QTest::mouseClick(window.findChild<QPushButton*>(u"btnCerca"_s), Qt::LeftButton);
     }
 
-    static QStringList lines(const TfrmTrovaF24& window) {
+    static QStringList lines(const F24SearchWindow& window) {
         QStringList out;
         const QAbstractItemModel* model = window.findChild<QListView*>(u"lstRecords"_s)->model();
         for (int row = 0; row < model->rowCount(); ++row)
@@ -159,7 +161,7 @@ class TestF24Search : public QObject {
         return out;
     }
 
-    static QString current(const TfrmTrovaF24& window) {
+    static QString current(const F24SearchWindow& window) {
         return window.findChild<QStackedWidget*>()->currentWidget()->objectName();
     }
 

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 class TestTaxCodeTable : public QObject {
     Q_OBJECT
 
@@ -53,14 +55,14 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<TfrmModello_F24_Elide> card_;
+    std::unique_ptr<F24Card> card_;
 };
 
 void TestTaxCodeTable::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
-    card_ = std::make_unique<TfrmModello_F24_Elide>(*context_);
+    card_ = std::make_unique<F24Card>(*context_);
     card_->showScreen();
     QVERIFY(QTest::qWaitForWindowActive(card_.get()));
 }
@@ -73,7 +75,7 @@ void TestTaxCodeTable::cleanup() {
 }
 
 void TestTaxCodeTable::opensFilled() {
-    TfrmCodici_Tributo window(card_.get());
+    TaxCodeTable window(card_.get());
     QCOMPARE(window.windowTitle(),
              QStringLiteral("Tabella Codici Tributo per versamenti con Modello F24 ELIDE"));
     window.show();
@@ -117,7 +119,7 @@ void TestTaxCodeTable::search_data() {
 void TestTaxCodeTable::search() {
     QFETCH(QStringList, texts);
     QFETCH(QList<int>, rows);
-    TfrmCodici_Tributo window(card_.get());
+    TaxCodeTable window(card_.get());
     window.show();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
     auto* text = window.findChild<QLineEdit*>(QStringLiteral("txtTrova"));
@@ -187,7 +189,7 @@ void TestTaxCodeTable::pickFromTheCard() {
     QCOMPARE(card_->box(u"txtCodice01")->text(), codice01);
     QCOMPARE(card_->box(u"txtCodice02")->text(), codice02);
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(card_->findChildren<TfrmCodici_Tributo*>().isEmpty()); // destroyed on closing
+    QVERIFY(card_->findChildren<TaxCodeTable*>().isEmpty()); // destroyed on closing
 }
 
 void TestTaxCodeTable::doubleClickBelowTheRows_data() {
@@ -220,7 +222,7 @@ void TestTaxCodeTable::doubleClickBelowTheRows() {
 
 // Enter in the search box moves to Trova; Enter there presses it.
 void TestTaxCodeTable::enterPressesTrova() {
-    TfrmCodici_Tributo window(card_.get());
+    TaxCodeTable window(card_.get());
     window.show();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
     auto* text = window.findChild<QLineEdit*>(QStringLiteral("txtTrova"));
@@ -237,7 +239,7 @@ void TestTaxCodeTable::enterPressesTrova() {
 }
 
 void TestTaxCodeTable::closeControl() {
-    TfrmCodici_Tributo window(card_.get());
+    TaxCodeTable window(card_.get());
     QVERIFY(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     window.show();
     QVERIFY(window.close());
@@ -271,7 +273,7 @@ void TestTaxCodeTable::eachOpeningStartsAfresh() {
 }
 
 void TestTaxCodeTable::printsTheList() {
-    TfrmCodici_Tributo window(card_.get());
+    TaxCodeTable window(card_.get());
     window.show();
     dialogs_->printAnswers.enqueue(false); // the print dialog, cancelled
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);

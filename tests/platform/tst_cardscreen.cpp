@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 // A small card over the property archive: two sections shown one at a time, every kind of

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavoredo;
+
 class TestListTools : public QObject {
     Q_OBJECT
 private Q_SLOTS:

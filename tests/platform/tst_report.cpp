@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace tavoredo;
+
 namespace {
 
 constexpr double kPtPerPx = 72.0 / 96.0;

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,7 +37,7 @@ template <typename T> T* child(QWidget* parent, const QString& name) {
 }
 } // namespace
 
-class TestPropertyCard : public QObject, CardFixture<TfrmImmobili> {
+class TestPropertyCard : public QObject, CardFixture<PropertyCard> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -50,7 +52,7 @@ private Q_SLOTS:
     void attachments();
 
 private:
-    TfrmImmobili& card() { return *card_; }
+    PropertyCard& card() { return *card_; }
     QWidget* focused() const { return QApplication::focusWidget(); }
     void press(const QString& name) { child<QToolButton>(card_.get(), name)->click(); }
     QString archive() const { return QDir(dir_->path()).filePath(u"Immobili.pro"_s); }

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -415,7 +417,7 @@ private Q_SLOTS:
     void openedFromTheCard() {
         writeArchive();
         ScriptedDialogs dialogs;
-        TfrmImmobili card(context_);
+        PropertyCard card(context_);
         card.show();
         int rows = -1;
         const QString name =

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 using Criteria = QHash<QString, QString>;
@@ -108,7 +110,7 @@ void TestPropertySearch::criteria() {
                          {"Villa al lago", "De Rossi", "Verdi"},
                          {"Box", "Neri", "è basso"},
                          {"Negozio", "Gialli", "È alto"}});
-    TfrmTrovaImmobili window(context_);
+    PropertySearchWindow window(context_);
     window.setCallerTag(u"immobili"_s);
     window.show();
     Search(&window, wanted);
@@ -124,7 +126,7 @@ void TestPropertySearch::criteria() {
 void TestPropertySearch::linesAndCount() {
     // A missing archive is created empty and lists nothing.
     {
-        TfrmTrovaImmobili window(context_);
+        PropertySearchWindow window(context_);
         window.show();
         QCOMPARE(window.windowTitle(), u" Trova immobili in archivio"_s);
         QVERIFY(window.findChild<QFrame*>(u"effCampo09"_s)); // the municipality's frame
@@ -135,7 +137,7 @@ void TestPropertySearch::linesAndCount() {
     const QString longDescription = QString(70, u'd');
     const QString longTenant = QString(25, u't');
     Store(dir_->path(), {{qPrintable(longDescription), "Rossi", qPrintable(longTenant), "ABC"}});
-    TfrmTrovaImmobili window(context_);
+    PropertySearchWindow window(context_);
     window.show();
     Search(&window, {});
     // Description cut to 60, contract code padded to 17, surnames to 18, the date as stored.
@@ -151,7 +153,7 @@ void TestPropertySearch::identicalLinesPickTheLaterCard() {
                          {"Casa", "Rossi", "Verdi", "X1"}});
     {
         // The later of two cards that list alike is picked, whichever line is clicked.
-        TfrmTrovaImmobili window(context_);
+        PropertySearchWindow window(context_);
         window.setCallerTag(u"f24"_s);
         window.show();
         Search(&window, {{u"txtImmobile"_s, u"casa"_s}});
@@ -165,7 +167,7 @@ void TestPropertySearch::identicalLinesPickTheLaterCard() {
 void TestPropertySearch::propertyCardLoadsThePick() {
     Store(dir_->path(), {{"Casa", "Rossi", "Verdi"}, {"Villa", "Neri", "Gialli"}});
     context_.findProperty = {};
-    TfrmImmobili card(context_);
+    PropertyCard card(context_);
     card.show();
     card.selectSection(2);
     const QString opened = RunModal([&] { card.findChild<QToolButton*>(u"cmdTrova"_s)->click(); },

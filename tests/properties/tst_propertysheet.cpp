@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -254,11 +256,11 @@ class TestPropertySheet : public QObject {
     QStringList opened_;
 
     QString pdfPath() const { return context_.filePath(u"Immobile.pdf"_s); }
-    static void fill(TfrmImmobili& card, const CardFields& texts) {
+    static void fill(PropertyCard& card, const CardFields& texts) {
         for (const auto& [name, text] : texts)
             card.setText(name, text);
     }
-    static void press(TfrmImmobili& card, const QString& command) {
+    static void press(PropertyCard& card, const QString& command) {
         card.findChild<QToolButton*>(command)->click();
     }
 
@@ -323,7 +325,7 @@ private Q_SLOTS:
         WriteFile(pdfPath(), QByteArray(50000, 'x'));
         ScriptedDialogs dialogs;
         dialogs.answers << open;
-        TfrmImmobili card(context_);
+        PropertyCard card(context_);
         card.show();
         if (full)
             fill(card, kFullCard);
@@ -344,7 +346,7 @@ private Q_SLOTS:
     void pdfThatCannotBeWritten() {
         QVERIFY(QDir(dir_.path()).mkdir(u"Immobile.pdf"_s));
         ScriptedDialogs dialogs;
-        TfrmImmobili card(context_);
+        PropertyCard card(context_);
         card.show();
         press(card, u"cmdPDF"_s);
         QCOMPARE(dialogs.shown.size(), 1);
@@ -358,7 +360,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         dialogs.printFile = printed;
         dialogs.printAnswers << false << true;
-        TfrmImmobili card(context_);
+        PropertyCard card(context_);
         card.show();
         fill(card, kFullCard);
         press(card, u"cmdStampa"_s);
@@ -373,7 +375,7 @@ private Q_SLOTS:
 
     void previewShowsTheSheet() {
         ScriptedDialogs dialogs;
-        TfrmImmobili card(context_);
+        PropertyCard card(context_);
         card.show();
         fill(card, kFullCard);
         int pages = -1;
@@ -397,7 +399,7 @@ private Q_SLOTS:
         texts.append({u"txtImmobile"_s, u"Appartamento signorile "_s.repeated(10).trimmed()});
         ScriptedDialogs dialogs;
         dialogs.answers << false;
-        TfrmImmobili card(context_);
+        PropertyCard card(context_);
         card.show();
         fill(card, texts);
         press(card, u"cmdPDF"_s);

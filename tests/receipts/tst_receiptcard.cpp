@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 Q_DECLARE_METATYPE(MessageKind)
 
 using namespace Qt::StringLiterals;
@@ -54,7 +56,7 @@ const QList<std::pair<const char*, int>> kChain = {
 
 } // namespace
 
-class TestReceiptCard : public QObject, CardFixture<TfrmRicevute> {
+class TestReceiptCard : public QObject, CardFixture<ReceiptCard> {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -112,7 +114,7 @@ void TestReceiptCard::init() {
         [](AppContext& context) {
             context.settings.istatPage = QStringLiteral("https://rivaluta.example/Rivaluta");
         },
-        [this](TfrmRicevute& card) { card.openYear(dir_->path(), u"2026"_s); });
+        [this](ReceiptCard& card) { card.openYear(dir_->path(), u"2026"_s); });
 }
 
 void TestReceiptCard::cleanup() {

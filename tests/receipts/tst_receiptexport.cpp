@@ -26,6 +26,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -196,7 +198,7 @@ class TestReceiptExport : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<TfrmRicevute> card_;
+    std::unique_ptr<ReceiptCard> card_;
     QStringList opened_;
 
     QString path(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -220,7 +222,7 @@ private Q_SLOTS:
         dir_ = std::make_unique<QTemporaryDir>();
         context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
         dialogs_ = std::make_unique<ScriptedDialogs>();
-        card_ = std::make_unique<TfrmRicevute>(*context_);
+        card_ = std::make_unique<ReceiptCard>(*context_);
         card_->openYear(dir_->path(), u"2024"_s);
         card_->showScreen();
         QVERIFY(QTest::qWaitForWindowActive(card_.get()));

@@ -32,6 +32,8 @@
 #include <functional>
 #include <memory>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -804,7 +806,7 @@ void TestReceiptPrint::cardPrintsWhatItShows() {
     const QString path = QDir(dir_->path()).filePath(u"card.pdf"_s);
     dialogs.printFile = path;
     dialogs.acceptPrint = true;
-    TfrmRicevute card(context_);
+    ReceiptCard card(context_);
     card.openYear(dir_->path(), u"2026"_s);
     card.showScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -848,7 +850,7 @@ void TestReceiptPrint::cardPrintsWhatItShows() {
 
 void TestReceiptPrint::cardPreview() {
     ScriptedDialogs dialogs;
-    TfrmRicevute card(context_);
+    ReceiptCard card(context_);
     card.openYear(dir_->path(), u"2026"_s);
     card.showScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&card));

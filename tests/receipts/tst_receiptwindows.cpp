@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 // The two small windows of the receipt card: the expense items table and the logo window.
@@ -64,14 +66,14 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<TfrmRicevute> card_;
+    std::unique_ptr<ReceiptCard> card_;
 };
 
 void TestReceiptWindows::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
-    card_ = std::make_unique<TfrmRicevute>(*context_);
+    card_ = std::make_unique<ReceiptCard>(*context_);
     card_->openYear(dir_->path(), u"2026"_s);
     card_->showScreen();
     QVERIFY(QTest::qWaitForWindowActive(card_.get()));
@@ -181,7 +183,7 @@ void TestReceiptWindows::logoStoredAsBitmap() {
     QCOMPARE(openFrom("btnLogo",
                       [&](QWidget* window) {
                           QCOMPARE(window->windowTitle(), u"Impostazione logo Ditta"_s);
-                          shownFirst = static_cast<TfrmLogo*>(window)->picture().size();
+                          shownFirst = static_cast<LogoWindow*>(window)->picture().size();
                           if (action.endsWith(u".jpg")) {
                               dialogs_->fileNames.enqueue(QDir(dir_->path()).filePath(action));
                               press(window, "btnSfoglia");
@@ -204,10 +206,10 @@ void TestReceiptWindows::logoCancelKeepsTheFile() {
     QVERIFY(picked.save(QDir(dir_->path()).filePath(u"pick.bmp"_s), "BMP"));
     QSize shownFirst;
     openFrom("btnLogo", [&](QWidget* window) {
-        shownFirst = static_cast<TfrmLogo*>(window)->picture().size();
+        shownFirst = static_cast<LogoWindow*>(window)->picture().size();
         dialogs_->fileNames.enqueue(QDir(dir_->path()).filePath(u"pick.bmp"_s));
         press(window, "btnSfoglia");
-        QCOMPARE(static_cast<TfrmLogo*>(window)->picture().size(), QSize(50, 50));
+        QCOMPARE(static_cast<LogoWindow*>(window)->picture().size(), QSize(50, 50));
         press(window, "btnAnnulla");
     });
     QCOMPARE(shownFirst, QSize(297, 184));

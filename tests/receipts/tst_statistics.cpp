@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace tavoredo;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -154,7 +156,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<CopiesDialogs> dialogs_;
-    std::unique_ptr<TfrmStatisticheRic> screen_;
+    std::unique_ptr<StatisticsScreen> screen_;
 };
 
 void TestStatistics::init() {
@@ -162,7 +164,7 @@ void TestStatistics::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
     dialogs_ = std::make_unique<CopiesDialogs>();
-    screen_ = std::make_unique<TfrmStatisticheRic>(*context_);
+    screen_ = std::make_unique<StatisticsScreen>(*context_);
     screen_->showScreen();
     QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
 }

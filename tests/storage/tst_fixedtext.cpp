@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace tavoredo;
+
 class TestFixedText : public QObject {
     Q_OBJECT
 

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+using namespace tavoredo;
+
 namespace {
 F24Record f24(const QString& surname) {
     F24Record record;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+using namespace tavoredo;
+
 // A card screen on a fresh program folder of its own, with the message windows answered by a
 // script: what every card test sets up, and the few ways it drives the card.
 template <typename Card> class CardFixture {

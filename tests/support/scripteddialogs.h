@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QQueue>
 
+using namespace tavoredo;
+
 // Answers every message, input and file dialog from a script and records what was shown.
 class ScriptedDialogs final : public DialogProvider {
 public:
