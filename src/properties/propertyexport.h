@@ -1,37 +1,18 @@
 #pragma once
 
+#include "platform/archiveexportwindow.h"
 #include "properties/propertyexportrows.h"
-
-#include <QDialog>
-
-class QLabel;
-class QTableView;
 
 namespace tavoredo {
 
-struct AppContext;
-
 // The property export window: the archive in the grid grdRecords, and its export to
 // Immobili.xls in the program folder.
-class PropertyExportWindow : public QDialog {
+class PropertyExportWindow : public ArchiveExportWindow {
     Q_OBJECT
 public:
     explicit PropertyExportWindow(const AppContext& context, QWidget* parent = nullptr);
-    ~PropertyExportWindow() override;
 
-    PropertyExportModel* model() const { return model_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void cmdEsportaClick();
-
-    const AppContext& context_;
-    PropertyExportModel* model_ = nullptr;
-    QTableView* grdRecords_ = nullptr;
-    QLabel* panInfo_ = nullptr;
+    PropertyExportModel* model() const { return static_cast<PropertyExportModel*>(gridModel()); }
 };
 
 // Opens a fresh export window over parent, modally.

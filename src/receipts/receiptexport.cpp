@@ -1,139 +1,34 @@
 #include "receipts/receiptexport.h"
 
-#include "platform/dialogs.h"
-#include "platform/exportdialog.h"
-#include "platform/helpwindows.h"
-#include "platform/picturebutton.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptrows.h"
-#include "storage/recordfile.h"
-
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QShowEvent>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+ArchiveExportDescription description() {
+    ArchiveExportDescription out{u"frmExpRicevute"_s,
+                                 u" Esporta archivio ricevute d'affitto in Microsoft Excel"_s,
+                                 HelpTopic::ReceiptExport,
+                                 {},
+                                 true,
+                                 QString(kReceiptExportFileName),
+                                 QString(kReceiptExportWorksheet),
+                                 ReceiptExportFileColumns()};
+    for (const ReceiptExportColumn& column : kReceiptExportColumns)
+        out.gridWidths.append(column.gridWidth);
+    return out;
+}
+} // namespace
+
 ReceiptExportWindow::ReceiptExportWindow(ReceiptCard* card, QWidget* parent)
-    : QDialog(parent), card_(card) {
-    setObjectName(u"frmExpRicevute"_s);
-    setWindowTitle(u" Esporta archivio ricevute d'affitto in Microsoft Excel"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    : ArchiveExportWindow(card->context(), description(),
+                          new ReceiptExportModel(card->archivePath()), parent) {}
 
-    auto* heading = new QLabel(u"ESPORTAZIONE IN EXCEL"_s, this);
-    heading->setObjectName(u"imgEsportazione"_s);
-    heading->setFixedSize(505, 55);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(u"QLabel { background: #17703A; color: white; font-weight: bold;"
-                           u" font-size: 22px; letter-spacing: 2px; }"_s);
-
-    struct Command {
-        QString name;
-        QString picture;
-        QSize size;
-        QString hint;
-    };
-    const Command commands[] = {
-        {u"cmdEsporta"_s,
-         u":/pictures/esporta_excel.svg"_s,
-         {49, 50},
-         u"Esporta l'archivio in formato Microsoft Excel."_s},
-        {u"cmdGuida"_s,
-         u":/pictures/guida.svg"_s,
-         {50, 55},
-         u"Visualizza la pagina della guida sensibile al contesto."_s},
-        {u"cmdEsci"_s, u":/pictures/esci.svg"_s, {40, 50}, u"Esci da questo ambiente di lavoro."_s},
-    };
-    panInfo_ = new QLabel(u"Esportazione archivio in Microsoft Excel."_s, this);
-    panInfo_->setObjectName(u"panInfo"_s);
-    panInfo_->setFrameShape(QFrame::StyledPanel);
-    panInfo_->setMinimumHeight(24);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(heading);
-    top->addStretch(1);
-    QList<PictureButton*> buttons;
-    for (const Command& command : commands) {
-        auto* button = new PictureButton(command.name, command.picture, this);
-        button->setPreferredSize(command.size);
-        button->setFixedSize(command.size);
-        button->setToolTip(command.hint);
-        connect(button, &PictureButton::hovered, this,
-                [this, hint = command.hint] { panInfo_->setText(hint); });
-        top->addWidget(button, 0, Qt::AlignVCenter);
-        buttons.append(button);
-    }
-    connect(buttons[0], &PictureButton::clicked, this, &ReceiptExportWindow::cmdEsportaClick);
-    connect(buttons[1], &PictureButton::clicked, this,
-            [this] { ShowHelp(this, card_->context(), HelpTopic::ReceiptExport); });
-    connect(buttons[2], &PictureButton::clicked, this, &QDialog::reject);
-
-    model_ = new ReceiptExportModel(card_->archivePath(), this);
-    grdRecords_ = new QTableView(this);
-    grdRecords_->setObjectName(u"grdRecords"_s);
-    grdRecords_->setModel(model_);
-    grdRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRecords_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRecords_->setAlternatingRowColors(true);
-    grdRecords_->setWordWrap(false);
-    grdRecords_->verticalHeader()->hide();
-    // Fixed row heights keep a grid of 100,000 rows from measuring any of them.
-    grdRecords_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grdRecords_->verticalHeader()->setDefaultSectionSize(21);
-    grdRecords_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (std::size_t i = 0; i < kReceiptExportColumns.size(); ++i)
-        grdRecords_->setColumnWidth(int(i), kReceiptExportColumns[i].gridWidth);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 6);
-    layout->addLayout(top);
-    layout->addWidget(grdRecords_, 1);
-    layout->addWidget(panInfo_);
-    // Fits, with its title bar, a 1366 x 768 screen at 125 %.
-    setFixedSize(1000, 580);
-
-    // Moving over the window or the grid empties the information bar.
-    for (QWidget* surface : {static_cast<QWidget*>(this), grdRecords_->viewport()}) {
-        surface->setMouseTracking(true);
-        surface->installEventFilter(this);
-    }
-}
-
-ReceiptExportWindow::~ReceiptExportWindow() = default;
-
-bool ReceiptExportWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove &&
-        (watched == this || watched == grdRecords_->viewport()))
-        panInfo_->clear();
-    return QDialog::eventFilter(watched, event);
-}
-
-void ReceiptExportWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // An archive that cannot be read is said at once: an empty grid would pass for an empty
-    // year, and Esporta would replace an earlier file with one of titles only.
-    if (!event->spontaneous() && !model_->load())
-        ShowMessage(this, kArchiveAccessMessage);
-}
-
-void ReceiptExportWindow::cmdEsportaClick() {
-    if (!model_->loaded()) {
-        ShowMessage(this, kArchiveAccessMessage);
-        return;
-    }
-    SpreadsheetExport job;
-    job.fileName = QString(kReceiptExportFileName);
-    job.worksheetName = QString(kReceiptExportWorksheet);
-    job.columns = ReceiptExportFileColumns();
-    // The grid's cells, streamed from the archive as the grid reads them.
-    job.writeRows = [this](SpreadsheetWriter& writer) { return model_->writeRows(writer); };
-    RunSpreadsheetExport(this, card_->context(), job);
+ReceiptExportModel* ReceiptExportWindow::model() const {
+    return static_cast<ReceiptExportModel*>(gridModel());
 }
 
 void OpenReceiptExport(ReceiptCard* card) {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QTableView;
+#include "platform/archiveexportwindow.h"
 
 namespace tavoredo {
 
@@ -12,25 +9,12 @@ class ReceiptCard;
 
 // The receipt export window: the year's archive of the receipt card in the grid grdRecords, and
 // its export to Ricevute.xls in the program folder.
-class ReceiptExportWindow : public QDialog {
+class ReceiptExportWindow : public ArchiveExportWindow {
     Q_OBJECT
 public:
     explicit ReceiptExportWindow(ReceiptCard* card, QWidget* parent = nullptr);
-    ~ReceiptExportWindow() override;
 
-    ReceiptExportModel* model() const { return model_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void cmdEsportaClick();
-
-    ReceiptCard* card_;
-    ReceiptExportModel* model_ = nullptr;
-    QTableView* grdRecords_ = nullptr;
-    QLabel* panInfo_ = nullptr;
+    ReceiptExportModel* model() const;
 };
 
 // Opens a fresh export window over the card's year, modally.
