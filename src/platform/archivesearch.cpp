@@ -3,6 +3,7 @@
 #include "common/archivehitsmodel.h"
 #include "common/fixedwidthrow.h"
 #include "common/recordmatcher.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/highlightframe.h"
 #include "platform/keyfilters.h"
@@ -34,24 +35,6 @@ namespace {
 
 constexpr int kRowWidth = 1400;
 
-QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {}) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-QPushButton* newButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    // Enter in a box must never press a button of the dialog by itself; Enter on the button
-    // presses it.
-    button->setAutoDefault(false);
-    PressOnEnter(button);
-    button->setMinimumWidth(104);
-    return button;
-}
-
 } // namespace
 
 ArchiveSearchWindow::ArchiveSearchWindow(const SearchDescription& description, QWidget* parent)
@@ -61,7 +44,7 @@ ArchiveSearchWindow::ArchiveSearchWindow(const SearchDescription& description, Q
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    lblMemory_ = newLabel({}, this, u"lblMemory"_s);
+    lblMemory_ = NamedLabel({}, this, u"lblMemory"_s);
     lblMemory_->hide();
 
     panels_ = new QStackedWidget(this);
@@ -91,7 +74,7 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
           u"trovare e premere il pulsante Cerca."_s,
           u"Lasciare in bianco tutti gli altri campi."_s,
           u"Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."_s}) {
-        auto* line = newLabel(text, panel);
+        auto* line = NamedLabel(text, panel);
         line->setWordWrap(true);
         layout->addWidget(line);
     }
@@ -104,7 +87,7 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
         const int row = int(criteria_.size());
         auto* box = new QLineEdit(panel);
         box->setObjectName(QString(criterion.box));
-        auto* label = newLabel(QString(criterion.label), panel);
+        auto* label = NamedLabel(QString(criterion.label), panel);
         label->setBuddy(box);
         grid->addWidget(label, row, 0, Qt::AlignRight);
         grid->addWidget(box, row, 1);
@@ -122,16 +105,17 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
     }
 
     layout->addStretch(1);
-    lblAttendere_ = newLabel(u"Ricerca schede in corso. Attendere..."_s, panel, u"lblAttendere"_s);
+    lblAttendere_ =
+        NamedLabel(u"Ricerca schede in corso. Attendere..."_s, panel, u"lblAttendere"_s);
     QFont italic = lblAttendere_->font();
     italic.setItalic(true);
     lblAttendere_->setFont(italic);
     lblAttendere_->hide();
-    lblConta_ = newLabel(u"0"_s, panel, u"lblConta"_s);
+    lblConta_ = NamedLabel(u"0"_s, panel, u"lblConta"_s);
     lblConta_->hide();
 
-    auto* btnAnnulla = newButton(u"Chiudi"_s, u"btnAnnulla"_s, panel);
-    auto* btnCerca = newButton(u"Cerca"_s, u"btnCerca"_s, panel);
+    auto* btnAnnulla = DialogButton(u"Chiudi"_s, u"btnAnnulla"_s, panel);
+    auto* btnCerca = DialogButton(u"Cerca"_s, u"btnCerca"_s, panel);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblAttendere_);
     buttons->addStretch(1);
@@ -157,7 +141,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
     layout->setContentsMargins(20, 14, 20, 14);
     layout->setSpacing(6);
 
-    auto* heading = newLabel(u"RISULTATI DI RICERCA"_s, panel, u"imgRisultati"_s);
+    auto* heading = NamedLabel(u"RISULTATI DI RICERCA"_s, panel, u"imgRisultati"_s);
     heading->setAlignment(Qt::AlignCenter);
     heading->setMinimumHeight(53);
     heading->setStyleSheet(u"QLabel { background: #143A66; color: white; font-weight: bold;"
@@ -169,14 +153,14 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
           u"premere il pulsante Trova."_s,
           u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
           u"nuovo clic su Trova."_s}) {
-        auto* line = newLabel(text, panel);
+        auto* line = NamedLabel(text, panel);
         line->setWordWrap(true);
         layout->addWidget(line);
     }
 
     txtTrova_ = new QLineEdit(panel);
     txtTrova_->setObjectName(u"txtTrova"_s);
-    btnTrova_ = newButton(u"Trova"_s, u"btnTrova"_s, panel);
+    btnTrova_ = DialogButton(u"Trova"_s, u"btnTrova"_s, panel);
     auto* find = new QHBoxLayout;
     find->addWidget(txtTrova_, 1);
     find->addWidget(btnTrova_);
@@ -210,12 +194,12 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
             lstRecordsDblClick();
     });
 
-    layout->addWidget(newLabel(
+    layout->addWidget(NamedLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, panel));
 
-    lblTrovate_ = newLabel(u"Il presente elenco contiene 0 schede."_s, panel, u"lblTrovate"_s);
-    auto* btnChiudi = newButton(u"Chiudi"_s, u"btnChiudi"_s, panel);
-    auto* btnStampa = newButton(u"Stampa"_s, u"btnStampa"_s, panel);
+    lblTrovate_ = NamedLabel(u"Il presente elenco contiene 0 schede."_s, panel, u"lblTrovate"_s);
+    auto* btnChiudi = DialogButton(u"Chiudi"_s, u"btnChiudi"_s, panel);
+    auto* btnStampa = DialogButton(u"Stampa"_s, u"btnStampa"_s, panel);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblTrovate_);
     bottom->addStretch(1);

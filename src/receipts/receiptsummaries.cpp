@@ -2,6 +2,7 @@
 
 #include "common/archivehitsmodel.h"
 #include "common/fixedwidthrow.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
 #include "platform/keyfilters.h"
@@ -36,30 +37,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kRowWidth = 1400;
-
-QLabel* newLabel(const QString& text, QWidget* parent, const QString& name = {}) {
-    auto* label = new QLabel(text, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-QPushButton* newButton(const QString& text, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    // Enter in a box must never press a button by itself; Enter on the button presses it.
-    button->setAutoDefault(false);
-    PressOnEnter(button);
-    button->setMinimumWidth(104);
-    return button;
-}
-
-PictureButton* newPicture(const QString& name, const QString& svg, QSize size, QWidget* parent) {
-    auto* button = new PictureButton(name, svg, parent);
-    button->setPreferredSize(size);
-    button->setFixedSize(size);
-    return button;
-}
 
 QString infoText(int count) {
     return u"Il presente riepilogo contiene "_s + QString::number(count) + u" ricevute."_s;
@@ -158,13 +135,13 @@ QWidget* ReceiptListWindow::buildFindLine() {
           u"premere il pulsante Trova."_s,
           u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
           u"nuovo clic su Trova."_s}) {
-        auto* line = newLabel(text, panel);
+        auto* line = NamedLabel(text, panel);
         line->setWordWrap(true);
         layout->addWidget(line);
     }
     txtTrova_ = new QLineEdit(panel);
     txtTrova_->setObjectName(u"txtTrova"_s);
-    btnTrova_ = newButton(u"Trova"_s, u"btnTrova"_s, panel);
+    btnTrova_ = DialogButton(u"Trova"_s, u"btnTrova"_s, panel);
     auto* find = new QHBoxLayout;
     find->addWidget(txtTrova_, 1);
     find->addWidget(btnTrova_);
@@ -213,7 +190,7 @@ ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* ca
                   u"QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4;"
                   u" padding: 5px 10px; }"_s);
 
-    lblAnno_ = newLabel(card ? card->year() : QString(), this, u"lblAnno"_s);
+    lblAnno_ = NamedLabel(card ? card->year() : QString(), this, u"lblAnno"_s);
     lblAnno_->hide();
 
     panels_ = new QStackedWidget(this);
@@ -251,22 +228,22 @@ QWidget* ReceiptSummaryWindow::buildChoicePanel() {
 
     auto* icons = new QHBoxLayout;
     icons->addStretch(1);
-    auto* icoGuida = newPicture(u"icoGuida"_s, u":/pictures/guida.svg"_s, {40, 44}, box);
-    auto* icoEsci = newPicture(u"icoEsci"_s, u":/pictures/esci.svg"_s, {34, 42}, box);
+    auto* icoGuida = FixedPicture(u"icoGuida"_s, u":/pictures/guida.svg"_s, {40, 44}, box);
+    auto* icoEsci = FixedPicture(u"icoEsci"_s, u":/pictures/esci.svg"_s, {34, 42}, box);
     icoGuida->setToolTip(u"Visualizza la pagina della guida sensibile al contesto."_s);
     icoEsci->setToolTip(u"Esci da questo ambiente di lavoro."_s);
     icons->addWidget(icoGuida);
     icons->addWidget(icoEsci);
     layout->addLayout(icons);
 
-    auto* line = newLabel(textsOf(period_).choiceLine, box);
+    auto* line = NamedLabel(textsOf(period_).choiceLine, box);
     line->setWordWrap(true);
     layout->addWidget(line);
     cboSelezione_ = new QComboBox(box);
     cboSelezione_->setObjectName(u"cboSelezione"_s);
     cboSelezione_->addItems(SummaryChoices(period_));
     cboSelezione_->setCurrentIndex(0);
-    auto* btnVisualizza = newButton(u"Visualizza"_s, u"btnVisualizza"_s, box);
+    auto* btnVisualizza = DialogButton(u"Visualizza"_s, u"btnVisualizza"_s, box);
     auto* choice = new QHBoxLayout;
     choice->addWidget(cboSelezione_, 1);
     choice->addWidget(btnVisualizza);
@@ -296,8 +273,8 @@ QWidget* ReceiptSummaryWindow::buildListPanel() {
     auto* heading = new QHBoxLayout;
     auto* label = new HelpLabel(u"Tipologia riepilogo:"_s, panel, [this] { showHelp(); });
     label->setObjectName(u"lblTipologia"_s);
-    titTipologia_ = newLabel(textsOf(period_).designTitle, panel, u"titTipologia"_s);
-    auto* imgGuida = newPicture(u"imgGuida"_s, u":/pictures/guida.svg"_s, {40, 44}, panel);
+    titTipologia_ = NamedLabel(textsOf(period_).designTitle, panel, u"titTipologia"_s);
+    auto* imgGuida = FixedPicture(u"imgGuida"_s, u":/pictures/guida.svg"_s, {40, 44}, panel);
     imgGuida->setToolTip(u"Visualizza la pagina della guida sensibile al contesto."_s);
     connect(imgGuida, &PictureButton::clicked, this, &ReceiptSummaryWindow::showHelp);
     heading->addWidget(label);
@@ -310,19 +287,19 @@ QWidget* ReceiptSummaryWindow::buildListPanel() {
     layout->addWidget(buildList(12, false), 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(newLabel(u"TOTALE:"_s, panel, u"lblTotaleTitolo"_s));
-    lblTotale_ = newLabel(u"0,00"_s, panel, u"lblTotale"_s);
+    bottom->addWidget(NamedLabel(u"TOTALE:"_s, panel, u"lblTotaleTitolo"_s));
+    lblTotale_ = NamedLabel(u"0,00"_s, panel, u"lblTotale"_s);
     bottom->addWidget(lblTotale_);
     bottom->addStretch(1);
-    auto* btnStampa = newButton(u"Stampa riepilogo"_s, u"btnStampa"_s, panel);
-    auto* btnEsci = newButton(u"Esci"_s, u"btnEsci"_s, panel);
+    auto* btnStampa = DialogButton(u"Stampa riepilogo"_s, u"btnStampa"_s, panel);
+    auto* btnEsci = DialogButton(u"Esci"_s, u"btnEsci"_s, panel);
     bottom->addWidget(btnStampa);
     bottom->addWidget(btnEsci);
     layout->addLayout(bottom);
     connect(btnStampa, &QPushButton::clicked, this, &ReceiptSummaryWindow::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &QDialog::reject);
 
-    panInfo_ = newLabel(infoText(0), panel, u"panInfo"_s);
+    panInfo_ = NamedLabel(infoText(0), panel, u"panInfo"_s);
     layout->addWidget(panInfo_);
     return panel;
 }
@@ -408,7 +385,7 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     layout->setContentsMargins(20, 14, 20, 14);
     layout->setSpacing(6);
 
-    auto* heading = newLabel(u"RICEVUTE NON SALDATE"_s, this, u"imgSospese"_s);
+    auto* heading = NamedLabel(u"RICEVUTE NON SALDATE"_s, this, u"imgSospese"_s);
     heading->setAlignment(Qt::AlignCenter);
     heading->setMinimumHeight(48);
     heading->setStyleSheet(u"QLabel { background: #8A3A1E; color: white; font-weight: bold;"
@@ -424,13 +401,13 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
         if (selectedRow() >= 0)
             lstRecordsDblClick();
     });
-    layout->addWidget(
-        newLabel(u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));
+    layout->addWidget(NamedLabel(
+        u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    auto* btnChiudi = newButton(u"Chiudi"_s, u"btnChiudi"_s, this);
-    auto* btnStampa = newButton(u"Stampa"_s, u"btnStampa"_s, this);
+    auto* btnChiudi = DialogButton(u"Chiudi"_s, u"btnChiudi"_s, this);
+    auto* btnStampa = DialogButton(u"Stampa"_s, u"btnStampa"_s, this);
     bottom->addWidget(btnChiudi);
     bottom->addWidget(btnStampa);
     layout->addLayout(bottom);

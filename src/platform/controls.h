@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace tavoredo {
+
+class PictureButton;
+
+// The small controls every window builds the same way.
+
+// A label, named when name is given.
+QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name = {});
+
+// A text button of a dialog: Enter in a box never presses it by itself, Enter on the button
+// presses it; at least 104 px wide.
+QPushButton* DialogButton(const QString& text, const QString& name, QWidget* parent);
+
+// A picture button of a fixed size (file is a resource path such as ":/pictures/guida.svg").
+PictureButton* FixedPicture(const QString& name, const QString& file, QSize size, QWidget* parent);
+
+} // namespace tavoredo
