@@ -2,6 +2,7 @@
 
 #include "common/archivegridmodel.h"
 #include "platform/appcontext.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/exportdialog.h"
 #include "platform/picturebutton.h"
@@ -100,12 +101,7 @@ ArchiveExportWindow::ArchiveExportWindow(const AppContext& context,
     layout->addWidget(grdRecords_, 1);
     layout->addWidget(panInfo_);
 
-    // 1000 x 640 where the screen has room, less on a small or scaled screen.
-    QSize size(1000, 640);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
-    resize(size);
-    setMinimumSize(560, 320);
+    FitToScreen(this, QSize(1000, 640), QSize(560, 320));
 
     // Moving over the window or the grid empties the information bar.
     for (QWidget* surface : {static_cast<QWidget*>(this), grdRecords_->viewport()}) {

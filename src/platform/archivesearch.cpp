@@ -57,7 +57,7 @@ ArchiveSearchWindow::ArchiveSearchWindow(const SearchDescription& description, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panels_);
-    setFixedSize(900, 640);
+    FitToScreen(this, QSize(900, 640), QSize(640, 400));
 }
 
 ArchiveSearchWindow::~ArchiveSearchWindow() = default;

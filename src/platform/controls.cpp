@@ -3,8 +3,10 @@
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tavoredo {
 
@@ -29,6 +31,14 @@ PictureButton* FixedPicture(const QString& name, const QString& file, QSize size
     button->setPreferredSize(size);
     button->setFixedSize(size);
     return button;
+}
+
+void FitToScreen(QWidget* window, QSize preferred, QSize minimum) {
+    QSize size = preferred;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    window->setMinimumSize(minimum);
+    window->resize(size.expandedTo(minimum));
 }
 
 } // namespace tavoredo

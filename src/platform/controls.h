@@ -23,4 +23,8 @@ QPushButton* DialogButton(const QString& text, const QString& name, QWidget* par
 // A picture button of a fixed size (file is a resource path such as ":/pictures/guida.svg").
 PictureButton* FixedPicture(const QString& name, const QString& file, QSize size, QWidget* parent);
 
+// Gives a window its preferred size where the screen has room, and less on a small or scaled
+// screen (down to minimum), leaving room for the title bar and the panel.
+void FitToScreen(QWidget* window, QSize preferred, QSize minimum);
+
 } // namespace tavoredo

@@ -205,8 +205,7 @@ ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* ca
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panels_);
-    setMinimumSize(860, 520);
-    resize(1100, 680);
+    FitToScreen(this, QSize(1100, 680), QSize(760, 460));
     setWindowState(Qt::WindowMaximized);
 }
 
