@@ -281,21 +281,16 @@ void F24Card::beforeSave() {
 }
 
 bool F24Card::checkBeforeSave() {
-    const auto refuse = [this](const QString& message, QStringView focus) {
-        ShowWarning(this, message);
-        box(focus)->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
     if (TrimControl(box(u"txtCognomeCont")->text()).isEmpty())
-        return refuse(kSurnameMissing, u"txtCognomeCont");
+        return refuseSave(kSurnameMissing, u"txtCognomeCont");
     const QString date = box(u"txtData")->text();
     if (TrimControl(date).isEmpty())
-        return refuse(kPaymentDateMissing, u"txtData");
+        return refuseSave(kPaymentDateMissing, u"txtData");
     if (!IsDate(date))
-        return refuse(kPaymentDateInvalid, u"txtData");
+        return refuseSave(kPaymentDateInvalid, u"txtData");
     const QString birth = box(u"txtDataNasc")->text();
     if (!TrimControl(birth).isEmpty() && !IsDate(birth))
-        return refuse(kBirthDateInvalid, u"txtDataNasc");
+        return refuseSave(kBirthDateInvalid, u"txtDataNasc");
     return true;
 }
 

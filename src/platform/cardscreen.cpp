@@ -863,4 +863,11 @@ void CardScreen::onShown() {
         first->setFocus(Qt::OtherFocusReason);
 }
 
+bool CardScreen::refuseSave(const QString& message, QStringView focus) {
+    ShowWarning(this, message);
+    if (QWidget* widget = control(focus))
+        widget->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 } // namespace tavoredo

@@ -125,6 +125,9 @@ protected:
     virtual void beforeSave() {}
     // The card's own checks; false (after saying why) stops the save.
     virtual bool checkBeforeSave() { return true; }
+    // What a check that refuses the save does: warns with message, puts the focus in the
+    // control named focus, and gives false.
+    bool refuseSave(const QString& message, QStringView focus);
     // After a key in an Amount box: the card empties what it computes from the amounts.
     virtual void amountEdited(QLineEdit* /*box*/) {}
     // After a record was loaded into the controls, or the card cleared.

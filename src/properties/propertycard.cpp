@@ -161,9 +161,7 @@ void PropertyCard::onShown() {
 bool PropertyCard::checkBeforeSave() {
     if (!TrimControl(text(u"txtImmobile")).isEmpty())
         return true;
-    ShowWarning(this, kDescriptionMissing);
-    control(u"txtImmobile")->setFocus(Qt::OtherFocusReason);
-    return false;
+    return refuseSave(kDescriptionMissing, u"txtImmobile");
 }
 
 void PropertyCard::commandClicked(QStringView name) {

@@ -384,24 +384,19 @@ void ReceiptCard::beforeSave() {
 }
 
 bool ReceiptCard::checkBeforeSave() {
-    const auto refuse = [this](const QString& message, QStringView focus) {
-        ShowWarning(this, message);
-        box(focus)->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
     if (TrimControl(box(u"txtCognomeLoc01")->text()).isEmpty())
-        return refuse(kLandlordMissing, u"txtCognomeLoc01");
+        return refuseSave(kLandlordMissing, u"txtCognomeLoc01");
     if (TrimControl(box(u"txtCognomeCon01")->text()).isEmpty())
-        return refuse(kTenantMissing, u"txtCognomeCon01");
+        return refuseSave(kTenantMissing, u"txtCognomeCon01");
     if (TrimControl(box(u"txtNumRic")->text()).isEmpty())
-        return refuse(kNumberMissing, u"txtNumRic");
+        return refuseSave(kNumberMissing, u"txtNumRic");
     const QString date = box(u"txtData")->text();
     if (TrimControl(date).isEmpty())
-        return refuse(kDateMissing, u"txtData");
+        return refuseSave(kDateMissing, u"txtData");
     if (!IsDate(date))
-        return refuse(kDateInvalid, u"txtData");
+        return refuseSave(kDateInvalid, u"txtData");
     if (box(u"txtTotRicevuta")->text().size() > kTotalCapacity)
-        return refuse(kTotalTooLong, u"txtImporto01");
+        return refuseSave(kTotalTooLong, u"txtImporto01");
     return true;
 }
 
