@@ -183,20 +183,39 @@ QString FormatNumber(double value) {
 
 std::optional<double> ParseAmount(const QString& text) {
     const QString trimmed = TrimControl(text);
-    QByteArray plain; // the same number with "." for the standard parser
-    plain.reserve(trimmed.size());
+    QByteArray bytes(trimmed.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        if (c > 127)
+            return std::nullopt;
+        bytes[i] = static_cast<char>(c);
+    }
+    return ParseAmountBytes(bytes);
+}
+
+std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
+    const QByteArrayView trimmed = TrimControlBytes(bytes);
+    // The same number with "." for the standard parser; a stored amount is a few characters.
+    char small[64];
+    QByteArray large;
+    char* plain = small;
+    if (trimmed.size() > qsizetype(sizeof small)) {
+        large.resize(trimmed.size());
+        plain = large.data();
+    }
+    qsizetype size = 0;
     bool comma = false;
     int digits = 0;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const QChar c = trimmed[i];
-        if (c >= u'0' && c <= u'9') {
+        const char c = trimmed[i];
+        if (c >= '0' && c <= '9') {
             ++digits;
-            plain += char(c.unicode());
-        } else if (c == u',' && !comma) {
+            plain[size++] = c;
+        } else if (c == ',' && !comma) {
             comma = true;
-            plain += '.';
-        } else if (c == u'-' && i == 0) {
-            plain += '-';
+            plain[size++] = '.';
+        } else if (c == '-' && i == 0) {
+            plain[size++] = '-';
         } else {
             return std::nullopt;
         }
@@ -205,10 +224,8 @@ std::optional<double> ParseAmount(const QString& text) {
         return std::nullopt;
 
     double value = 0;
-    const char* first = plain.constData();
-    const char* last = first + plain.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (error != std::errc() || end != last)
+    const auto [end, error] = std::from_chars(plain, plain + size, value, std::chars_format::fixed);
+    if (error != std::errc() || end != plain + size)
         return std::nullopt;
     return value;
 }

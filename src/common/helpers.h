@@ -60,6 +60,9 @@ QString FormatNumber(double value);
 // thousands separators, exponents, blanks inside, a bare "," or "-", or a value beyond the
 // range of a double.
 std::optional<double> ParseAmount(const QString& text);
+// The same rules on stored bytes, without making a text: bytes above 127 never make a number,
+// whichever code page decodes them, so the bytes decide as the text would.
+std::optional<double> ParseAmountBytes(QByteArrayView bytes);
 
 // The form totals are shown in: Rounder(value, 2), formatted, padded ("0,00", "12,50").
 QString FormatAmount(double value);

@@ -1,10 +1,9 @@
 #include "receipts/incometotals.h"
 
+#include "common/helpers.h"
 #include "storage/fixedtext.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
-
-#include <charconv>
 
 namespace tavoredo {
 
@@ -25,36 +24,6 @@ QByteArrayView paddedSlice(QByteArrayView text, qsizetype start, qsizetype count
     while (!part.isEmpty() && static_cast<unsigned char>(part.back()) <= 32)
         part.chop(1);
     return part;
-}
-// ParseAmount on the stored bytes, without making a text of each total: an optional "-", digits
-// and at most one ",", with one digit at least. Bytes above 127 never make a number, whichever
-// code page decodes them, so the bytes decide as the text would.
-std::optional<double> parseTotal(QByteArrayView bytes) {
-    char plain[kTotalCapacity + 1];
-    qsizetype size = 0;
-    bool comma = false;
-    int digits = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c >= '0' && c <= '9') {
-            ++digits;
-            plain[size++] = c;
-        } else if (c == ',' && !comma) {
-            comma = true;
-            plain[size++] = '.';
-        } else if (c == '-' && i == 0) {
-            plain[size++] = '-';
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain, plain + size, value, std::chars_format::fixed);
-    if (error != std::errc() || end != plain + size)
-        return std::nullopt;
-    return value;
 }
 } // namespace
 
@@ -79,7 +48,7 @@ std::optional<MonthSums> SumMonthTakings(const QString& programFolder, const QSt
         if (month == 0)
             return true;
         const std::optional<double> total =
-            parseTotal(FixedTextBytes(image.sliced(kTotalOffset, kTotalCapacity + 1)));
+            ParseAmountBytes(FixedTextBytes(image.sliced(kTotalOffset, kTotalCapacity + 1)));
         if (!total) {
             numbers = false;
             return false;

@@ -130,8 +130,7 @@ bool ReceiptSummary::accept(QByteArrayView image) {
     if (TrimControlBytes(QByteArrayView(padded + 6, 4)) != year_)
         return false;
 
-    const std::optional<double> total =
-        ParseAmount(QString::fromLatin1(fieldBytes(image, totalSlot())));
+    const std::optional<double> total = ParseAmountBytes(fieldBytes(image, totalSlot()));
     if (!total) {
         stopped_ = true;
         return true;

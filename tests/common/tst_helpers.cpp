@@ -1,5 +1,6 @@
 #include "common/clock.h"
 #include "common/helpers.h"
+#include "storage/windows1252.h"
 
 #include <QTest>
 
@@ -319,6 +320,11 @@ private Q_SLOTS:
         QCOMPARE(parsed.has_value(), parses);
         if (parsed)
             verifyExactly(*parsed, value);
+        // The stored bytes of the same text parse alike.
+        const std::optional<double> fromBytes = ParseAmountBytes(Windows1252::encode(text));
+        QCOMPARE(fromBytes.has_value(), parses);
+        if (fromBytes)
+            verifyExactly(*fromBytes, value);
     }
 
     void formatNumber_data() {
