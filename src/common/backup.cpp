@@ -1,10 +1,10 @@
 #include "common/backup.h"
 
+#include "common/piecedeflater.h"
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,14 +14,23 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 
+#include <openssl/evp.h>
+#include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace tavoredo {
@@ -41,6 +50,114 @@ constexpr int kFormatVersion = 1;
 // A manifest lists a few dozen files: anything far larger is not one of ours.
 constexpr qint64 kMaxManifestSize = 1 << 20;
 constexpr qint64 kBlock = 1 << 20;
+
+// SHA-256 through OpenSSL, which uses the processor's SHA instructions where there are (a
+// gigabyte and more a second, where a portable implementation does a fraction of it).
+class Sha256 {
+public:
+    Sha256() : context_(EVP_MD_CTX_new()) {
+        if (!context_ || EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1)
+            throw std::bad_alloc();
+    }
+    ~Sha256() { EVP_MD_CTX_free(context_); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(const char* data, qint64 n) {
+        EVP_DigestUpdate(context_, data, static_cast<size_t>(n));
+    }
+    // The digest in lower-case hexadecimal; the hash starts again.
+    QByteArray hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(context_, digest, &length);
+        EVP_DigestInit_ex(context_, EVP_sha256(), nullptr);
+        return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length))
+            .toHex();
+    }
+
+private:
+    EVP_MD_CTX* context_;
+};
+
+// Hashes blocks, and hands them to a sink, on a thread of its own while the caller fills the
+// next ones: reading an entry back inflates on one core and hashes on another.
+class HashingPipe {
+public:
+    explicit HashingPipe(const std::function<void(const char*, qint64)>& sink) : sink_(sink) {
+        for (Block& block : blocks_)
+            block.data.resize(kBlock);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~HashingPipe() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    HashingPipe(const HashingPipe&) = delete;
+    HashingPipe& operator=(const HashingPipe&) = delete;
+
+    // The next block to fill, once the hasher is done with it.
+    QByteArray& acquire() {
+        Block& block = blocks_[produced_ % blocks_.size()];
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&block] { return block.size == 0; });
+        return block.data;
+    }
+    // The acquired block holds n bytes (n > 0).
+    void submit(qint64 n) {
+        {
+            const std::lock_guard lock(mutex_);
+            blocks_[produced_ % blocks_.size()].size = n;
+            ++produced_;
+        }
+        changed_.notify_all();
+    }
+    // Waits for every submitted block; the SHA-256 of them all in hexadecimal.
+    QByteArray finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ == produced_; });
+        return sha_.hex();
+    }
+
+private:
+    struct Block {
+        QByteArray data;
+        qint64 size = 0; // 0: free to fill
+    };
+
+    void run() {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || consumed_ < produced_; });
+            if (stopping_)
+                return;
+            Block& block = blocks_[consumed_ % blocks_.size()];
+            lock.unlock();
+            sha_.add(block.data.constData(), block.size);
+            if (sink_)
+                sink_(block.data.constData(), block.size);
+            lock.lock();
+            block.size = 0;
+            ++consumed_;
+            lock.unlock();
+            changed_.notify_all();
+        }
+    }
+
+    const std::function<void(const char*, qint64)>& sink_;
+    std::array<Block, 4> blocks_;
+    Sha256 sha_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t produced_ = 0;
+    std::size_t consumed_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 QString propertyName() {
     return PropertyLayout().fileName();
@@ -88,6 +205,8 @@ QString systemReason(int error) {
         return u"non si possiedono i privilegi di scrittura nella cartella"_s;
     case ENOENT:
         return u"la cartella o il file non esistono"_s;
+    case EIO:
+        return u"errore di lettura o scrittura sul disco"_s;
     default:
         return u"errore di sistema %1"_s.arg(error);
     }
@@ -147,10 +266,10 @@ QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qi
     const QString damaged = u"il file %1 è danneggiato"_s.arg(name);
     if (!file)
         throw BackupError(damaged);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer(kBlock, Qt::Uninitialized);
+    HashingPipe pipe(sink);
     qint64 total = 0;
     for (;;) {
+        QByteArray& buffer = pipe.acquire();
         const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
         if (n < 0)
             throw BackupError(damaged);
@@ -159,13 +278,11 @@ QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qi
         total += n;
         if (total > size)
             throw BackupError(u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
-        hash.addData(QByteArrayView(buffer.constData(), n));
-        if (sink)
-            sink(buffer.constData(), n);
+        pipe.submit(n);
     }
     if (total != size)
         throw BackupError(u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
-    return hash.result().toHex();
+    return pipe.finish();
 }
 
 QByteArray toJson(const Manifest& manifest) {
@@ -307,19 +424,214 @@ bool renamePath(const QString& from, const QString& to) {
     return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
-QByteArray hashFile(QFile& file, qint64 size) {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer(kBlock, Qt::Uninitialized);
-    qint64 left = size;
-    while (left > 0) {
-        const qint64 n = file.read(buffer.data(), std::min<qint64>(left, buffer.size()));
-        if (n <= 0)
-            return {};
-        hash.addData(QByteArrayView(buffer.constData(), n));
-        left -= n;
+// The data of one file for libzip, deflated by a PieceDeflater on every core and hashed here in
+// file order, so each byte is read once. The stat says the data is deflated already, so libzip
+// writes it as it is, with the CRC-32 and the sizes given here once the last piece is read.
+class DeflatedFileSource {
+public:
+    DeflatedFileSource(QString path, qint64 size, QByteArray* sha256)
+        : path_(std::move(path)), size_(size), sha256_(sha256) {
+        zip_error_init(&error_);
     }
-    return hash.result().toHex();
-}
+    ~DeflatedFileSource() {
+        closeFile();
+        zip_error_fini(&error_);
+    }
+    DeflatedFileSource(const DeflatedFileSource&) = delete;
+    DeflatedFileSource& operator=(const DeflatedFileSource&) = delete;
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto* self = static_cast<DeflatedFileSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_STAT:
+            return self->stat(data, length);
+        case ZIP_SOURCE_OPEN:
+            return self->open();
+        case ZIP_SOURCE_READ:
+            return self->read(static_cast<char*>(data), length);
+        case ZIP_SOURCE_CLOSE:
+            self->closeFile();
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error_, data, length);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        default:
+            zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+private:
+    zip_int64_t stat(void* data, zip_uint64_t length) {
+        if (length < sizeof(zip_stat_t)) {
+            zip_error_set(&error_, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
+        st->size = static_cast<zip_uint64_t>(size_);
+        st->comp_method = ZIP_CM_DEFLATE;
+        struct stat info {};
+        if (::stat(encoded(path_).constData(), &info) == 0) {
+            st->valid |= ZIP_STAT_MTIME;
+            st->mtime = info.st_mtime;
+        }
+        if (finished_) {
+            st->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
+            st->crc = crc_;
+            st->comp_size = static_cast<zip_uint64_t>(packedSize_);
+        }
+        return sizeof(zip_stat_t);
+    }
+
+    zip_int64_t open() {
+        closeFile();
+        fd_ = ::open(encoded(path_).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            zip_error_set(&error_, ZIP_ER_OPEN, errno);
+            return -1;
+        }
+        deflater_ = std::make_unique<PieceDeflater>(fd_, size_);
+        piece_ = {};
+        taken_ = 0;
+        crc_ = static_cast<quint32>(crc32(0, nullptr, 0));
+        packedSize_ = 0;
+        finished_ = false;
+        sha_.hex(); // starts again
+        return 0;
+    }
+
+    zip_int64_t read(char* data, zip_uint64_t length) {
+        zip_uint64_t filled = 0;
+        while (filled < length && !finished_) {
+            if (taken_ == piece_.packed.size()) {
+                if (!deflater_->next(piece_)) {
+                    if (deflater_->error() != 0) {
+                        zip_error_set(&error_, ZIP_ER_READ, deflater_->error());
+                        return -1;
+                    }
+                    finished_ = true;
+                    *sha256_ = sha_.hex();
+                    break;
+                }
+                sha_.add(piece_.raw.constData(), piece_.raw.size());
+                crc_ = static_cast<quint32>(
+                    crc32_combine(crc_, piece_.crc, static_cast<z_off_t>(piece_.raw.size())));
+                packedSize_ += piece_.packed.size();
+                taken_ = 0;
+            }
+            const qsizetype n = std::min<qsizetype>(piece_.packed.size() - taken_,
+                                                    static_cast<qsizetype>(length - filled));
+            std::memcpy(data + filled, piece_.packed.constData() + taken_,
+                        static_cast<std::size_t>(n));
+            taken_ += n;
+            filled += static_cast<zip_uint64_t>(n);
+        }
+        return static_cast<zip_int64_t>(filled);
+    }
+
+    void closeFile() {
+        deflater_.reset();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    const QString path_;
+    const qint64 size_;
+    QByteArray* const sha256_;
+    zip_error_t error_;
+    int fd_ = -1;
+    std::unique_ptr<PieceDeflater> deflater_;
+    PieceDeflater::Piece piece_;
+    qsizetype taken_ = 0;
+    quint32 crc_ = 0;
+    qint64 packedSize_ = 0;
+    bool finished_ = false;
+    Sha256 sha_;
+};
+
+// manifest.json, the last entry: its text is made when libzip comes to it, after every file
+// before it has been read and hashed.
+class ManifestSource {
+public:
+    explicit ManifestSource(const Manifest* manifest) : manifest_(manifest) {
+        zip_error_init(&error_);
+    }
+    ~ManifestSource() { zip_error_fini(&error_); }
+    ManifestSource(const ManifestSource&) = delete;
+    ManifestSource& operator=(const ManifestSource&) = delete;
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto* self = static_cast<ManifestSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t)) {
+                zip_error_set(&self->error_, ZIP_ER_INVAL, 0);
+                return -1;
+            }
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            if (self->ready()) {
+                st->valid = ZIP_STAT_SIZE;
+                st->size = static_cast<zip_uint64_t>(self->json_.size());
+            }
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_OPEN:
+            if (!self->ready()) {
+                zip_error_set(&self->error_, ZIP_ER_INTERNAL, 0);
+                return -1;
+            }
+            self->taken_ = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qsizetype n = std::min<qsizetype>(self->json_.size() - self->taken_,
+                                                    static_cast<qsizetype>(length));
+            std::memcpy(data, self->json_.constData() + self->taken_, static_cast<std::size_t>(n));
+            self->taken_ += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error_, data, length);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        default:
+            zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+private:
+    // The text, once every file is hashed.
+    bool ready() {
+        if (json_.isEmpty() && std::all_of(manifest_->files.cbegin(), manifest_->files.cend(),
+                                           [](const FileEntry& f) { return !f.sha256.isEmpty(); }))
+            json_ = toJson(*manifest_);
+        return !json_.isEmpty();
+    }
+
+    const Manifest* manifest_;
+    QByteArray json_;
+    qsizetype taken_ = 0;
+    zip_error_t error_;
+};
 
 // Writes all of a block to a file descriptor; false with errno set otherwise.
 bool writeAll(int fd, const char* data, qint64 n) {
@@ -399,12 +711,10 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
             entry.records = entry.size / entry.recordSize;
             entry.size = entry.records * entry.recordSize;
         }
-        entry.sha256 = hashFile(file, entry.size);
-        if (entry.sha256.isEmpty())
-            throw fail(u"il file %1 non si può leggere"_s.arg(name));
+        if (entry.size == 0)
+            entry.sha256 = Sha256().hex();
         manifest.files.append(entry);
     }
-    const QByteArray json = toJson(manifest);
 
     // A name of our own beside the target; libzip writes its own temporary file next to it
     // and renames it over this one only when the whole archive is written.
@@ -438,21 +748,34 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
             zip_source_free(source);
             throw fail(zipReason(zip_get_error(archive)));
         }
-        // The fastest deflate level: archives are mostly blanks and compress well anyway.
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        return static_cast<zip_uint64_t>(index);
+    };
+    // A source made by zip_source_function owns its state: libzip frees it, also on failure.
+    const auto sourceOf = [archive](zip_source_callback callback, void* state,
+                                    void (*release)(void*)) {
+        zip_source_t* source = zip_source_function(archive, callback, state);
+        if (!source)
+            release(state);
+        return source;
     };
     try {
-        add(QString::fromLatin1(kManifestName),
-            zip_source_buffer(archive, json.constData(), static_cast<zip_uint64_t>(json.size()),
-                              0));
-        for (const FileEntry& f : manifest.files) {
-            // A length of 0 would mean "to the end of the file", trailing bytes included.
-            zip_source_t* source =
-                f.size == 0 ? zip_source_buffer(archive, nullptr, 0, 0)
-                            : zip_source_file(archive, encoded(folder.filePath(f.name)).constData(),
-                                              0, f.size);
-            add(f.name, source);
+        for (FileEntry& f : manifest.files) {
+            if (f.size == 0) {
+                add(f.name, zip_source_buffer(archive, nullptr, 0, 0));
+                continue;
+            }
+            // Deflated here at the fastest level, on every core (archives are mostly blanks
+            // and compress well anyway); the SHA-256 is taken from the same reading.
+            add(f.name,
+                sourceOf(&DeflatedFileSource::callback,
+                         new DeflatedFileSource(folder.filePath(f.name), f.size, &f.sha256),
+                         [](void* state) { delete static_cast<DeflatedFileSource*>(state); }));
         }
+        const zip_uint64_t index =
+            add(QString::fromLatin1(kManifestName),
+                sourceOf(&ManifestSource::callback, new ManifestSource(&manifest),
+                         [](void* state) { delete static_cast<ManifestSource*>(state); }));
+        zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1);
     } catch (...) {
         owner.reset();
         removeTemp();

@@ -66,7 +66,8 @@ private:
 void TestBackup::init() {
     program_ = std::make_unique<QTemporaryDir>();
     target_ = std::make_unique<QTemporaryDir>();
-    WriteFile(program(u"Immobili.pro"_s), Noise(6653 * 10, 1));
+    // Over two megabytes, mostly blank as real cards are: written in several deflated pieces.
+    WriteFile(program(u"Immobili.pro"_s), Noise(6653 * 10, 1) + QByteArray(6653 * 390, ' '));
     WriteFile(program(u"F24_ELIDE.pro"_s), Noise(535 * 2, 2));
     WriteFile(program(u"2024.ric"_s), Noise(2314 * 3, 3));
     WriteFile(program(u"2025.ric"_s), Noise(2314, 4));
@@ -93,9 +94,9 @@ void TestBackup::roundTripRestoresEveryByte() {
         QVERIFY(list.waitForFinished());
         QStringList names = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
         names.removeAll(QString());
-        QCOMPARE(names, (QStringList{u"manifest.json"_s, u"Immobili.pro"_s, u"F24_ELIDE.pro"_s,
-                                     u"2024.ric"_s, u"2025.ric"_s, u"Vuvuriv.ini"_s, u"Logo.bmp"_s,
-                                     u"unins000.dll"_s}));
+        QCOMPARE(names, (QStringList{u"Immobili.pro"_s, u"F24_ELIDE.pro"_s, u"2024.ric"_s,
+                                     u"2025.ric"_s, u"Vuvuriv.ini"_s, u"Logo.bmp"_s,
+                                     u"unins000.dll"_s, u"manifest.json"_s}));
         QProcess test;
         test.start(unzip, {u"-tq"_s, zip});
         QVERIFY(test.waitForFinished());
@@ -151,9 +152,9 @@ void TestBackup::manifestDescribesWhatIsCopied() {
         int recordSize;
         qint64 records;
     };
-    const Expected expected[] = {{"Immobili.pro", 6653, 10}, {"F24_ELIDE.pro", 535, 2},
-                                 {"2024.ric", 2314, 3},      {"2025.ric", 2314, 1},
-                                 {"Vuvuriv.ini", 0, 0},      {"Logo.bmp", 0, 0},
+    const Expected expected[] = {{"Immobili.pro", 6653, 400}, {"F24_ELIDE.pro", 535, 2},
+                                 {"2024.ric", 2314, 3},       {"2025.ric", 2314, 1},
+                                 {"Vuvuriv.ini", 0, 0},       {"Logo.bmp", 0, 0},
                                  {"unins000.dll", 0, 0}};
     QCOMPARE(read.files.size(), std::size(expected));
     for (qsizetype i = 0; i < read.files.size(); ++i) {

@@ -1,0 +1,128 @@
+#include "common/piecedeflater.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+namespace tavoredo {
+
+namespace {
+// The number of pieces in flight: enough to keep every worker busy while the caller hashes.
+std::size_t workerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 1, 8);
+}
+
+// Reads exactly n bytes at offset; 0 or the errno value (EIO when the file ends early).
+int readAt(int fd, char* data, qint64 n, qint64 offset) {
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, data, static_cast<size_t>(n), static_cast<off_t>(offset));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (r == 0)
+            return EIO;
+        data += r;
+        n -= r;
+        offset += r;
+    }
+    return 0;
+}
+} // namespace
+
+PieceDeflater::PieceDeflater(int fd, qint64 size)
+    : fd_(fd), size_(size), count_((size + kPieceBytes - 1) / kPieceBytes) {
+    const std::size_t workers = workerCount();
+    slots_.resize(workers * 2 + 1);
+    workers_.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+PieceDeflater::~PieceDeflater() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+int PieceDeflater::compress(qint64 index, Piece& piece, void* stream) const {
+    const qint64 offset = index * kPieceBytes;
+    const qint64 n = std::min(kPieceBytes, size_ - offset);
+    piece.raw.resize(static_cast<qsizetype>(n));
+    if (const int error = readAt(fd_, piece.raw.data(), n, offset))
+        return error;
+    const auto* bytes = reinterpret_cast<const Bytef*>(piece.raw.constData());
+    piece.crc = static_cast<quint32>(crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(n)));
+
+    auto* z = static_cast<z_stream*>(stream);
+    if (deflateReset(z) != Z_OK)
+        return ENOMEM;
+    // deflateBound does not count the sync flush's empty block: a few bytes more.
+    piece.packed.resize(static_cast<qsizetype>(deflateBound(z, static_cast<uLong>(n)) + 64));
+    z->next_in = const_cast<Bytef*>(bytes);
+    z->avail_in = static_cast<uInt>(n);
+    z->next_out = reinterpret_cast<Bytef*>(piece.packed.data());
+    z->avail_out = static_cast<uInt>(piece.packed.size());
+    const bool last = index == count_ - 1;
+    const int result = deflate(z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (result != (last ? Z_STREAM_END : Z_OK) || z->avail_in != 0 || z->avail_out == 0)
+        return ENOMEM;
+    piece.packed.resize(piece.packed.size() - static_cast<qsizetype>(z->avail_out));
+    return 0;
+}
+
+void PieceDeflater::work() {
+    z_stream stream{};
+    // Raw deflate (no zlib header: the ZIP entry holds the bare stream) at the fastest level.
+    const bool ready =
+        deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] {
+            return stopping_ || nextToStart_ >= count_ ||
+                   nextToStart_ < nextToDeliver_ + static_cast<qint64>(slots_.size());
+        });
+        if (stopping_ || nextToStart_ >= count_)
+            break;
+        const qint64 index = nextToStart_++;
+        Slot& slot = slots_[static_cast<std::size_t>(index) % slots_.size()];
+        lock.unlock();
+        const int error = ready ? compress(index, slot.piece, &stream) : ENOMEM;
+        lock.lock();
+        slot.error = error;
+        slot.ready = true;
+        lock.unlock();
+        changed_.notify_all();
+    }
+    if (ready)
+        deflateEnd(&stream);
+}
+
+bool PieceDeflater::next(Piece& piece) {
+    if (error_ != 0 || nextToDeliver_ >= count_)
+        return false;
+    std::unique_lock lock(mutex_);
+    Slot& slot = slots_[static_cast<std::size_t>(nextToDeliver_) % slots_.size()];
+    changed_.wait(lock, [&slot] { return slot.ready; });
+    if (slot.error != 0) {
+        error_ = slot.error;
+        return false;
+    }
+    // The caller's spent buffers go back to the slot for a later piece.
+    std::swap(piece, slot.piece);
+    slot.ready = false;
+    ++nextToDeliver_;
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+}
+
+} // namespace tavoredo
