@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 
+#include <libdeflate.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -81,10 +82,11 @@ private:
 };
 
 // Hashes blocks, and hands them to a sink, on a thread of its own while the caller fills the
-// next ones: reading an entry back inflates on one core and hashes on another.
+// next ones: reading an entry back inflates on one core and hashes on another. One pipe serves
+// every entry of a file, so its thread and blocks are made once.
 class HashingPipe {
 public:
-    explicit HashingPipe(const std::function<void(const char*, qint64)>& sink) : sink_(sink) {
+    HashingPipe() {
         for (Block& block : blocks_)
             block.data.resize(kBlock);
         thread_ = std::thread([this] { run(); });
@@ -100,6 +102,21 @@ public:
     HashingPipe(const HashingPipe&) = delete;
     HashingPipe& operator=(const HashingPipe&) = delete;
 
+    // Starts an entry: a new hash and checksum, its blocks handed to sink (which may be empty).
+    void begin(const std::function<void(const char*, qint64)>* sink) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ == produced_; });
+        sha_.hex();
+        crc_ = 0;
+        sink_ = sink && *sink ? sink : nullptr;
+    }
+    // Waits until every submitted block is hashed and lets go of the sink; an entry whose
+    // reading fails ends here too, before its sink goes away.
+    void drain() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ == produced_; });
+        sink_ = nullptr;
+    }
     // The next block to fill, once the hasher is done with it.
     QByteArray& acquire() {
         Block& block = blocks_[produced_ % blocks_.size()];
@@ -116,6 +133,8 @@ public:
         }
         changed_.notify_all();
     }
+    // The CRC-32 of the blocks hashed so far (all of them after finish).
+    quint32 crc() const { return crc_; }
     // Waits for every submitted block; the SHA-256 of them all in hexadecimal.
     QByteArray finish() {
         std::unique_lock lock(mutex_);
@@ -138,8 +157,9 @@ private:
             Block& block = blocks_[consumed_ % blocks_.size()];
             lock.unlock();
             sha_.add(block.data.constData(), block.size);
+            crc_ = libdeflate_crc32(crc_, block.data.constData(), static_cast<size_t>(block.size));
             if (sink_)
-                sink_(block.data.constData(), block.size);
+                (*sink_)(block.data.constData(), block.size);
             lock.lock();
             block.size = 0;
             ++consumed_;
@@ -148,9 +168,10 @@ private:
         }
     }
 
-    const std::function<void(const char*, qint64)>& sink_;
+    const std::function<void(const char*, qint64)>* sink_ = nullptr;
     std::array<Block, 4> blocks_;
     Sha256 sha_;
+    quint32 crc_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t produced_ = 0;
@@ -258,31 +279,102 @@ Zip openForReading(const QString& path) {
     return Zip(archive);
 }
 
-// Streams one entry to sink, checking its size and (through libzip) its CRC on the way, and
-// returns its SHA-256 in hexadecimal.
+// Streams one entry to sink, checking its size and CRC-32 on the way, and returns its SHA-256
+// in hexadecimal. A deflated or stored entry is inflated here from its raw data while a second
+// thread checksums and hashes what comes out; any other method goes through libzip.
 QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qint64 size,
-                     const std::function<void(const char*, qint64)>& sink) {
-    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
-    const QString damaged = u"il file %1 è danneggiato"_s.arg(name);
+                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink = {}) {
+    const BackupError damaged(u"il file %1 è danneggiato"_s.arg(name));
+    const BackupError wrongSize(
+        u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
+    zip_stat_t st;
+    if (zip_stat_index(archive, index, 0, &st) != 0)
+        throw damaged;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        throw damaged;
+    const bool raw = (st.valid & ZIP_STAT_COMP_METHOD) && (st.valid & ZIP_STAT_CRC) &&
+                     (st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE);
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(
+        zip_fopen_index(archive, index, raw ? ZIP_FL_COMPRESSED : 0));
     if (!file)
-        throw BackupError(damaged);
-    HashingPipe pipe(sink);
+        throw damaged;
+    pipe.begin(&sink);
+    struct Drain {
+        HashingPipe& pipe;
+        ~Drain() { pipe.drain(); }
+    } drain{pipe};
     qint64 total = 0;
-    for (;;) {
-        QByteArray& buffer = pipe.acquire();
-        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
-        if (n < 0)
-            throw BackupError(damaged);
-        if (n == 0)
-            break;
+    const auto count = [&](qint64 n) {
         total += n;
         if (total > size)
-            throw BackupError(u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
-        pipe.submit(n);
+            throw wrongSize;
+    };
+    if (!raw || st.comp_method == ZIP_CM_STORE) {
+        // libzip checks the CRC-32 of what it decodes; a stored entry's bytes are checked here.
+        for (;;) {
+            QByteArray& buffer = pipe.acquire();
+            const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+            if (n < 0)
+                throw damaged;
+            if (n == 0)
+                break;
+            count(n);
+            pipe.submit(n);
+        }
+    } else {
+        struct Inflater {
+            z_stream stream{};
+            bool ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+            ~Inflater() {
+                if (ready)
+                    inflateEnd(&stream);
+            }
+        } inflater;
+        z_stream& z = inflater.stream;
+        if (!inflater.ready)
+            throw std::bad_alloc();
+        QByteArray input(256 << 10, Qt::Uninitialized);
+        QByteArray* output = &pipe.acquire();
+        qint64 filled = 0;
+        bool ended = false;
+        while (!ended) {
+            const zip_int64_t n = zip_fread(file.get(), input.data(), input.size());
+            if (n <= 0) // an error, or the data ends before the stream does
+                throw damaged;
+            z.next_in = reinterpret_cast<Bytef*>(input.data());
+            z.avail_in = static_cast<uInt>(n);
+            while (z.avail_in > 0) {
+                if (ended) // bytes after the end of the stream
+                    throw damaged;
+                z.next_out = reinterpret_cast<Bytef*>(output->data() + filled);
+                z.avail_out = static_cast<uInt>(output->size() - filled);
+                const uInt before = z.avail_out;
+                const int result = inflate(&z, Z_NO_FLUSH);
+                if (result == Z_STREAM_END)
+                    ended = true;
+                else if (result != Z_OK)
+                    throw damaged;
+                const qint64 produced = before - z.avail_out;
+                count(produced);
+                filled += produced;
+                if (filled == output->size()) {
+                    pipe.submit(filled);
+                    output = &pipe.acquire();
+                    filled = 0;
+                }
+            }
+        }
+        if (zip_fread(file.get(), input.data(), 1) != 0)
+            throw damaged;
+        if (filled > 0)
+            pipe.submit(filled);
     }
     if (total != size)
-        throw BackupError(u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
-    return pipe.finish();
+        throw wrongSize;
+    const QByteArray sha = pipe.finish();
+    if (raw && pipe.crc() != st.crc)
+        throw damaged;
+    return sha;
 }
 
 QByteArray toJson(const Manifest& manifest) {
@@ -384,7 +476,8 @@ Manifest checkZip(const QString& path) {
         throw BackupError(u"l'elenco del contenuto (manifest.json) è danneggiato"_s);
     QByteArray json;
     const QString manifestLabel = u"manifest.json"_s;
-    readEntry(archive.get(), *manifestIndex, manifestLabel, static_cast<qint64>(st.size),
+    HashingPipe pipe;
+    readEntry(archive.get(), *manifestIndex, manifestLabel, static_cast<qint64>(st.size), pipe,
               [&json](const char* data, qint64 n) { json.append(data, n); });
     const Manifest manifest = fromJson(json);
 
@@ -403,7 +496,7 @@ Manifest checkZip(const QString& path) {
             throw BackupError(
                 u"il file %1 non ha la dimensione indicata nell'elenco del contenuto"_s.arg(
                     f.name));
-        if (readEntry(archive.get(), index, f.name, f.size, {}) != f.sha256)
+        if (readEntry(archive.get(), index, f.name, f.size, pipe) != f.sha256)
             throw BackupError(
                 u"il file %1 è danneggiato: la sua impronta SHA-256 non corrisponde"_s.arg(f.name));
     }
@@ -427,10 +520,18 @@ bool renamePath(const QString& from, const QString& to) {
 // The data of one file for libzip, deflated by a PieceDeflater on every core and hashed here in
 // file order, so each byte is read once. The stat says the data is deflated already, so libzip
 // writes it as it is, with the CRC-32 and the sizes given here once the last piece is read.
+// What the sources share, one file at a time: the workers, the piece in hand and the hash.
+struct FileCompressor {
+    PieceDeflater deflater;
+    PieceDeflater::Piece piece;
+    Sha256 sha;
+};
+
 class DeflatedFileSource {
 public:
-    DeflatedFileSource(QString path, qint64 size, QByteArray* sha256)
-        : path_(std::move(path)), size_(size), sha256_(sha256) {
+    DeflatedFileSource(QString path, qint64 size, QByteArray* sha256, FileCompressor* compressor)
+        : path_(std::move(path)), size_(size), sha256_(sha256), deflater_(compressor->deflater),
+          piece_(compressor->piece), sha_(compressor->sha) {
         zip_error_init(&error_);
     }
     ~DeflatedFileSource() {
@@ -499,10 +600,10 @@ private:
             zip_error_set(&error_, ZIP_ER_OPEN, errno);
             return -1;
         }
-        deflater_ = std::make_unique<PieceDeflater>(fd_, size_);
-        piece_ = {};
+        deflater_.start(fd_, size_);
+        piece_.packed.clear();
         taken_ = 0;
-        crc_ = static_cast<quint32>(crc32(0, nullptr, 0));
+        crc_ = 0;
         packedSize_ = 0;
         finished_ = false;
         sha_.hex(); // starts again
@@ -513,9 +614,9 @@ private:
         zip_uint64_t filled = 0;
         while (filled < length && !finished_) {
             if (taken_ == piece_.packed.size()) {
-                if (!deflater_->next(piece_)) {
-                    if (deflater_->error() != 0) {
-                        zip_error_set(&error_, ZIP_ER_READ, deflater_->error());
+                if (!deflater_.next(piece_)) {
+                    if (deflater_.error() != 0) {
+                        zip_error_set(&error_, ZIP_ER_READ, deflater_.error());
                         return -1;
                     }
                     finished_ = true;
@@ -539,9 +640,10 @@ private:
     }
 
     void closeFile() {
-        deflater_.reset();
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ < 0)
+            return;
+        deflater_.stop();
+        ::close(fd_);
         fd_ = -1;
     }
 
@@ -550,13 +652,13 @@ private:
     QByteArray* const sha256_;
     zip_error_t error_;
     int fd_ = -1;
-    std::unique_ptr<PieceDeflater> deflater_;
-    PieceDeflater::Piece piece_;
+    PieceDeflater& deflater_;
+    PieceDeflater::Piece& piece_;
+    Sha256& sha_;
     qsizetype taken_ = 0;
     quint32 crc_ = 0;
     qint64 packedSize_ = 0;
     bool finished_ = false;
-    Sha256 sha_;
 };
 
 // manifest.json, the last entry: its text is made when libzip comes to it, after every file
@@ -728,6 +830,8 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     }
     const auto removeTemp = [&tempPath] { QFile::remove(tempPath); };
 
+    // Made before the archive, so that it outlasts the sources libzip closes when it goes.
+    FileCompressor compressor;
     int code = 0;
     zip_t* archive = zip_open(encoded(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
@@ -767,9 +871,10 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
             // Deflated here at the fastest level, on every core (archives are mostly blanks
             // and compress well anyway); the SHA-256 is taken from the same reading.
             add(f.name,
-                sourceOf(&DeflatedFileSource::callback,
-                         new DeflatedFileSource(folder.filePath(f.name), f.size, &f.sha256),
-                         [](void* state) { delete static_cast<DeflatedFileSource*>(state); }));
+                sourceOf(
+                    &DeflatedFileSource::callback,
+                    new DeflatedFileSource(folder.filePath(f.name), f.size, &f.sha256, &compressor),
+                    [](void* state) { delete static_cast<DeflatedFileSource*>(state); }));
         }
         const zip_uint64_t index =
             add(QString::fromLatin1(kManifestName),
@@ -842,6 +947,7 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
     // 1. Every file out of the backup, checked again, beside the current ones.
     try {
         Zip archive = openForReading(zipPath);
+        HashingPipe pipe;
         for (const FileEntry& f : manifest.files) {
             const zip_int64_t index =
                 zip_name_locate(archive.get(), f.name.toUtf8().constData(), 0);
@@ -858,7 +964,7 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
             QByteArray sha;
             try {
                 sha = readEntry(archive.get(), static_cast<zip_uint64_t>(index), f.name, f.size,
-                                [fd, &writeError](const char* data, qint64 n) {
+                                pipe, [fd, &writeError](const char* data, qint64 n) {
                                     if (!writeError && !writeAll(fd, data, n))
                                         writeError = errno;
                                 });

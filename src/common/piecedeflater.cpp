@@ -1,5 +1,6 @@
 #include "common/piecedeflater.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -34,8 +35,7 @@ int readAt(int fd, char* data, qint64 n, qint64 offset) {
 }
 } // namespace
 
-PieceDeflater::PieceDeflater(int fd, qint64 size)
-    : fd_(fd), size_(size), count_((size + kPieceBytes - 1) / kPieceBytes) {
+PieceDeflater::PieceDeflater() {
     const std::size_t workers = workerCount();
     slots_.resize(workers * 2 + 1);
     workers_.reserve(workers);
@@ -53,14 +53,40 @@ PieceDeflater::~PieceDeflater() {
         worker.join();
 }
 
-int PieceDeflater::compress(qint64 index, Piece& piece, void* stream) const {
-    const qint64 offset = index * kPieceBytes;
-    const qint64 n = std::min(kPieceBytes, size_ - offset);
+void PieceDeflater::start(int fd, qint64 size) {
+    stop();
+    {
+        const std::lock_guard lock(mutex_);
+        fd_ = fd;
+        size_ = size;
+        count_ = (size + kPieceBytes - 1) / kPieceBytes;
+    }
+    changed_.notify_all();
+}
+
+void PieceDeflater::stop() {
+    std::unique_lock lock(mutex_);
+    count_ = 0; // no worker takes another piece
+    changed_.wait(lock, [this] { return working_ == 0; });
+    fd_ = -1;
+    size_ = 0;
+    nextToStart_ = 0;
+    nextToDeliver_ = 0;
+    error_ = 0;
+    for (Slot& slot : slots_) {
+        slot.ready = false;
+        slot.error = 0;
+    }
+}
+
+int PieceDeflater::compress(const Job& job, Piece& piece, void* stream) {
+    const qint64 offset = job.index * kPieceBytes;
+    const qint64 n = std::min(kPieceBytes, job.size - offset);
     piece.raw.resize(static_cast<qsizetype>(n));
-    if (const int error = readAt(fd_, piece.raw.data(), n, offset))
+    if (const int error = readAt(job.fd, piece.raw.data(), n, offset))
         return error;
     const auto* bytes = reinterpret_cast<const Bytef*>(piece.raw.constData());
-    piece.crc = static_cast<quint32>(crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(n)));
+    piece.crc = libdeflate_crc32(0, bytes, static_cast<size_t>(n));
 
     auto* z = static_cast<z_stream*>(stream);
     if (deflateReset(z) != Z_OK)
@@ -71,7 +97,7 @@ int PieceDeflater::compress(qint64 index, Piece& piece, void* stream) const {
     z->avail_in = static_cast<uInt>(n);
     z->next_out = reinterpret_cast<Bytef*>(piece.packed.data());
     z->avail_out = static_cast<uInt>(piece.packed.size());
-    const bool last = index == count_ - 1;
+    const bool last = job.index == job.count - 1;
     const int result = deflate(z, last ? Z_FINISH : Z_SYNC_FLUSH);
     if (result != (last ? Z_STREAM_END : Z_OK) || z->avail_in != 0 || z->avail_out == 0)
         return ENOMEM;
@@ -87,18 +113,21 @@ void PieceDeflater::work() {
     for (;;) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] {
-            return stopping_ || nextToStart_ >= count_ ||
-                   nextToStart_ < nextToDeliver_ + static_cast<qint64>(slots_.size());
+            return stopping_ ||
+                   (nextToStart_ < count_ &&
+                    nextToStart_ < nextToDeliver_ + static_cast<qint64>(slots_.size()));
         });
-        if (stopping_ || nextToStart_ >= count_)
+        if (stopping_)
             break;
-        const qint64 index = nextToStart_++;
-        Slot& slot = slots_[static_cast<std::size_t>(index) % slots_.size()];
+        const Job job{fd_, size_, count_, nextToStart_++};
+        Slot& slot = slots_[static_cast<std::size_t>(job.index) % slots_.size()];
+        ++working_;
         lock.unlock();
-        const int error = ready ? compress(index, slot.piece, &stream) : ENOMEM;
+        const int error = ready ? compress(job, slot.piece, &stream) : ENOMEM;
         lock.lock();
         slot.error = error;
         slot.ready = true;
+        --working_;
         lock.unlock();
         changed_.notify_all();
     }
