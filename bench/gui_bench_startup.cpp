@@ -10,10 +10,12 @@
 #include "app/programlock.h"
 #include "app/shell.h"
 #include "platform/appcontext.h"
+#include "platform/fontwarmup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,8 +67,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    FontWarmUp fonts;
     QApplication app(argc, argv);
+    // The fonts' thread ends before the application does, whichever way main() returns.
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.wait(); });
     ConfigureApplication();
+    fonts.fill();
     const double applicationMade = lap(timer);
     ProgramFolderLock lock(folder);
     if (!lock.tryLock())

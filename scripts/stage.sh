@@ -28,6 +28,9 @@ STAGE="$2"
 mkdir -p "$STAGE"
 install -m 0755 "$BUILD/src/tavoredo" "$STAGE/tavoredo.new"
 mv -f "$STAGE/tavoredo.new" "$STAGE/tavoredo"
+# The backup module, loaded by the program when a backup is made or restored.
+install -m 0755 "$BUILD/src/libtavoredo-backup.so" "$STAGE/libtavoredo-backup.so.new"
+mv -f "$STAGE/libtavoredo-backup.so.new" "$STAGE/libtavoredo-backup.so"
 install -m 0755 "$BUILD/tools/tavoredo-install-password" "$STAGE/tavoredo-install-password.new"
 mv -f "$STAGE/tavoredo-install-password.new" "$STAGE/tavoredo-install-password"
 # The user guide opened from the help window; a fresh build replaces the staged copy.

@@ -1,9 +1,11 @@
 #include "app/programlock.h"
 #include "app/shell.h"
 #include "platform/dialogs.h"
+#include "platform/fontwarmup.h"
 #include "storage/recordfile.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <new>
 
@@ -30,8 +32,12 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    FontWarmUp fonts;
     Application app(argc, argv);
+    // The fonts' thread ends before the application does, whichever way main() returns.
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.wait(); });
     ConfigureApplication();
+    fonts.fill();
     // Archives, settings and the password file all live beside the program.
     const QString folder = QCoreApplication::applicationDirPath();
     ProgramFolderLock lock(folder);

@@ -7,10 +7,12 @@
 #include "platform/picturebutton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibrary>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -36,6 +38,42 @@ QString count(qint64 n, const QString& one, const QString& many) {
 }
 
 // One line of a list of files, in the words of the screens that use them.
+// The backup module, loaded the first time a backup is made or restored: from the program's
+// folder, or from the build tree for a program run where it was built. The reason in Italian
+// when neither loads.
+const backup::Operations* backupOperations(QString* failure) {
+    static QLibrary library;
+    static const backup::Operations* operations = nullptr;
+    if (operations)
+        return operations;
+    QStringList candidates{
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"libtavoredo-backup.so"_s)};
+#ifdef TAVOREDO_BACKUP_MODULE_BUILT
+    candidates << QString::fromUtf8(TAVOREDO_BACKUP_MODULE_BUILT);
+#endif
+    *failure = u"il file libtavoredo-backup.so manca nella cartella del programma"_s;
+    for (const QString& path : candidates) {
+        if (!QFileInfo::exists(path))
+            continue;
+        library.setFileName(path);
+        using Entry = const backup::Operations* (*)();
+        const auto entry = reinterpret_cast<Entry>(library.resolve(backup::kModuleEntry));
+        if (entry && (operations = entry()))
+            return operations;
+        *failure = u"il modulo %1 non si può caricare (%2)"_s.arg(path, library.errorString());
+    }
+    return nullptr;
+}
+
+// The backup module, or nullptr after telling the user why it is missing.
+const backup::Operations* operationsOrWarn(QWidget* parent) {
+    QString failure;
+    const backup::Operations* operations = backupOperations(&failure);
+    if (!operations)
+        ShowError(parent, u"La copia di sicurezza non è disponibile: %1."_s.arg(failure));
+    return operations;
+}
+
 QString describe(const backup::FileEntry& f) {
     const QString name = f.name;
     if (name == u"Immobili.pro")
@@ -180,11 +218,13 @@ void BackupWindow::cmdCreaClick() {
         return;
     if (!path.endsWith(u".zip"_s, Qt::CaseInsensitive))
         path += u".zip"_s;
+    const backup::Operations* operations = operationsOrWarn(this);
+    if (!operations)
+        return;
     backup::Manifest manifest;
     try {
         WaitCursor wait;
-        manifest =
-            backup::CreateBackup(context_.programFolder, path, kProgramVersion, Clock::now());
+        manifest = operations->create(context_.programFolder, path, kProgramVersion, Clock::now());
     } catch (const backup::BackupError& error) {
         ShowError(this, error.message());
         return;
@@ -199,10 +239,13 @@ void BackupWindow::cmdRipristinaClick() {
                                                           QDir::homePath(), kFilter);
     if (path.isEmpty())
         return;
+    const backup::Operations* operations = operationsOrWarn(this);
+    if (!operations)
+        return;
     backup::Manifest manifest;
     try {
         WaitCursor wait;
-        manifest = backup::CheckBackup(path);
+        manifest = operations->check(path);
     } catch (const backup::BackupError& error) {
         ShowError(this, error.message());
         return;
@@ -225,7 +268,7 @@ void BackupWindow::cmdRipristinaClick() {
     QString saved;
     try {
         WaitCursor wait;
-        saved = backup::RestoreBackup(context_.programFolder, path, manifest, now);
+        saved = operations->restore(context_.programFolder, path, manifest, now, {});
     } catch (const backup::BackupError& error) {
         showFolderContents();
         ShowError(this, error.message());

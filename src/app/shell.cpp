@@ -22,7 +22,6 @@ namespace tavoredo {
 
 void ConfigureApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
 }
 
 Shell::Shell(AppContext context) : context_(std::move(context)) {
@@ -58,6 +57,9 @@ void Shell::buildScreens() {
     if (screensBuilt())
         return;
     password_->removeEventFilter(this);
+    // The program's icon, from a picture drawn by the SVG icon engine (a plugin of its own to
+    // load): not needed for the login window's first paint.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
     // Creation order of the screens; the child windows are made fresh by their openers.
     avvio_ = std::make_unique<StartScreen>(context_);
     cambiaPassword_ = std::make_unique<PasswordChangeWindow>(context_);

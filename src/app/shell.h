@@ -68,7 +68,8 @@ private:
     std::unique_ptr<F24Card> modelloF24_;
 };
 
-// The program's name and icon. No display name is set: the desktop would append it to every
+// The program's name (its icon comes with the screens after the login window's first
+// paint). No display name is set: the desktop would append it to every
 // window caption (" Tavoredo 5.0 - Autenticazione — Tavoredo 5.0"), and the captions are exact.
 void ConfigureApplication();
 

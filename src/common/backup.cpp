@@ -41,11 +41,6 @@ using namespace Qt::StringLiterals;
 namespace backup {
 namespace {
 
-// The settings, the logo and the password file are named by the screens that use them; the
-// backup only needs their names.
-const QString kSettingsName = u"Vuvuriv.ini"_s;
-const QString kLogoName = u"Logo.bmp"_s;
-const QString kPasswordName = u"unins000.dll"_s;
 const QString kFormat = u"tavoredo-backup"_s;
 constexpr int kFormatVersion = 1;
 // A manifest lists a few dozen files: anything far larger is not one of ours.
@@ -179,35 +174,6 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
-
-QString propertyName() {
-    return PropertyLayout().fileName();
-}
-QString f24Name() {
-    return F24Layout().fileName();
-}
-
-bool isYearArchive(const QString& name) {
-    if (name.size() != 8 || !name.endsWith(u".ric"))
-        return false;
-    return std::all_of(name.begin(), name.begin() + 4,
-                       [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Archives first, then the years in order, then settings, logo and password.
-int sortKey(const QString& name) {
-    if (name == propertyName())
-        return 0;
-    if (name == f24Name())
-        return 1;
-    if (isYearArchive(name))
-        return 2;
-    if (name == kSettingsName)
-        return 3;
-    if (name == kLogoName)
-        return 4;
-    return 5;
-}
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
@@ -752,42 +718,6 @@ bool writeAll(int fd, const char* data, qint64 n) {
 
 } // namespace
 
-const FileEntry* Manifest::find(const QString& name) const {
-    for (const FileEntry& f : files)
-        if (f.name == name)
-            return &f;
-    return nullptr;
-}
-
-bool IsBackupName(const QString& name) {
-    return name == propertyName() || name == f24Name() || isYearArchive(name) ||
-           name == kSettingsName || name == kLogoName || name == kPasswordName;
-}
-
-int RecordSizeOf(const QString& name) {
-    if (name == propertyName())
-        return PropertyRecord::kSize;
-    if (name == f24Name())
-        return F24Record::kSize;
-    if (isYearArchive(name))
-        return ReceiptRecord::kSize;
-    return 0;
-}
-
-QStringList FilesToBackUp(const QString& programFolder) {
-    QStringList names;
-    for (const QString& name :
-         QDir(programFolder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden))
-        if (IsBackupName(name))
-            names << name;
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int ka = sortKey(a);
-        const int kb = sortKey(b);
-        return ka != kb ? ka < kb : a < b;
-    });
-    return names;
-}
-
 Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
                       const QString& programVersion, const QDateTime& now) {
     const auto fail = [](const QString& reason) {
@@ -927,10 +857,6 @@ Manifest CheckBackup(const QString& zipPath) {
     }
 }
 
-QString SavedFilesFolderName(const QDateTime& now) {
-    return u"prima del ripristino "_s + now.toString(u"yyyy-MM-dd hh-mm-ss"_s);
-}
-
 QString RestoreBackup(const QString& programFolder, const QString& zipPath,
                       const Manifest& manifest, const QDateTime& now,
                       const std::function<void(const QString&)>& afterPlacing) {
@@ -956,7 +882,7 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
             const QString temp = tempFor(f.name);
             QFile::remove(temp); // left by an interrupted restore
             const int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL,
-                                  f.name == kPasswordName ? 0600 : 0666);
+                                  IsPasswordFile(f.name) ? 0600 : 0666);
             if (fd < 0)
                 throw BackupError(systemReason(errno));
             temps << temp;
@@ -999,7 +925,7 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
             throw BackupError(systemReason(errno ? errno : EACCES));
         const QDir savedDir(saved);
         for (const QString& name : FilesToBackUp(programFolder)) {
-            if (name == kPasswordName && !manifest.find(name))
+            if (IsPasswordFile(name) && !manifest.find(name))
                 continue;
             if (!renamePath(folder.filePath(name), savedDir.filePath(name)))
                 throw BackupError(systemReason(errno));

@@ -51,6 +51,9 @@ struct Manifest {
 bool IsBackupName(const QString& name);
 // The record size of an archive name, 0 for the settings, the logo and the password file.
 int RecordSizeOf(const QString& name);
+// The file that keeps the access password: restored only from a backup that holds one, and
+// written readable by its owner alone.
+bool IsPasswordFile(const QString& name);
 // The files of the set present in the folder, archives first, years in order.
 QStringList FilesToBackUp(const QString& programFolder);
 
@@ -78,6 +81,17 @@ QString SavedFilesFolderName(const QDateTime& now);
 QString RestoreBackup(const QString& programFolder, const QString& zipPath,
                       const Manifest& manifest, const QDateTime& now,
                       const std::function<void(const QString&)>& afterPlacing = {});
+
+// The three operations above as the program reaches them: they live in a module of their own
+// (libtavoredo-backup.so beside the program), loaded when the backup window first needs it, so
+// libzip, OpenSSL and libdeflate stay out of the program's start-up. The module's one exported
+// function, kModuleEntry, returns them.
+struct Operations {
+    decltype(&CreateBackup) create;
+    decltype(&CheckBackup) check;
+    decltype(&RestoreBackup) restore;
+};
+inline constexpr const char* kModuleEntry = "tavoredo_backup_operations";
 
 } // namespace backup
 

@@ -80,6 +80,7 @@ private Q_SLOTS:
                        "#!/bin/sh\nprintf '%s' \"$0\" > \"$(dirname \"$0\")/avviato\"\n");
         makeExecutable(build_ + u"/tools/tavoredo-install-password"_s, "#!/bin/sh\nexit 0\n");
         WriteFile(build_ + u"/Guida.pdf"_s, "%PDF-1.4\n");
+        WriteFile(build_ + u"/src/libtavoredo-backup.so"_s, "modulo\n");
     }
 
     // The entry is valid and starts the staged program, whatever the folder's name holds.
