@@ -193,7 +193,7 @@ void BackupWindow::showFolderContents() {
     const QDir folder(context_.programFolder);
     for (const QString& name : backup::FilesToBackUp(context_.programFolder)) {
         backup::FileEntry f{
-            name, QFileInfo(folder.filePath(name)).size(), {}, backup::RecordSizeOf(name), 0};
+            name, QFileInfo(folder.filePath(name)).size(), {}, backup::RecordSizeOf(name), 0, {}};
         if (f.recordSize > 0)
             f.records = f.size / f.recordSize;
         files << f;

@@ -352,6 +352,9 @@ QByteArray toJson(const Manifest& manifest) {
             o.insert(u"recordSize"_s, f.recordSize);
             o.insert(u"records"_s, f.records);
         }
+        if (f.crc32)
+            o.insert(u"crc32"_s,
+                     u"%1"_s.arg(static_cast<qulonglong>(*f.crc32), 8, 16, QChar(u'0')));
         files.append(o);
     }
     const QJsonObject root{{u"format"_s, kFormat},
@@ -363,8 +366,8 @@ QByteArray toJson(const Manifest& manifest) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool isSha256Hex(const QString& text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](QChar c) {
+bool isLowerHex(const QString& text, qsizetype digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](QChar c) {
                return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
            });
 }
@@ -395,12 +398,18 @@ Manifest fromJson(const QByteArray& json) {
         f.sha256 = sha.toLatin1();
         f.recordSize = static_cast<int>(o.value(u"recordSize"_s).toInteger(0));
         f.records = o.value(u"records"_s).toInteger(0);
+        if (o.contains(u"crc32"_s)) {
+            const QString crc = o.value(u"crc32"_s).toString();
+            if (!isLowerHex(crc, 8))
+                throw damaged;
+            f.crc32 = crc.toUInt(nullptr, 16);
+        }
         if (!IsBackupName(f.name))
             throw BackupError(
                 u"l'elenco del contenuto nomina un file non previsto: «%1»"_s.arg(f.name.left(80)));
         if (manifest.find(f.name))
             throw BackupError(u"l'elenco del contenuto nomina due volte il file %1"_s.arg(f.name));
-        if (f.size < 0 || !isSha256Hex(sha) || f.recordSize != RecordSizeOf(f.name))
+        if (f.size < 0 || !isLowerHex(sha, 64) || f.recordSize != RecordSizeOf(f.name))
             throw damaged;
         if (f.recordSize > 0 && (f.size % f.recordSize != 0 || f.records != f.size / f.recordSize))
             throw BackupError(u"il file %1 non contiene un numero intero di schede"_s.arg(f.name));
@@ -409,8 +418,15 @@ Manifest fromJson(const QByteArray& json) {
     return manifest;
 }
 
-// The whole check of a backup file; the message is the reason alone.
-Manifest checkZip(const QString& path) {
+// A backup file opened and checked up to its contents: the names it holds, its manifest, no
+// file missing or extra. The message of a failure is the reason alone.
+struct OpenedBackup {
+    Zip archive;
+    QHash<QString, zip_uint64_t> entries;
+    Manifest manifest;
+};
+
+OpenedBackup openBackup(const QString& path) {
     Zip archive = openForReading(path);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     QHash<QString, zip_uint64_t> entries;
@@ -455,18 +471,81 @@ Manifest checkZip(const QString& path) {
             throw BackupError(
                 u"contiene il file %1, che l'elenco del contenuto non indica"_s.arg(it.key()));
 
-    for (const FileEntry& f : manifest.files) {
-        const zip_uint64_t index = entries.value(f.name);
-        if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            static_cast<qint64>(st.size) != f.size)
-            throw BackupError(
-                u"il file %1 non ha la dimensione indicata nell'elenco del contenuto"_s.arg(
-                    f.name));
-        if (readEntry(archive.get(), index, f.name, f.size, pipe) != f.sha256)
+    return {std::move(archive), std::move(entries), manifest};
+}
+
+// The size and CRC-32 of an entry as the ZIP lists them, checked against the manifest.
+zip_stat_t listedEntry(zip_t* archive, zip_uint64_t index, const FileEntry& f) {
+    zip_stat_t st;
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        static_cast<qint64>(st.size) != f.size)
+        throw BackupError(
+            u"il file %1 non ha la dimensione indicata nell'elenco del contenuto"_s.arg(f.name));
+    if (f.crc32 && (!(st.valid & ZIP_STAT_CRC) || st.crc != *f.crc32))
+        throw BackupError(
+            u"il file %1 non corrisponde all'elenco del contenuto (CRC-32)"_s.arg(f.name));
+    return st;
+}
+
+// The whole check of a backup file: its structure, then every file's size, CRC-32 and SHA-256.
+Manifest checkZip(const QString& path) {
+    OpenedBackup backup = openBackup(path);
+    HashingPipe pipe;
+    for (const FileEntry& f : backup.manifest.files) {
+        const zip_uint64_t index = backup.entries.value(f.name);
+        listedEntry(backup.archive.get(), index, f);
+        if (readEntry(backup.archive.get(), index, f.name, f.size, pipe) != f.sha256)
             throw BackupError(
                 u"il file %1 è danneggiato: la sua impronta SHA-256 non corrisponde"_s.arg(f.name));
     }
-    return manifest;
+    return backup.manifest;
+}
+
+// The check of a backup just written, read back from the disk: its structure and its manifest
+// as written, then every file inflated again, its pieces on every core, to the size and CRC-32
+// the manifest lists. Those were taken from the same reading of the file as its SHA-256, so the
+// copy holds what was hashed; the restore checks the SHA-256 itself.
+void verifyWritten(const QString& path, const Manifest& written,
+                   const std::vector<std::vector<qint64>>& pieces) {
+    const OpenedBackup backup = openBackup(path);
+    const QList<FileEntry>& read = backup.manifest.files;
+    bool same = read.size() == written.files.size();
+    for (qsizetype i = 0; same && i < read.size(); ++i)
+        same = read[i].name == written.files[i].name && read[i].size == written.files[i].size &&
+               read[i].sha256 == written.files[i].sha256 && read[i].crc32 == written.files[i].crc32;
+    if (!same)
+        throw BackupError(u"l'elenco del contenuto riletto non corrisponde agli archivi"_s);
+    PieceInflater inflater;
+    QByteArray probe(1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const FileEntry& f = read[i];
+        const BackupError damaged(u"il file %1 è danneggiato"_s.arg(f.name));
+        const zip_uint64_t index = backup.entries.value(f.name);
+        const zip_stat_t st = listedEntry(backup.archive.get(), index, f);
+        if (f.size == 0)
+            continue;
+        if (!f.crc32 || !(st.valid & ZIP_STAT_COMP_METHOD) || st.comp_method != ZIP_CM_DEFLATE)
+            throw damaged;
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(
+            zip_fopen_index(backup.archive.get(), index, ZIP_FL_COMPRESSED));
+        if (!file)
+            throw damaged;
+        inflater.begin();
+        const std::vector<qint64>& sizes = pieces[static_cast<std::size_t>(i)];
+        qint64 left = f.size;
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            QByteArray packed(static_cast<qsizetype>(sizes[k]), Qt::Uninitialized);
+            if (zip_fread(file.get(), packed.data(), static_cast<zip_uint64_t>(packed.size())) !=
+                packed.size())
+                throw damaged;
+            const qint64 n = std::min(PieceDeflater::kPieceBytes, left);
+            left -= n;
+            inflater.add(std::move(packed), n, k + 1 == sizes.size());
+        }
+        const std::optional<quint32> crc = inflater.finish();
+        if (left != 0 || zip_fread(file.get(), probe.data(), 1) != 0 || !crc || *crc != *f.crc32)
+            throw damaged;
+    }
 }
 
 // fsync of a file or a folder; false on failure.
@@ -495,9 +574,10 @@ struct FileCompressor {
 
 class DeflatedFileSource {
 public:
-    DeflatedFileSource(QString path, qint64 size, QByteArray* sha256, FileCompressor* compressor)
-        : path_(std::move(path)), size_(size), sha256_(sha256), deflater_(compressor->deflater),
-          piece_(compressor->piece), sha_(compressor->sha) {
+    DeflatedFileSource(QString path, FileEntry* entry, std::vector<qint64>* pieces,
+                       FileCompressor* compressor)
+        : path_(std::move(path)), size_(entry->size), entry_(entry), pieces_(pieces),
+          deflater_(compressor->deflater), piece_(compressor->piece), sha_(compressor->sha) {
         zip_error_init(&error_);
     }
     ~DeflatedFileSource() {
@@ -568,6 +648,7 @@ private:
         }
         deflater_.start(fd_, size_);
         piece_.packed.clear();
+        pieces_->clear();
         taken_ = 0;
         crc_ = 0;
         packedSize_ = 0;
@@ -586,13 +667,15 @@ private:
                         return -1;
                     }
                     finished_ = true;
-                    *sha256_ = sha_.hex();
+                    entry_->sha256 = sha_.hex();
+                    entry_->crc32 = crc_;
                     break;
                 }
                 sha_.add(piece_.raw.constData(), piece_.raw.size());
                 crc_ = static_cast<quint32>(
                     crc32_combine(crc_, piece_.crc, static_cast<z_off_t>(piece_.raw.size())));
                 packedSize_ += piece_.packed.size();
+                pieces_->push_back(piece_.packed.size());
                 taken_ = 0;
             }
             const qsizetype n = std::min<qsizetype>(piece_.packed.size() - taken_,
@@ -615,7 +698,8 @@ private:
 
     const QString path_;
     const qint64 size_;
-    QByteArray* const sha256_;
+    FileEntry* const entry_;
+    std::vector<qint64>* const pieces_;
     zip_error_t error_;
     int fd_ = -1;
     PieceDeflater& deflater_;
@@ -738,13 +822,15 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             throw fail(u"il file %1 non si può leggere"_s.arg(name));
-        FileEntry entry{name, file.size(), {}, RecordSizeOf(name), 0};
+        FileEntry entry{name, file.size(), {}, RecordSizeOf(name), 0, {}};
         if (entry.recordSize > 0) {
             entry.records = entry.size / entry.recordSize;
             entry.size = entry.records * entry.recordSize;
         }
-        if (entry.size == 0)
+        if (entry.size == 0) {
             entry.sha256 = Sha256().hex();
+            entry.crc32 = 0;
+        }
         manifest.files.append(entry);
     }
 
@@ -760,8 +846,9 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     }
     const auto removeTemp = [&tempPath] { QFile::remove(tempPath); };
 
-    // Made before the archive, so that it outlasts the sources libzip closes when it goes.
+    // Made before the archive, so that they outlast the sources libzip closes when it goes.
     FileCompressor compressor;
+    std::vector<std::vector<qint64>> pieces(static_cast<std::size_t>(manifest.files.size()));
     int code = 0;
     zip_t* archive = zip_open(encoded(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
@@ -793,18 +880,18 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
         return source;
     };
     try {
-        for (FileEntry& f : manifest.files) {
+        for (qsizetype i = 0; i < manifest.files.size(); ++i) {
+            FileEntry& f = manifest.files[i];
             if (f.size == 0) {
                 add(f.name, zip_source_buffer(archive, nullptr, 0, 0));
                 continue;
             }
             // Deflated here at the fastest level, on every core (archives are mostly blanks
-            // and compress well anyway); the SHA-256 is taken from the same reading.
-            add(f.name,
-                sourceOf(
-                    &DeflatedFileSource::callback,
-                    new DeflatedFileSource(folder.filePath(f.name), f.size, &f.sha256, &compressor),
-                    [](void* state) { delete static_cast<DeflatedFileSource*>(state); }));
+            // and compress well anyway); the SHA-256 and CRC-32 come from the same reading.
+            auto* state = new DeflatedFileSource(folder.filePath(f.name), &f,
+                                                 &pieces[static_cast<std::size_t>(i)], &compressor);
+            add(f.name, sourceOf(&DeflatedFileSource::callback, state,
+                                 [](void* p) { delete static_cast<DeflatedFileSource*>(p); }));
         }
         const zip_uint64_t index =
             add(QString::fromLatin1(kManifestName),
@@ -828,13 +915,7 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     try {
         if (!syncPath(tempPath, false))
             throw BackupError(systemReason(errno));
-        const Manifest written = checkZip(tempPath);
-        bool same = written.files.size() == manifest.files.size();
-        for (qsizetype i = 0; same && i < written.files.size(); ++i)
-            same = written.files[i].name == manifest.files[i].name &&
-                   written.files[i].sha256 == manifest.files[i].sha256;
-        if (!same)
-            throw BackupError(u"la copia riletta non corrisponde agli archivi"_s);
+        verifyWritten(tempPath, manifest, pieces);
         if (!renamePath(tempPath, target.absoluteFilePath()))
             throw BackupError(systemReason(errno));
     } catch (const BackupError& error) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace tavoredo {
@@ -35,6 +36,9 @@ struct FileEntry {
     QByteArray sha256;  // lower-case hexadecimal
     int recordSize = 0; // 0 for a file that is not an archive
     qint64 records = 0;
+    // The CRC-32 its ZIP entry holds, listed since the copy is checked by it when written;
+    // a manifest without it is still read.
+    std::optional<quint32> crc32;
 };
 
 struct Manifest {

@@ -154,4 +154,102 @@ bool PieceDeflater::next(Piece& piece) {
     return true;
 }
 
+PieceInflater::PieceInflater() {
+    const std::size_t workers = workerCount();
+    workers_.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+PieceInflater::~PieceInflater() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void PieceInflater::begin() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.empty() && working_ == 0; });
+    results_.clear();
+    added_ = 0;
+    done_ = 0;
+}
+
+void PieceInflater::add(QByteArray packed, qint64 size, bool last) {
+    {
+        std::unique_lock lock(mutex_);
+        // A few pieces in hand per worker keep memory flat.
+        changed_.wait(lock, [this] { return queue_.size() < workers_.size() * 2; });
+        queue_.push_back(Job{std::move(packed), size, last, added_++});
+        results_.emplace_back();
+    }
+    changed_.notify_all();
+}
+
+std::optional<quint32> PieceInflater::finish() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return done_ == added_; });
+    quint32 crc = 0;
+    for (const Result& result : results_) {
+        if (!result.ok)
+            return std::nullopt;
+        crc =
+            static_cast<quint32>(crc32_combine(crc, result.crc, static_cast<z_off_t>(result.size)));
+    }
+    return crc;
+}
+
+bool PieceInflater::inflatePiece(const Job& job, QByteArray& output, void* stream, quint32* crc) {
+    auto* z = static_cast<z_stream*>(stream);
+    if (inflateReset(z) != Z_OK)
+        return false;
+    // One byte more than expected: a piece that gives more is caught, not cut short.
+    output.resize(static_cast<qsizetype>(job.size + 1));
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(job.packed.constData()));
+    z->avail_in = static_cast<uInt>(job.packed.size());
+    z->next_out = reinterpret_cast<Bytef*>(output.data());
+    z->avail_out = static_cast<uInt>(output.size());
+    const int result = inflate(z, Z_SYNC_FLUSH);
+    const qint64 produced = output.size() - static_cast<qsizetype>(z->avail_out);
+    // A middle piece ends on its sync flush with all its input taken; the last ends the stream.
+    if (job.last ? result != Z_STREAM_END : (result != Z_OK && result != Z_BUF_ERROR))
+        return false;
+    if (z->avail_in != 0 || produced != job.size)
+        return false;
+    *crc = libdeflate_crc32(0, output.constData(), static_cast<size_t>(produced));
+    return true;
+}
+
+void PieceInflater::work() {
+    z_stream stream{};
+    const bool ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+    QByteArray output;
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_)
+            break;
+        Job job = std::move(queue_.front());
+        queue_.erase(queue_.begin());
+        ++working_;
+        lock.unlock();
+        changed_.notify_all();
+        Result result;
+        result.size = job.size;
+        result.ok = ready && inflatePiece(job, output, &stream, &result.crc);
+        lock.lock();
+        results_[static_cast<std::size_t>(job.index)] = result;
+        ++done_;
+        --working_;
+        lock.unlock();
+        changed_.notify_all();
+    }
+    if (ready)
+        inflateEnd(&stream);
+}
+
 } // namespace tavoredo

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,53 @@ private:
     int working_ = 0; // pieces being made
     bool stopping_ = false;
     int error_ = 0;
+    std::vector<std::thread> workers_;
+};
+
+// Reads such a stream back on every core: the caller hands over each piece's deflate data with
+// the number of bytes it must give, workers inflate the pieces each on its own and checksum
+// them, and finish() gives the CRC-32 of the whole. Only for streams whose pieces are known
+// (a backup just written); any other stream is read in one go.
+class PieceInflater {
+public:
+    PieceInflater();
+    ~PieceInflater();
+    PieceInflater(const PieceInflater&) = delete;
+    PieceInflater& operator=(const PieceInflater&) = delete;
+
+    // Starts a stream.
+    void begin();
+    // The next piece: its deflate data and the size it inflates to. Waits while the workers
+    // have enough in hand.
+    void add(QByteArray packed, qint64 size, bool last);
+    // Waits for every piece; the CRC-32 of the stream, or nothing when a piece does not inflate
+    // to exactly its size (or the last does not end the stream).
+    std::optional<quint32> finish();
+
+private:
+    struct Job {
+        QByteArray packed;
+        qint64 size = 0;
+        bool last = false;
+        qint64 index = 0;
+    };
+    struct Result {
+        quint32 crc = 0;
+        qint64 size = 0;
+        bool ok = false;
+    };
+
+    void work();
+    static bool inflatePiece(const Job& job, QByteArray& output, void* stream, quint32* crc);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Job> queue_;
+    std::vector<Result> results_;
+    qint64 added_ = 0;
+    qint64 done_ = 0;
+    int working_ = 0;
+    bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
 

@@ -260,7 +260,22 @@ void TestBackupWindow::refusesDamagedOrForeignFiles_data() {
     }) << u"il file Immobili.pro è danneggiato"_s;
     QTest::newRow("content replaced, CRC right") << edit([](zip_t* z, std::list<QByteArray>& keep) {
         Replace(z, keep, "Immobili.pro", Pattern(6653 * 10, 9));
-    }) << u"il file Immobili.pro è danneggiato: la sua impronta SHA-256 non corrisponde"_s;
+    }) << u"il file Immobili.pro non corrisponde all'elenco del contenuto (CRC-32)"_s;
+    // A manifest that lists no CRC-32 (as the first copies made): the SHA-256 still tells.
+    QTest::newRow("content replaced, no CRC listed")
+        << edit([](zip_t* z, std::list<QByteArray>& keep) {
+               QJsonObject root = QJsonDocument::fromJson(ReadEntry(z, "manifest.json")).object();
+               QJsonArray files = root.value(u"files"_s).toArray();
+               for (qsizetype i = 0; i < files.size(); ++i) {
+                   QJsonObject file = files[i].toObject();
+                   file.remove(u"crc32"_s);
+                   files[i] = file;
+               }
+               root[u"files"_s] = files;
+               Replace(z, keep, "manifest.json", QJsonDocument(root).toJson());
+               Replace(z, keep, "Immobili.pro", Pattern(6653 * 10, 9));
+           })
+        << u"il file Immobili.pro è danneggiato: la sua impronta SHA-256 non corrisponde"_s;
     QTest::newRow("missing file") << edit([](zip_t* z, std::list<QByteArray>&) {
         QCOMPARE(zip_delete(z, Index(z, "F24_ELIDE.pro")), 0);
     }) << u"manca il file F24_ELIDE.pro indicato nell'elenco del contenuto"_s;
