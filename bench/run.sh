@@ -24,6 +24,25 @@ B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
 
+# The receipt search, the summaries, the unpaid list and the export of <dir>/2024.ric.
+receipt_lists() {
+    local dir="$1" n="$2"
+    "$B/bench_receipts" export "$dir" >/dev/null
+    out=$(stat -c %s "$dir/Ricevute.xls")
+    ric="$dir/2024.ric"
+    rlabel="$(printf "%'d" "$n") receipts"
+    "$B/bench_prepare" --read-back "$ric"
+    pair "receipt search, 1 criterion, $rlabel" "$B/bench_receipts search $dir rossi" "cat $ric"
+    pair "receipt search, blank, $rlabel" "$B/bench_receipts search $dir" "cat $ric"
+    pair "annual summary, $rlabel" "$B/bench_receipts annual $dir" "cat $ric"
+    pair "monthly summary, $rlabel" "$B/bench_receipts monthly $dir 3" "cat $ric"
+    pair "quarterly summary, $rlabel" "$B/bench_receipts quarterly $dir 1" "cat $ric"
+    pair "unpaid receipts, $rlabel" "$B/bench_receipts unpaid $dir" "cat $ric"
+    pair "receipt export, $rlabel" "$B/bench_receipts export $dir" \
+        "cat $ric && head -c $out /dev/zero >$dir/copy.xls"
+    rm -f "$dir/copy.xls"
+}
+
 printf '%-38s %7s %-13s %7s %-13s %5s %-11s %5s %8s %7s\n' "operation (ms: median, range)" \
     "product" "" "base" "" "ratio" "pair range" "cpu" "peak KB" "base KB"
 for n in $SIZES; do
@@ -51,26 +70,20 @@ for n in $SIZES; do
         "cat $dir/Immobili.pro && head -c $out_property /dev/zero >$dir/copy.xls"
     rm -f "$dir/copy.xls"
 
-    "$B/bench_receipts" export "$dir" >/dev/null
-    out=$(stat -c %s "$dir/Ricevute.xls")
-    ric="$dir/2024.ric"
-    rlabel="$(printf "%'d" "$n") receipts"
-    "$B/bench_prepare" --read-back "$ric"
-    pair "receipt search, 1 criterion, $rlabel" "$B/bench_receipts search $dir rossi" "cat $ric"
-    pair "receipt search, blank, $rlabel" "$B/bench_receipts search $dir" "cat $ric"
-    pair "annual summary, $rlabel" "$B/bench_receipts annual $dir" "cat $ric"
-    pair "monthly summary, $rlabel" "$B/bench_receipts monthly $dir 3" "cat $ric"
-    pair "quarterly summary, $rlabel" "$B/bench_receipts quarterly $dir 1" "cat $ric"
-    pair "unpaid receipts, $rlabel" "$B/bench_receipts unpaid $dir" "cat $ric"
-    pair "receipt export, $rlabel" "$B/bench_receipts export $dir" \
-        "cat $ric && head -c $out /dev/zero >$dir/copy.xls"
-    rm -f "$dir/copy.xls"
+    receipt_lists "$dir" "$n"
     # The backup: both archives and ten yearly receipt files into one ZIP, read back and checked.
     "$B/bench_backup" --receipts "$dir" 10 1000
     archives=("$dir/Immobili.pro" "$dir/F24_ELIDE.pro" "$dir"/20??.ric)
     pair "backup, $label + 10 years" "$B/bench_backup $dir $dir/copia.zip" \
         "cat ${archives[*]} >$dir/copy.bin"
     rm -f "$dir/copy.bin" "$dir/copia.zip"
+done
+# The yearly archive of 50,000 receipts the receipt lists are specified for.
+for n in ${RECEIPT_SIZES:-50000}; do
+    dir="$DATA/receipts-lists-$n"
+    mkdir -p "$dir"
+    "$B/bench_prepare" "$dir" "$n"
+    receipt_lists "$dir" "$n"
 done
 for n in ${CHART_SIZES:-50000}; do
     dir="$DATA/receipts-$n"

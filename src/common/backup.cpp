@@ -562,47 +562,59 @@ bool renamePath(const QString& from, const QString& to) {
     return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
-// The data of one file for libzip, deflated by a PieceDeflater on every core and hashed here in
-// file order, so each byte is read once. The stat says the data is deflated already, so libzip
-// writes it as it is, with the CRC-32 and the sizes given here once the last piece is read.
-// What the sources share, one file at a time: the workers, the piece in hand and the hash.
-struct FileCompressor {
-    PieceDeflater deflater;
-    PieceDeflater::Piece piece;
-    Sha256 sha;
-};
-
-class DeflatedFileSource {
+// A source of an entry's data for libzip, made by zip_source_function: libzip calls back with a
+// command, which is dispatched here, asks for the error of a failed one, and frees the source
+// when done with it (also when the archive is discarded).
+class ZipSource {
 public:
-    DeflatedFileSource(QString path, FileEntry* entry, std::vector<qint64>* pieces,
-                       FileCompressor* compressor)
-        : path_(std::move(path)), size_(entry->size), entry_(entry), pieces_(pieces),
-          deflater_(compressor->deflater), piece_(compressor->piece), sha_(compressor->sha) {
-        zip_error_init(&error_);
-    }
-    ~DeflatedFileSource() {
-        closeFile();
-        zip_error_fini(&error_);
-    }
-    DeflatedFileSource(const DeflatedFileSource&) = delete;
-    DeflatedFileSource& operator=(const DeflatedFileSource&) = delete;
+    ZipSource() { zip_error_init(&error_); }
+    virtual ~ZipSource() { zip_error_fini(&error_); }
+    ZipSource(const ZipSource&) = delete;
+    ZipSource& operator=(const ZipSource&) = delete;
 
+    // The source for libzip, which owns this from then on; nullptr (and this deleted) when
+    // libzip cannot make one.
+    zip_source_t* release(zip_t* archive) {
+        zip_source_t* source = zip_source_function(archive, &ZipSource::callback, this);
+        if (!source)
+            delete this;
+        return source;
+    }
+
+protected:
+    // What is known of the data (st comes initialised).
+    virtual void stat(zip_stat_t& st) = 0;
+    virtual bool open() = 0;
+    virtual zip_int64_t read(char* data, zip_uint64_t length) = 0;
+    virtual void close() {}
+
+    // Keeps the error for libzip; -1 for returning.
+    zip_int64_t fail(int zipError, int systemError) {
+        zip_error_set(&error_, zipError, systemError);
+        return -1;
+    }
+
+private:
     static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
                                 zip_source_cmd_t command) {
-        auto* self = static_cast<DeflatedFileSource*>(state);
+        auto* self = static_cast<ZipSource*>(state);
         switch (command) {
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
                                                   ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                                   ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         case ZIP_SOURCE_STAT:
-            return self->stat(data, length);
+            if (length < sizeof(zip_stat_t))
+                return self->fail(ZIP_ER_INVAL, 0);
+            zip_stat_init(static_cast<zip_stat_t*>(data));
+            self->stat(*static_cast<zip_stat_t*>(data));
+            return sizeof(zip_stat_t);
         case ZIP_SOURCE_OPEN:
-            return self->open();
+            return self->open() ? 0 : -1;
         case ZIP_SOURCE_READ:
             return self->read(static_cast<char*>(data), length);
         case ZIP_SOURCE_CLOSE:
-            self->closeFile();
+            self->close();
             return 0;
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&self->error_, data, length);
@@ -610,41 +622,54 @@ public:
             delete self;
             return 0;
         default:
-            zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
+            return self->fail(ZIP_ER_OPNOTSUPP, 0);
         }
     }
+
+    zip_error_t error_;
+};
+
+// What the file sources share, one file at a time: the workers, the piece in hand and the hash.
+struct FileCompressor {
+    PieceDeflater deflater;
+    PieceDeflater::Piece piece;
+    Sha256 sha;
+};
+
+// The data of one file for libzip, deflated by a PieceDeflater on every core and hashed here in
+// file order, so each byte is read once. The stat says the data is deflated already, so libzip
+// writes it as it is, with the CRC-32 and the sizes given here once the last piece is read.
+class DeflatedFileSource final : public ZipSource {
+public:
+    DeflatedFileSource(QString path, FileEntry* entry, std::vector<qint64>* pieces,
+                       FileCompressor* compressor)
+        : path_(std::move(path)), size_(entry->size), entry_(entry), pieces_(pieces),
+          deflater_(compressor->deflater), piece_(compressor->piece), sha_(compressor->sha) {}
+    ~DeflatedFileSource() override { closeFile(); }
 
 private:
-    zip_int64_t stat(void* data, zip_uint64_t length) {
-        if (length < sizeof(zip_stat_t)) {
-            zip_error_set(&error_, ZIP_ER_INVAL, 0);
-            return -1;
-        }
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
-        st->size = static_cast<zip_uint64_t>(size_);
-        st->comp_method = ZIP_CM_DEFLATE;
+    void stat(zip_stat_t& st) override {
+        st.valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
+        st.size = static_cast<zip_uint64_t>(size_);
+        st.comp_method = ZIP_CM_DEFLATE;
         struct stat info {};
         if (::stat(encoded(path_).constData(), &info) == 0) {
-            st->valid |= ZIP_STAT_MTIME;
-            st->mtime = info.st_mtime;
+            st.valid |= ZIP_STAT_MTIME;
+            st.mtime = info.st_mtime;
         }
         if (finished_) {
-            st->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
-            st->crc = crc_;
-            st->comp_size = static_cast<zip_uint64_t>(packedSize_);
+            st.valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
+            st.crc = crc_;
+            st.comp_size = static_cast<zip_uint64_t>(packedSize_);
         }
-        return sizeof(zip_stat_t);
     }
 
-    zip_int64_t open() {
+    bool open() override {
         closeFile();
         fd_ = ::open(encoded(path_).constData(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
-            zip_error_set(&error_, ZIP_ER_OPEN, errno);
-            return -1;
+            fail(ZIP_ER_OPEN, errno);
+            return false;
         }
         deflater_.start(fd_, size_);
         piece_.packed.clear();
@@ -654,18 +679,16 @@ private:
         packedSize_ = 0;
         finished_ = false;
         sha_.hex(); // starts again
-        return 0;
+        return true;
     }
 
-    zip_int64_t read(char* data, zip_uint64_t length) {
+    zip_int64_t read(char* data, zip_uint64_t length) override {
         zip_uint64_t filled = 0;
         while (filled < length && !finished_) {
             if (taken_ == piece_.packed.size()) {
                 if (!deflater_.next(piece_)) {
-                    if (deflater_.error() != 0) {
-                        zip_error_set(&error_, ZIP_ER_READ, deflater_.error());
-                        return -1;
-                    }
+                    if (deflater_.error() != 0)
+                        return fail(ZIP_ER_READ, deflater_.error());
                     finished_ = true;
                     entry_->sha256 = sha_.hex();
                     entry_->crc32 = crc_;
@@ -688,6 +711,8 @@ private:
         return static_cast<zip_int64_t>(filled);
     }
 
+    void close() override { closeFile(); }
+
     void closeFile() {
         if (fd_ < 0)
             return;
@@ -700,7 +725,6 @@ private:
     const qint64 size_;
     FileEntry* const entry_;
     std::vector<qint64>* const pieces_;
-    zip_error_t error_;
     int fd_ = -1;
     PieceDeflater& deflater_;
     PieceDeflater::Piece& piece_;
@@ -713,64 +737,33 @@ private:
 
 // manifest.json, the last entry: its text is made when libzip comes to it, after every file
 // before it has been read and hashed.
-class ManifestSource {
+class ManifestSource final : public ZipSource {
 public:
-    explicit ManifestSource(const Manifest* manifest) : manifest_(manifest) {
-        zip_error_init(&error_);
-    }
-    ~ManifestSource() { zip_error_fini(&error_); }
-    ManifestSource(const ManifestSource&) = delete;
-    ManifestSource& operator=(const ManifestSource&) = delete;
-
-    static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
-                                zip_source_cmd_t command) {
-        auto* self = static_cast<ManifestSource*>(state);
-        switch (command) {
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        case ZIP_SOURCE_STAT: {
-            if (length < sizeof(zip_stat_t)) {
-                zip_error_set(&self->error_, ZIP_ER_INVAL, 0);
-                return -1;
-            }
-            auto* st = static_cast<zip_stat_t*>(data);
-            zip_stat_init(st);
-            if (self->ready()) {
-                st->valid = ZIP_STAT_SIZE;
-                st->size = static_cast<zip_uint64_t>(self->json_.size());
-            }
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_OPEN:
-            if (!self->ready()) {
-                zip_error_set(&self->error_, ZIP_ER_INTERNAL, 0);
-                return -1;
-            }
-            self->taken_ = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const qsizetype n = std::min<qsizetype>(self->json_.size() - self->taken_,
-                                                    static_cast<qsizetype>(length));
-            std::memcpy(data, self->json_.constData() + self->taken_, static_cast<std::size_t>(n));
-            self->taken_ += n;
-            return n;
-        }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&self->error_, data, length);
-        case ZIP_SOURCE_FREE:
-            delete self;
-            return 0;
-        default:
-            zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-        }
-    }
+    explicit ManifestSource(const Manifest* manifest) : manifest_(manifest) {}
 
 private:
+    void stat(zip_stat_t& st) override {
+        if (ready()) {
+            st.valid = ZIP_STAT_SIZE;
+            st.size = static_cast<zip_uint64_t>(json_.size());
+        }
+    }
+    bool open() override {
+        if (!ready()) {
+            fail(ZIP_ER_INTERNAL, 0);
+            return false;
+        }
+        taken_ = 0;
+        return true;
+    }
+    zip_int64_t read(char* data, zip_uint64_t length) override {
+        const qsizetype n =
+            std::min<qsizetype>(json_.size() - taken_, static_cast<qsizetype>(length));
+        std::memcpy(data, json_.constData() + taken_, static_cast<std::size_t>(n));
+        taken_ += n;
+        return n;
+    }
+
     // The text, once every file is hashed.
     bool ready() {
         if (json_.isEmpty() && std::all_of(manifest_->files.cbegin(), manifest_->files.cend(),
@@ -782,7 +775,6 @@ private:
     const Manifest* manifest_;
     QByteArray json_;
     qsizetype taken_ = 0;
-    zip_error_t error_;
 };
 
 // Writes all of a block to a file descriptor; false with errno set otherwise.
@@ -871,14 +863,6 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
         }
         return static_cast<zip_uint64_t>(index);
     };
-    // A source made by zip_source_function owns its state: libzip frees it, also on failure.
-    const auto sourceOf = [archive](zip_source_callback callback, void* state,
-                                    void (*release)(void*)) {
-        zip_source_t* source = zip_source_function(archive, callback, state);
-        if (!source)
-            release(state);
-        return source;
-    };
     try {
         for (qsizetype i = 0; i < manifest.files.size(); ++i) {
             FileEntry& f = manifest.files[i];
@@ -888,15 +872,12 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
             }
             // Deflated here at the fastest level, on every core (archives are mostly blanks
             // and compress well anyway); the SHA-256 and CRC-32 come from the same reading.
-            auto* state = new DeflatedFileSource(folder.filePath(f.name), &f,
-                                                 &pieces[static_cast<std::size_t>(i)], &compressor);
-            add(f.name, sourceOf(&DeflatedFileSource::callback, state,
-                                 [](void* p) { delete static_cast<DeflatedFileSource*>(p); }));
+            auto* source = new DeflatedFileSource(
+                folder.filePath(f.name), &f, &pieces[static_cast<std::size_t>(i)], &compressor);
+            add(f.name, source->release(archive));
         }
-        const zip_uint64_t index =
-            add(QString::fromLatin1(kManifestName),
-                sourceOf(&ManifestSource::callback, new ManifestSource(&manifest),
-                         [](void* state) { delete static_cast<ManifestSource*>(state); }));
+        const zip_uint64_t index = add(QString::fromLatin1(kManifestName),
+                                       (new ManifestSource(&manifest))->release(archive));
         zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1);
     } catch (...) {
         owner.reset();
