@@ -205,16 +205,23 @@ std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
     }
     qsizetype size = 0;
     bool comma = false;
+    bool negative = false;
     int digits = 0;
+    int decimals = 0;
+    quint64 mantissa = 0;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
         const char c = trimmed[i];
         if (c >= '0' && c <= '9') {
             ++digits;
+            decimals += comma ? 1 : 0;
+            if (digits <= 15)
+                mantissa = mantissa * 10 + quint64(c - '0');
             plain[size++] = c;
         } else if (c == ',' && !comma) {
             comma = true;
             plain[size++] = '.';
         } else if (c == '-' && i == 0) {
+            negative = true;
             plain[size++] = '-';
         } else {
             return std::nullopt;
@@ -222,6 +229,15 @@ std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
     }
     if (digits == 0)
         return std::nullopt;
+    // Up to 15 digits the digits are a whole number below 2^53 and ten to the decimals is
+    // exact too, so one division rounds the quotient once, to the double the standard parser
+    // gives: the totals of a year's receipts take this way.
+    if (digits <= 15) {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double magnitude = double(mantissa) / kPowersOfTen[decimals];
+        return negative ? -magnitude : magnitude;
+    }
 
     double value = 0;
     const auto [end, error] = std::from_chars(plain, plain + size, value, std::chars_format::fixed);

@@ -298,6 +298,12 @@ private Q_SLOTS:
         QTest::newRow("blanks around") << u" 12,5\t "_s << true << 12.5;
         QTest::newRow("tenth") << u"0,1"_s << true << 0.1;
         QTest::newRow("many digits") << u"1234567890123456789"_s << true << 1234567890123456789.0;
+        // Up to 15 digits and beyond, both ways of reading give the nearest double.
+        QTest::newRow("15 digits") << u"12345678901,2345"_s << true << 12345678901.2345;
+        QTest::newRow("15 digits, all decimals")
+            << u"-,123456789012345"_s << true << -0.123456789012345;
+        QTest::newRow("16 digits") << u"1234567890,123456"_s << true << 1234567890.123456;
+        QTest::newRow("negative zero") << u"-0,00"_s << true << -0.0;
         QTest::newRow("dot") << u"1.000"_s << false << 0.0;
         QTest::newRow("dot and comma") << u"1.000,5"_s << false << 0.0;
         QTest::newRow("two commas") << u"1,000,5"_s << false << 0.0;
