@@ -38,9 +38,37 @@ FixedWidthRow& FixedWidthRow::joined(QStringView first, QStringView second, int 
 }
 
 namespace {
+// Copies n bytes, n up to 32 with two overlapping moves of fixed size that the compiler inlines:
+// a row's pieces are a few to a few dozen bytes, and a call to memcpy for each cost more than
+// the copying when a search keys every card it lists.
+inline void copyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 16 && n <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 32) {
+        std::memcpy(to, from, n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
+// n blanks, in the same way.
+inline void fillBlanks(char* to, std::size_t n) {
+    static constexpr char kBlanks[33] = "                                ";
+    for (; n > 32; n -= 32, to += 32)
+        std::memcpy(to, kBlanks, 32);
+    copyShort(to, kBlanks, n);
+}
+
 char* put(char* at, QByteArrayView bytes) {
-    if (!bytes.isEmpty())
-        std::memcpy(at, bytes.data(), std::size_t(bytes.size()));
+    copyShort(at, bytes.data(), std::size_t(bytes.size()));
     return at + bytes.size();
 }
 
@@ -75,7 +103,7 @@ qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
             // One byte is one character, so cutting the bytes cuts the text.
             char* const end = start + piece.width;
             if (at < end)
-                std::memset(at, ' ', std::size_t(end - at));
+                fillBlanks(at, std::size_t(end - at));
             at = end;
         }
     }
