@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -52,8 +53,13 @@ QLabel* textLabel(QWidget* parent, const QString& objectName, const QString& tex
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
-    if (crimson)
-        label->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    if (crimson) {
+        // A palette colour, not a style sheet: the login window is the first one painted, and
+        // a style sheet would bring the style-sheet machinery into the start-up.
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C));
+        label->setPalette(palette);
+    }
     return label;
 }
 

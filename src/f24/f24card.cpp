@@ -167,6 +167,7 @@ QWidget* F24Card::buildForm() {
                 saldoRow->addWidget(cmdCalcola_);
                 saldoRow->addSpacing(12);
             }
+            label->setWordWrap(false);
             saldoRow->addWidget(label);
             saldoRow->addWidget(fieldCell(name, parent));
             continue;
@@ -178,6 +179,9 @@ QWidget* F24Card::buildForm() {
         const bool amount = f.rule == KeyRule::Amount || f.rule == KeyRule::Total;
         const Qt::Alignment side = amount ? Qt::AlignRight : Qt::AlignLeft;
         if (label) {
+            // On one line, as on the paper form: over a box its caption has the box's width, and
+            // a wrapped caption would be cut by the row.
+            label->setWordWrap(false);
             label->setContentsMargins(2, f.row > 0 ? 3 : 0, 0, 1);
             grid->addWidget(label, 2 * f.row, f.column, 1, f.span, Qt::AlignBottom | side);
         }

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
 
 namespace tavoredo {
 
@@ -14,9 +16,6 @@ HighlightFrame::HighlightFrame(QWidget* box, const QString& objectName)
     setObjectName(objectName);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QStringLiteral("HighlightFrame { border: %1px solid #FFD700; border-radius: 3px;"
-                                 " background: transparent; }")
-                      .arg(kMargin));
     follow();
     stackUnder(box);
     setVisible(box->hasFocus() && box->isVisible());
@@ -43,6 +42,18 @@ bool HighlightFrame::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+// A gold border with round corners, painted here rather than by a style sheet: every card and
+// the login window have one, and a style sheet would bring the style-sheet machinery into the
+// start-up.
+void HighlightFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xFF, 0xD7, 0x00), kMargin));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kMargin / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 3, 3);
 }
 
 void HighlightFrame::follow() {

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void enterWalksTheFormAndBoxesTakeTheirLength();
     void codeBoxesShowTheirWidestText_data();
     void codeBoxesShowTheirWidestText();
+    void captionsShowTheirWholeText();
     void keyRules_data();
     void keyRules();
     void amountFormatting_data();
@@ -166,6 +167,30 @@ void TestF24Card::codeBoxesShowTheirWidestText() {
     QVERIFY2(needed <= TextRoom(edit),
              qPrintable(
                  QStringLiteral("%1 needs %2, has %3").arg(text).arg(needed).arg(TextRoom(edit))));
+}
+
+// Every caption shows all of its text, on the smallest screen the card is made for too: a
+// caption that wrapped inside its grid row was cut to its lower half.
+void TestF24Card::captionsShowTheirWholeText() {
+    for (const QSize size : {QSize(1093, 614), QSize(1366, 740)}) {
+        card_->resize(size);
+        QApplication::processEvents();
+        const QList<QLabel*> labels = card_->findChildren<QLabel*>();
+        int captions = 0;
+        for (const QLabel* label : labels) {
+            if (!label->property("caption").toBool() || !label->isVisible())
+                continue;
+            ++captions;
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width())
+                                                 : label->sizeHint().height();
+            QVERIFY2(label->height() >= needed &&
+                         (label->wordWrap() ||
+                          label->contentsRect().width() >=
+                              label->fontMetrics().horizontalAdvance(label->text())),
+                     qPrintable(label->objectName()));
+        }
+        QVERIFY(captions > 20);
+    }
 }
 
 void TestF24Card::keyRules_data() {
