@@ -1,4 +1,5 @@
 #include "app/backupwindow.h"
+#include "app/accesspassword.h"
 
 #include "common/backup.h"
 #include "common/clock.h"
@@ -260,7 +261,7 @@ void BackupWindow::cmdRipristinaClick() {
             manifest.programVersion,
             manifest.files.isEmpty() ? u"- nessun archivio"_s : describeAll(manifest.files),
             backup::SavedFilesFolderName(now),
-            manifest.find(u"unins000.dll"_s)
+            manifest.find(kPasswordFileName.toString())
                 ? u"\n\r\n\rLa password di accesso tornerà quella in uso al momento della copia."_s
                 : QString());
     if (!AskQuestion(this, question))

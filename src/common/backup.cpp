@@ -62,12 +62,14 @@ public:
     void add(const char* data, qint64 n) {
         EVP_DigestUpdate(context_, data, static_cast<size_t>(n));
     }
+    // Starts again, whatever was added.
+    void reset() { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
     // The digest in lower-case hexadecimal; the hash starts again.
     QByteArray hex() {
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         EVP_DigestFinal_ex(context_, digest, &length);
-        EVP_DigestInit_ex(context_, EVP_sha256(), nullptr);
+        reset();
         return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length))
             .toHex();
     }
@@ -101,7 +103,7 @@ public:
     void begin(const std::function<void(const char*, qint64)>* sink) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return consumed_ == produced_; });
-        sha_.hex();
+        sha_.reset();
         crc_ = 0;
         sink_ = sink && *sink ? sink : nullptr;
     }
@@ -678,7 +680,7 @@ private:
         crc_ = 0;
         packedSize_ = 0;
         finished_ = false;
-        sha_.hex(); // starts again
+        sha_.reset();
         return true;
     }
 

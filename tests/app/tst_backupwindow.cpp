@@ -30,17 +30,6 @@ using namespace tavoredo;
 using namespace Qt::StringLiterals;
 
 namespace {
-QMap<QString, QByteArray> Snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), ReadFile(path));
-    }
-    return files;
-}
-
 QByteArray Pattern(qint64 size, char seed) {
     QByteArray bytes(size, Qt::Uninitialized);
     quint32 x = static_cast<quint8>(seed) + 1u;
