@@ -2,6 +2,7 @@
 
 #include "common/fixedwidthrow.h"
 #include "common/recordmatcher.h"
+#include "storage/memorypages.h"
 #include "storage/windows1252.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr int kRowsBefore = 16;
 // Records next to each other in the archive are read in one go, this many at most.
 constexpr qint64 kLargestRun = 64;
 constexpr qint64 kReservedHits = 1 << 20;
+// Hits whose room is mapped at once, ahead of the search that fills it.
+constexpr std::size_t kPopulatedHits = 16 << 10;
 } // namespace
 
 ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, RowText text, RowKey key, QObject* parent)
@@ -55,8 +58,17 @@ void ArchiveHitsModel::search(const Accept& accept) {
     hits_.reserve(room);
     if (key_)
         keys_.reserve(room);
+    std::size_t populated = 0;
     archive->scan([&](QByteArrayView image, qint64 index) {
         if (accept(image)) {
+            if (hits_.size() == populated && populated < room) {
+                // The next stretch of the reserved room, mapped in one call, not a fault a page.
+                const std::size_t more = std::min(kPopulatedHits, room - populated);
+                PopulatePages(hits_.data() + populated, more * sizeof(qint64));
+                if (key_)
+                    PopulatePages(keys_.data() + populated, more * sizeof(quint32));
+                populated += more;
+            }
             hits_.push_back(index);
             if (key_)
                 keys_.push_back(key_(image));
@@ -125,7 +137,10 @@ void ArchiveHitsModel::fillCache(int row) const {
             while (end < last && end - r < kLargestRun &&
                    recordIndex(end) == recordIndex(end - 1) + 1)
                 ++end;
-            run.resize(qsizetype(end - r) * size);
+            if (run.size() < qsizetype(end - r) * size) {
+                run.resize(qsizetype(end - r) * size);
+                PopulatePages(run.data(), std::size_t(run.size()));
+            }
             archive->readRecords(recordIndex(r), end - r, run.data());
             for (int i = r; i < end; ++i)
                 cache_[std::size_t(i - first)] =

@@ -9,6 +9,13 @@
 
 namespace tavoredo {
 
+namespace {
+// A literal with 32 blanks after it, which write() may read past its end.
+QByteArray padded(QByteArray literal) {
+    return literal.append(32, ' ');
+}
+} // namespace
+
 FixedWidthRow::Slot FixedWidthRow::slot(QStringView name) const {
     const int index = layout_->indexOf(name);
     if (index < 0)
@@ -17,8 +24,8 @@ FixedWidthRow::Slot FixedWidthRow::slot(QStringView name) const {
 }
 
 FixedWidthRow& FixedWidthRow::text(const QString& text) {
-    pieces_.push_back({Windows1252::encode(text), {}, {}, 0});
-    maxLength_ += pieces_.back().literal.size();
+    pieces_.push_back({padded(Windows1252::encode(text)), {}, {}, 0});
+    maxLength_ += pieces_.back().literal.size() - 32;
     return *this;
 }
 
@@ -30,46 +37,38 @@ FixedWidthRow& FixedWidthRow::field(QStringView name, int width) {
 
 FixedWidthRow& FixedWidthRow::joined(QStringView first, QStringView second, int width,
                                      const QString& separator) {
-    pieces_.push_back({Windows1252::encode(separator), slot(first), slot(second), width});
+    pieces_.push_back({padded(Windows1252::encode(separator)), slot(first), slot(second), width});
     const Piece& piece = pieces_.back();
-    maxLength_ +=
-        std::max(width, piece.first.capacity + int(piece.literal.size()) + piece.second.capacity);
+    maxLength_ += std::max(width, piece.first.capacity + int(piece.literal.size() - 32) +
+                                      piece.second.capacity);
     return *this;
 }
 
 namespace {
-// Copies n bytes, n up to 32 with two overlapping moves of fixed size that the compiler inlines:
-// a row's pieces are a few to a few dozen bytes, and a call to memcpy for each cost more than
-// the copying when a search keys every card it lists.
-inline void copyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 16 && n <= 32) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8 && n < 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 32) {
-        std::memcpy(to, from, n);
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = from[i];
-    }
+// A row is written into a buffer with kSlack bytes to spare, so that a piece of up to 32 bytes
+// is copied with one fixed-size move of 32 bytes and padding is laid 32 blanks at a time: the
+// bytes written past a piece are overwritten by the next one or lie past the row's end. Variable
+// sized copies cost more than the copying when a search keys every row it lists.
+constexpr qsizetype kSlack = 64;
+constexpr char kBlanks[33] = "                                ";
+
+inline void copy32(char* to, const char* from) {
+    std::memcpy(to, from, 32);
 }
 
-// n blanks, in the same way.
-inline void fillBlanks(char* to, std::size_t n) {
-    static constexpr char kBlanks[33] = "                                ";
-    for (; n > 32; n -= 32, to += 32)
-        std::memcpy(to, kBlanks, 32);
-    copyShort(to, kBlanks, n);
+// Copies n bytes from from, which may be read up to readable bytes.
+inline char* put(char* at, const char* from, std::size_t n, std::size_t readable) {
+    if (n <= 32 && readable >= 32)
+        copy32(at, from);
+    else
+        std::memcpy(at, from, n);
+    return at + n;
 }
 
-char* put(char* at, QByteArrayView bytes) {
-    copyShort(at, bytes.data(), std::size_t(bytes.size()));
-    return at + bytes.size();
+// Blanks from at up to end, and up to 31 past it.
+inline void padTo(char* at, char* end) {
+    for (; at < end; at += 32)
+        copy32(at, kBlanks);
 }
 
 // FixedTextBytes of the field at offset, here where the compiler sees it: a search builds the
@@ -84,26 +83,34 @@ inline QByteArrayView storedText(QByteArrayView image, int offset, int capacity)
         --end;
     return QByteArrayView(reinterpret_cast<const char*>(begin), end - begin);
 }
+
+// A stored text put into the row: the record may be read to its end.
+inline char* putStored(char* at, QByteArrayView image, QByteArrayView text) {
+    const std::size_t readable = std::size_t(image.data() + image.size() - text.data());
+    return put(at, text.data(), std::size_t(text.size()), readable);
+}
 } // namespace
 
 qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
     char* at = out;
     for (const Piece& piece : pieces_) {
+        // Literals are stored with 32 bytes to spare.
+        const auto literalSize = std::size_t(piece.literal.size()) - 32;
         if (piece.first.offset < 0) {
-            at = put(at, piece.literal);
+            at = put(at, piece.literal.constData(), literalSize, literalSize + 32);
             continue;
         }
         char* const start = at;
-        at = put(at, storedText(image, piece.first.offset, piece.first.capacity));
+        at = putStored(at, image, storedText(image, piece.first.offset, piece.first.capacity));
         if (piece.second.offset >= 0) {
-            at = put(at, piece.literal);
-            at = put(at, storedText(image, piece.second.offset, piece.second.capacity));
+            at = put(at, piece.literal.constData(), literalSize, literalSize + 32);
+            at =
+                putStored(at, image, storedText(image, piece.second.offset, piece.second.capacity));
         }
         if (piece.width > 0) {
             // One byte is one character, so cutting the bytes cuts the text.
             char* const end = start + piece.width;
-            if (at < end)
-                fillBlanks(at, std::size_t(end - at));
+            padTo(at, end);
             at = end;
         }
     }
@@ -112,7 +119,7 @@ qsizetype FixedWidthRow::write(QByteArrayView image, char* out) const {
 
 void FixedWidthRow::appendBytes(QByteArrayView image, QByteArray& out) const {
     const qsizetype start = out.size();
-    out.resize(start + maxLength_);
+    out.resize(start + maxLength_ + kSlack);
     out.truncate(start + write(image, out.data() + start));
 }
 
@@ -152,8 +159,8 @@ quint32 FixedWidthRow::key(QByteArrayView image) const {
     char stack[1024];
     std::vector<char> heap;
     char* bytes = stack;
-    if (maxLength_ > qsizetype(sizeof stack)) {
-        heap.resize(std::size_t(maxLength_));
+    if (maxLength_ + kSlack > qsizetype(sizeof stack)) {
+        heap.resize(std::size_t(maxLength_ + kSlack));
         bytes = heap.data();
     }
     const QByteArrayView row = TrimControlBytes(QByteArrayView(bytes, write(image, bytes)));

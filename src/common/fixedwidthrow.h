@@ -40,13 +40,14 @@ private:
         int capacity = 0;
     };
     struct Piece {
-        QByteArray literal; // the text, or the separator of two joined fields
+        QByteArray literal; // the text, or the separator of two joined fields; 32 blanks after it
         Slot first;
         Slot second; // offset -1 unless two fields are joined
         int width = 0;
     };
     Slot slot(QStringView name) const;
-    // Writes the row into out, which holds maxLength() bytes; returns its length.
+    // Writes the row into out, which holds maxLength() bytes and 64 more that write() may
+    // scribble on; returns the row's length.
     qsizetype write(QByteArrayView image, char* out) const;
 
     const RecordLayout* layout_;

@@ -1,5 +1,7 @@
 #include "storage/recordfile.h"
 
+#include "storage/memorypages.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -144,6 +146,7 @@ void RecordFile::scan(const std::function<bool(QByteArrayView, qint64)>& visit) 
     const qint64 perBlock = std::max<qint64>(1, kScanBlockBytes / recordSize_);
     QByteArray block(static_cast<qsizetype>(std::min(total, perBlock) * recordSize_),
                      Qt::Uninitialized);
+    PopulatePages(block.data(), std::size_t(block.size()));
     current_ = 0;
     for (qint64 first = 0; first < total; first += perBlock) {
         const qint64 n = std::min(perBlock, total - first);

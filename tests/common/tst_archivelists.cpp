@@ -186,6 +186,61 @@ private Q_SLOTS:
         QVERIFY(row.key(other.image()) != row.key(record.image()));
     }
 
+    // Rows agree with rows put together from the decoded fields, and rows equal once trimmed
+    // share their key: widths below, at and above 32 bytes, long texts cut, a literal longer than
+    // 32 bytes, and the record's last field, which ends with the record.
+    void fixedWidthRowAgreesWithItsDefinition() {
+        const QString literal = u" - una scritta più lunga di trentadue byte - "_s;
+        const QString names[] = {u"txtDelegato"_s, u"txtCognomeCont"_s, u"txtNomeCont"_s,
+                                 u"txtData"_s,     u"txtAgenzia"_s,     u"txtComuneNasc"_s,
+                                 u"txtTotale"_s};
+        FixedWidthRow row(F24Layout());
+        row.field(names[0], 33)
+            .text(literal)
+            .joined(names[1], names[2], 40, u" / "_s)
+            .field(names[3], 3)
+            .field(names[4], 32)
+            .field(names[5])
+            .field(names[6]);
+        auto expected = [&](const F24Record& record) {
+            auto stored = [&](int n) { return TrimControl(record.text(names[n])); };
+            auto cut = [](const QString& text, int width) {
+                return text.left(width).leftJustified(width, u' ');
+            };
+            return cut(stored(0), 33) + literal + cut(stored(1) + u" / "_s + stored(2), 40) +
+                   cut(stored(3), 3) + cut(stored(4), 32) + stored(5) + stored(6);
+        };
+
+        QRandomGenerator random(20261214);
+        const QString alphabet = u"ab è€"_s;
+        QHash<QString, quint32> keys;
+        for (int i = 0; i < 3000; ++i) {
+            F24Record record;
+            for (const QString& name : names) {
+                const int capacity = F24Layout().field(F24Layout().indexOf(name)).capacity;
+                // Long texts every other record; otherwise nothing, a blank or one letter, so
+                // that different records give equal rows.
+                QString text;
+                if (i % 2 == 0) {
+                    for (int n = int(random.bounded(capacity + 1)); n > 0; --n)
+                        text += alphabet.at(int(random.bounded(alphabet.size())));
+                } else {
+                    text = QStringList{QString(), u" "_s, u"a"_s}.at(int(random.bounded(3)));
+                }
+                record.setText(name, text);
+            }
+            const QString text = row.rowText(record.image());
+            QCOMPARE(text, expected(record));
+            const quint32 key = row.key(record.image());
+            const auto known = keys.constFind(TrimControl(text));
+            if (known != keys.cend())
+                QCOMPARE(key, *known);
+            else
+                keys.insert(TrimControl(text), key);
+        }
+        QVERIFY(keys.size() < 3000); // some rows came out equal
+    }
+
     void hitsModelListsAndReadsRowsWhenShown() {
         writeArchive(dir_.path(), {{{u"txtCognomeCont"_s, u"Rossi"_s}},
                                    {{u"txtCognomeCont"_s, u"Bianchi"_s}},
