@@ -2,6 +2,7 @@
 #include "support/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ class TestProgramLock : public QObject {
 private Q_SLOTS:
     void secondCopyIsRefusedUntilTheFirstEnds();
     void lockOfAnEndedCopyIsTakenOver();
+    void lockOfAKilledCopyIsTakenOver();
 };
 
 void TestProgramLock::secondCopyIsRefusedUntilTheFirstEnds() {
@@ -52,6 +54,29 @@ void TestProgramLock::lockOfAnEndedCopyIsTakenOver() {
                   "\n");
 
     ProgramFolderLock lock(dir.path());
+    QVERIFY(lock.tryLock());
+}
+
+// Another process that holds the folder keeps us off it until it is killed: the lock ends with
+// its holder. (flock holds the lock itself and runs cat, which ends when its input does.)
+void TestProgramLock::lockOfAKilledCopyIsTakenOver() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path =
+        QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+    QProcess holder;
+    holder.start(u"flock"_s, {u"--close"_s, u"--exclusive"_s, path, u"cat"_s});
+    QVERIFY(holder.waitForStarted());
+    ProgramFolderLock lock(dir.path());
+    // Until flock has the lock, ours may still succeed: wait for it on a lock of our own.
+    QTRY_VERIFY(QFile::exists(path));
+    QTRY_VERIFY([&] {
+        ProgramFolderLock probe(dir.path());
+        return !probe.tryLock();
+    }());
+    QVERIFY(!lock.tryLock());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
     QVERIFY(lock.tryLock());
 }
 
