@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/highlightframe.h"
+#include "platform/hitslist.h"
 #include "platform/keyfilters.h"
 #include "platform/listtools.h"
 #include "storage/recordfile.h"
@@ -13,13 +14,10 @@
 #include "storage/windows1252.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -30,12 +28,6 @@
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr int kRowWidth = 1400;
-
-} // namespace
 
 ArchiveSearchWindow::ArchiveSearchWindow(const SearchDescription& description, QWidget* parent)
     : QDialog(parent), description_(description) {
@@ -148,51 +140,10 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
                            u" font-size: 20px; letter-spacing: 2px; }"_s);
     layout->addWidget(heading);
 
-    for (const QString& text :
-         {u"Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-          u"premere il pulsante Trova."_s,
-          u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
-          u"nuovo clic su Trova."_s}) {
-        auto* line = NamedLabel(text, panel);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
-
-    txtTrova_ = new QLineEdit(panel);
-    txtTrova_->setObjectName(u"txtTrova"_s);
-    btnTrova_ = DialogButton(u"Trova"_s, u"btnTrova"_s, panel);
-    auto* find = new QHBoxLayout;
-    find->addWidget(txtTrova_, 1);
-    find->addWidget(btnTrova_);
-    layout->addLayout(find);
-    OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
-    connect(btnTrova_, &QPushButton::clicked, this, &ArchiveSearchWindow::btnTrovaClick);
-
-    // Courier New, black, every row as wide as the list's row, so the columns line up and the
-    // list scrolls sideways.
-    QFont courier(u"Courier New"_s, 11);
-    courier.setStyleHint(QFont::TypeWriter);
     hits_ = new ArchiveHitsModel(description_.source, *description_.row, this);
-    hits_->setRowSizeHint(QSize(kRowWidth, QFontMetrics(courier).height() + 2));
-    lstRecords_ = new QListView(panel);
-    lstRecords_->setObjectName(u"lstRecords"_s);
-    lstRecords_->setFont(courier);
-    QPalette palette = lstRecords_->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    lstRecords_->setPalette(palette);
-    lstRecords_->setModel(hits_);
-    lstRecords_->setUniformItemSizes(true);
-    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(lstRecords_, 1);
-    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
-    // Enter on a selected line loads it, as a double click does.
-    OnEnter(lstRecords_, [this] {
-        if (selectedRow() >= 0)
-            lstRecordsDblClick();
-    });
+    list_ = new HitsList(hits_, 11, false, panel);
+    list_->onPick([this] { lstRecordsDblClick(); });
+    layout->addWidget(list_, 1);
 
     layout->addWidget(NamedLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, panel));
@@ -220,8 +171,7 @@ void ArchiveSearchWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    lastFind_.clear();
-    txtTrova_->clear();
+    list_->resetFind();
     if (panels_->currentWidget() == panAvvio_)
         criteria_.first()->setFocus();
 }
@@ -254,16 +204,8 @@ void ArchiveSearchWindow::btnCercaClick() {
     lblTrovate_->setText(u"Il presente riepilogo contiene "_s + QString::number(hits_->rowCount()) +
                          u" schede."_s);
     panels_->setCurrentWidget(panContainer_);
-    txtTrova_->clear();
-    txtTrova_->setFocus();
-}
-
-void ArchiveSearchWindow::btnTrovaClick() {
-    try {
-        FindInListView(lstRecords_, txtTrova_->text(), lastFind_);
-    } catch (const std::bad_alloc&) {
-        ShowMessage(this, kArchiveAccessMessage);
-    }
+    list_->findBox()->clear();
+    list_->findBox()->setFocus();
 }
 
 void ArchiveSearchWindow::btnStampaClick() {
@@ -274,28 +216,11 @@ void ArchiveSearchWindow::btnStampaClick() {
     }
 }
 
-int ArchiveSearchWindow::selectedRow() const {
-    const QModelIndex current = lstRecords_->currentIndex();
-    return current.isValid() && lstRecords_->selectionModel()->isSelected(current) ? current.row()
-                                                                                   : -1;
-}
-
 void ArchiveSearchWindow::lstRecordsDblClick() {
-    const int row = selectedRow();
     const QString tag = TrimControl(lblMemory_->text());
-    if (row >= 0 && (description_.callerTags.isEmpty() || description_.callerTags.contains(tag))) {
-        try {
-            // Several cards may give the same line: the last of them wins. The search kept
-            // where each listed card lies, so only the chosen card is read.
-            const int chosen = hits_->lastIdenticalRow(row);
-            const QByteArray image = hits_->readRecord(chosen);
-            picked(image, hits_->recordIndex(chosen) + 1);
-        } catch (const ArchiveAccessError&) {
-            // The window closes without a word; the card keeps what it had.
-        } catch (const std::bad_alloc&) {
-            ShowMessage(this, kArchiveAccessMessage);
-        }
-    }
+    if (description_.callerTags.isEmpty() || description_.callerTags.contains(tag))
+        list_->loadSelected(
+            [this](const QByteArray& image, qint64 position) { picked(image, position); });
     accept();
 }
 

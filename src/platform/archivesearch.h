@@ -12,7 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QStackedWidget;
 
@@ -20,6 +19,7 @@ namespace tavoredo {
 
 class ArchiveHitsModel;
 class FixedWidthRow;
+class HitsList;
 class RecordLayout;
 
 // What a search window searches and how it shows what it finds.
@@ -56,15 +56,12 @@ protected:
 
 private:
     void btnCercaClick();
-    void btnTrovaClick();
     void btnStampaClick();
     void lstRecordsDblClick();
-    int selectedRow() const;
     QWidget* buildCriteriaPanel();
     QWidget* buildResultsPanel();
 
     SearchDescription description_;
-    QString lastFind_;
 
     QStackedWidget* panels_ = nullptr;
     QWidget* panAvvio_ = nullptr;
@@ -73,9 +70,7 @@ private:
     QLabel* lblAttendere_ = nullptr;
     QLabel* lblConta_ = nullptr;
     QLabel* lblMemory_ = nullptr;
-    QLineEdit* txtTrova_ = nullptr;
-    QPushButton* btnTrova_ = nullptr;
-    QListView* lstRecords_ = nullptr;
+    HitsList* list_ = nullptr;
     ArchiveHitsModel* hits_ = nullptr;
     QLabel* lblTrovate_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
+#include "platform/hitslist.h"
 #include "platform/keyfilters.h"
 #include "platform/listtools.h"
 #include "platform/picturebutton.h"
@@ -15,14 +16,10 @@
 #include "storage/windows1252.h"
 
 #include <QComboBox>
-#include <QFont>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -35,8 +32,6 @@ namespace tavoredo {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kRowWidth = 1400;
 
 QString infoText(int count) {
     return u"Il presente riepilogo contiene "_s + QString::number(count) + u" ricevute."_s;
@@ -97,7 +92,7 @@ ReceiptListWindow::ReceiptListWindow(ReceiptCard* card, QWidget* parent)
 
 ReceiptListWindow::~ReceiptListWindow() = default;
 
-QListView* ReceiptListWindow::buildList(int pointSize, bool withKeys) {
+HitsList* ReceiptListWindow::buildList(int pointSize, bool informationWindow, bool withKeys) {
     const ArchiveSource source = ReceiptArchive(card_ ? card_->archivePath() : QString());
     if (withKeys)
         hits_ = new ArchiveHitsModel(source, ReceiptListRow(), this);
@@ -105,69 +100,13 @@ QListView* ReceiptListWindow::buildList(int pointSize, bool withKeys) {
         // A summary loads no row, so it keeps no keys: only the rows on screen are ever built.
         hits_ = new ArchiveHitsModel(
             source, [](QByteArrayView image) { return ReceiptListRow().rowText(image); }, {}, this);
-    // Courier New, black, every row as wide as the list's row, so the columns line up and the
-    // list scrolls sideways.
-    QFont courier(u"Courier New"_s, pointSize);
-    courier.setStyleHint(QFont::TypeWriter);
-    hits_->setRowSizeHint(QSize(kRowWidth, QFontMetrics(courier).height() + 2));
-    lstRecords_ = new QListView(this);
-    lstRecords_->setObjectName(u"lstRecords"_s);
-    lstRecords_->setFont(courier);
-    QPalette palette = lstRecords_->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    lstRecords_->setPalette(palette);
-    lstRecords_->setModel(hits_);
-    lstRecords_->setUniformItemSizes(true);
-    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    return lstRecords_;
-}
-
-QWidget* ReceiptListWindow::buildFindLine() {
-    auto* panel = new QWidget(this);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    for (const QString& text :
-         {u"Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-          u"premere il pulsante Trova."_s,
-          u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
-          u"nuovo clic su Trova."_s}) {
-        auto* line = NamedLabel(text, panel);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
-    txtTrova_ = new QLineEdit(panel);
-    txtTrova_->setObjectName(u"txtTrova"_s);
-    btnTrova_ = DialogButton(u"Trova"_s, u"btnTrova"_s, panel);
-    auto* find = new QHBoxLayout;
-    find->addWidget(txtTrova_, 1);
-    find->addWidget(btnTrova_);
-    layout->addLayout(find);
-    OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
-    return panel;
-}
-
-void ReceiptListWindow::btnTrovaClick(bool informationWindow) {
-    try {
-        FindInListView(lstRecords_, txtTrova_->text(), lastFind_, informationWindow);
-    } catch (const std::bad_alloc&) {
-        ShowMessage(this, kArchiveAccessMessage);
-    }
+    list_ = new HitsList(hits_, pointSize, informationWindow, this);
+    return list_;
 }
 
 void ReceiptListWindow::resetList() {
-    lastFind_.clear();
-    txtTrova_->clear();
+    list_->resetFind();
     hits_->clear();
-}
-
-int ReceiptListWindow::selectedRow() const {
-    const QModelIndex current = lstRecords_->currentIndex();
-    return current.isValid() && lstRecords_->selectionModel()->isSelected(current) ? current.row()
-                                                                                   : -1;
 }
 
 void ReceiptListWindow::done(int result) {
@@ -281,9 +220,7 @@ QWidget* ReceiptSummaryWindow::buildListPanel() {
     heading->addWidget(imgGuida);
     layout->addLayout(heading);
 
-    layout->addWidget(buildFindLine());
-    connect(btnTrova_, &QPushButton::clicked, this, [this] { btnTrovaClick(true); });
-    layout->addWidget(buildList(12, false), 1);
+    layout->addWidget(buildList(12, true, false), 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(NamedLabel(u"TOTALE:"_s, panel, u"lblTotaleTitolo"_s));
@@ -352,7 +289,7 @@ void ReceiptSummaryWindow::buildSummary(const QString& choice) {
     lblTotale_->setText(u"€ "_s + summary.sumText());
     panInfo_->setText(infoText(hits_->rowCount()));
     panels_->setCurrentWidget(panContainer_);
-    txtTrova_->setFocus();
+    list_->findBox()->setFocus();
 }
 
 void ReceiptSummaryWindow::btnStampaClick() {
@@ -391,15 +328,8 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
                            u" font-size: 20px; letter-spacing: 2px; }"_s);
     layout->addWidget(heading);
 
-    layout->addWidget(buildFindLine());
-    connect(btnTrova_, &QPushButton::clicked, this, [this] { btnTrovaClick(false); });
-    layout->addWidget(buildList(11, true), 1);
-    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
-    // Enter on a selected row loads it, as a double click does.
-    OnEnter(lstRecords_, [this] {
-        if (selectedRow() >= 0)
-            lstRecordsDblClick();
-    });
+    layout->addWidget(buildList(11, false, true), 1);
+    list_->onPick([this] { lstRecordsDblClick(); });
     layout->addWidget(NamedLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));
 
@@ -440,24 +370,15 @@ void UnpaidReceiptsWindow::listUnpaid() {
     } catch (const std::bad_alloc&) {
         ShowMessage(this, kArchiveAccessMessage);
     }
-    txtTrova_->setFocus();
+    list_->findBox()->setFocus();
 }
 
 void UnpaidReceiptsWindow::lstRecordsDblClick() {
-    const int row = selectedRow();
-    if (row >= 0 && card_) {
-        try {
-            // Of identical rows the later receipt wins. Only listed receipts are candidates, so
-            // a paid receipt is never loaded from this list.
-            const int chosen = hits_->lastIdenticalRow(row);
-            const QByteArray image = hits_->readRecord(chosen);
-            card_->loadRecord(image, hits_->recordIndex(chosen) + 1);
-        } catch (const ArchiveAccessError&) {
-            // The window closes without a word; the card keeps what it had.
-        } catch (const std::bad_alloc&) {
-            ShowMessage(this, kArchiveAccessMessage);
-        }
-    }
+    // Only listed receipts are candidates, so a paid receipt is never loaded from this list.
+    if (card_)
+        list_->loadSelected([this](const QByteArray& image, qint64 position) {
+            card_->loadRecord(image, position);
+        });
     accept();
 }
 

@@ -8,18 +8,16 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListView;
-class QPushButton;
 class QStackedWidget;
 
 namespace tavoredo {
 
 class ArchiveHitsModel;
+class HitsList;
 class ReceiptCard;
 
 // What the summaries and the unpaid list share: the receipt list rows of the card's year over
-// the positions of the receipts listed, the list search and the list report.
+// the positions of the receipts listed and the list search.
 class ReceiptListWindow : public QDialog {
     Q_OBJECT
 public:
@@ -29,22 +27,16 @@ public:
     void done(int result) override;
 
 protected:
-    // The list, its font size and whether the row keys are kept (for loading a row).
-    QListView* buildList(int pointSize, bool withKeys);
-    // The two lines of the list search, the box and "Trova".
-    QWidget* buildFindLine();
-    // "Trova": the list search; on an empty list its message, plain or as information.
-    void btnTrovaClick(bool informationWindow);
+    // The list and its search over the receipts of the card's year, in Courier New of
+    // pointSize; informationWindow: how "Trova" reports an empty list; withKeys: the rows can be
+    // loaded into the card.
+    HitsList* buildList(int pointSize, bool informationWindow, bool withKeys);
     // Empties the list and forgets the last search text, before a list is built.
     void resetList();
-    int selectedRow() const;
 
     QPointer<ReceiptCard> card_;
     ArchiveHitsModel* hits_ = nullptr;
-    QListView* lstRecords_ = nullptr;
-    QLineEdit* txtTrova_ = nullptr;
-    QPushButton* btnTrova_ = nullptr;
-    QString lastFind_;
+    HitsList* list_ = nullptr;
 };
 
 // The annual (frmRiepAnnualeRic), monthly (frmRiepMensileRic) and quarterly

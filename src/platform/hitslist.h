@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace tavoredo {
+
+class ArchiveHitsModel;
+
+// The list half of every window that lists archive records: the list search (its two lines, the
+// box txtTrova and "Trova", btnTrova) over the list lstRecords of the records found. The list is
+// in Courier New, black, every row as wide as the widest row, so the columns line up and the list
+// scrolls sideways.
+class HitsList : public QWidget {
+    Q_OBJECT
+public:
+    // A list over hits, in Courier New of pointSize. informationWindow: on an empty list "Trova"
+    // says so in an information window rather than a plain message window.
+    HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow, QWidget* parent);
+
+    QLineEdit* findBox() const { return txtTrova_; }
+    QListView* list() const { return lstRecords_; }
+
+    // Empties the search box and forgets the last search text.
+    void resetFind();
+    // The selected row, or -1.
+    int selectedRow() const;
+
+    // Calls picked on a double click of the list, or on Enter with a row selected.
+    void onPick(std::function<void()> picked);
+    // Hands the selected row's record to load, with its position (index + 1): of identical rows,
+    // the later record. The search kept where each listed record lies, so only that record is
+    // read. An archive that cannot be read leaves load uncalled without a word (the card keeps
+    // what it had); memory running out is reported. False when no row is selected.
+    bool loadSelected(const std::function<void(const QByteArray& image, qint64 position)>& load);
+
+private:
+    void btnTrovaClick();
+
+    ArchiveHitsModel* hits_;
+    bool informationWindow_;
+    QString lastFind_;
+    QLineEdit* txtTrova_ = nullptr;
+    QPushButton* btnTrova_ = nullptr;
+    QListView* lstRecords_ = nullptr;
+};
+
+} // namespace tavoredo
