@@ -1,7 +1,10 @@
 #include "app/programlock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,20 +20,34 @@ ProgramFolderLock::~ProgramFolderLock() {
         ::close(fd_); // releases the lock
 }
 
-bool ProgramFolderLock::tryLock() {
+ProgramFolderLock::Outcome ProgramFolderLock::lock() {
     if (fd_ >= 0)
-        return true;
-    // Nothing is written into the file: the lock is the system's, and starting the program
-    // waits for no disk.
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        return Outcome::Held;
+    const QByteArray path = QFile::encodeName(path_);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A file left by another user may not be writable; the lock needs it only open.
+    const bool writable = fd >= 0;
     if (fd < 0)
-        return false;
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Outcome::Unavailable;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return false;
+        return Outcome::Busy;
     }
     fd_ = fd;
-    return true;
+    if (writable) {
+        // Who holds the folder, in the lines earlier versions read: process, program, host. Not
+        // synced: the lock itself is the system's, and starting waits for no disk.
+        const QByteArray owner =
+            QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+            QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) +
+            '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+        const bool emptied = ::ftruncate(fd_, 0) == 0;
+        [[maybe_unused]] const ssize_t written =
+            emptied ? ::pwrite(fd_, owner.constData(), std::size_t(owner.size()), 0) : -1;
+    }
+    return Outcome::Held;
 }
 
 QString ProgramAlreadyRunningMessage() {

@@ -8,18 +8,26 @@ namespace tavoredo {
 // copies saving into the same archives lose each other's cards. The lock is one the system holds
 // on a file in the folder for as long as the process has it open: it ends with the process,
 // however the process ends (closed, killed, machine off), so a lock is never left behind. The
-// file itself stays in the folder.
+// file stays in the folder and names the process that last held it, which is how earlier
+// versions of the program tell a lock left by an ended copy.
 class ProgramFolderLock {
 public:
     static constexpr const char* kFileName = "Tavoredo.lock";
+
+    enum class Outcome {
+        Held,        // this copy holds the folder (or already did)
+        Busy,        // another copy holds it
+        Unavailable, // the lock file can be neither made nor opened: the folder is not writable
+    };
 
     explicit ProgramFolderLock(const QString& programFolder);
     ~ProgramFolderLock();
     ProgramFolderLock(const ProgramFolderLock&) = delete;
     ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
 
+    Outcome lock();
     // True when this copy now holds the folder (or already did).
-    bool tryLock();
+    bool tryLock() { return lock() == Outcome::Held; }
 
 private:
     QString path_;

@@ -53,7 +53,8 @@ void ArchiveHitsModel::search(const Accept& accept) {
 
     const std::unique_ptr<RecordFile> archive = source_.open();
     // Room for every record up to a point, so a list of every card is not copied as it grows;
-    // the room a short list leaves unused is never touched, and costs no memory.
+    // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
+    // (below) costs memory.
     const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
     hits_.reserve(room);
     if (key_)

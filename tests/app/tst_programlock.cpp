@@ -1,12 +1,16 @@
 #include "app/programlock.h"
 #include "support/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace tavoredo;
 
@@ -19,6 +23,8 @@ private Q_SLOTS:
     void secondCopyIsRefusedUntilTheFirstEnds();
     void lockOfAnEndedCopyIsTakenOver();
     void lockOfAKilledCopyIsTakenOver();
+    void lockNamesItsProcess();
+    void lockFileOfAnotherUser();
 };
 
 void TestProgramLock::secondCopyIsRefusedUntilTheFirstEnds() {
@@ -78,6 +84,49 @@ void TestProgramLock::lockOfAKilledCopyIsTakenOver() {
     holder.kill();
     QVERIFY(holder.waitForFinished());
     QVERIFY(lock.tryLock());
+}
+
+// The file names the holder as earlier versions wrote it, so they can tell when it has ended.
+void TestProgramLock::lockNamesItsProcess() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path =
+        QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+    WriteFile(path, "a much longer text left by some earlier holder of the folder\n");
+    ProgramFolderLock lock(dir.path());
+    QCOMPARE(lock.lock(), ProgramFolderLock::Outcome::Held);
+    const QList<QByteArray> lines = ReadFile(path).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QByteArray::number(QCoreApplication::applicationPid()));
+    QCOMPARE(lines.at(1), QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8());
+    QCOMPARE(lines.at(2), QSysInfo::machineHostName().toUtf8());
+}
+
+// A lock file another user left (not writable) still locks; a folder where the file can be
+// neither made nor opened is told apart from a folder another copy holds.
+void TestProgramLock::lockFileOfAnotherUser() {
+    if (::geteuid() == 0)
+        QSKIP("the superuser may write whatever the permissions say");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path =
+        QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+    WriteFile(path, "");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    {
+        ProgramFolderLock lock(dir.path());
+        QCOMPARE(lock.lock(), ProgramFolderLock::Outcome::Held);
+        ProgramFolderLock second(dir.path());
+        QCOMPARE(second.lock(), ProgramFolderLock::Outcome::Busy);
+    }
+
+    QTemporaryDir readOnly;
+    QVERIFY(readOnly.isValid());
+    QVERIFY(QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ProgramFolderLock lock(readOnly.path());
+    QCOMPARE(lock.lock(), ProgramFolderLock::Outcome::Unavailable);
+    QVERIFY(QFile::setPermissions(
+        readOnly.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 QTEST_GUILESS_MAIN(TestProgramLock)
