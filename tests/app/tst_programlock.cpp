@@ -1,5 +1,6 @@
 #include "app/programlock.h"
 #include "support/files.h"
+#include "support/privileges.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace tavoredo;
 
@@ -105,8 +104,7 @@ void TestProgramLock::lockNamesItsProcess() {
 // A lock file another user left (not writable) still locks; a folder where the file can be
 // neither made nor opened is told apart from a folder another copy holds.
 void TestProgramLock::lockFileOfAnotherUser() {
-    if (::geteuid() == 0)
-        QSKIP("the superuser may write whatever the permissions say");
+    const WithoutPermissionOverrides asAnyUser;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path =
