@@ -30,16 +30,6 @@ using namespace tavoredo;
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray Pattern(qint64 size, char seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 x = static_cast<quint8>(seed) + 1u;
-    for (char& c : bytes) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
 // Changes a backup file with libzip, as someone crafting one would. The buffers handed to
 // libzip live until the file is written.
 using ZipEdit = std::function<void(zip_t*, std::list<QByteArray>& keep)>;
@@ -116,9 +106,9 @@ void TestBackupWindow::init() {
     Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 15)));
     program_ = std::make_unique<QTemporaryDir>();
     target_ = std::make_unique<QTemporaryDir>();
-    WriteFile(program(u"Immobili.pro"_s), Pattern(6653 * 10, 1));
-    WriteFile(program(u"F24_ELIDE.pro"_s), Pattern(535, 2));
-    WriteFile(program(u"2025.ric"_s), Pattern(2314 * 3, 3));
+    WriteFile(program(u"Immobili.pro"_s), Noise(6653 * 10, 1));
+    WriteFile(program(u"F24_ELIDE.pro"_s), Noise(535, 2));
+    WriteFile(program(u"2025.ric"_s), Noise(2314 * 3, 3));
     WriteFile(program(u"Vuvuriv.ini"_s), "[Numerazione Ricevute]\r\nInizio=5\r\n");
     WriteFile(program(u"Tavoredo.ini"_s), "[Sito]\r\n");
     WriteFile(program(u"Tavoredo.lock"_s), "4242\n");
@@ -164,7 +154,7 @@ void TestBackupWindow::startScreenOpensTheWindow() {
 
 void TestBackupWindow::manyYearsTakeOneLine() {
     for (int year = 2016; year < 2022; ++year)
-        WriteFile(program(u"%1.ric"_s.arg(year)), Pattern(2314, 6));
+        WriteFile(program(u"%1.ric"_s.arg(year)), Noise(2314, 6));
     window_->hide();
     window_->show();
     QCOMPARE(window_->findChild<QLabel*>(u"lblContenuto"_s)->text(),
@@ -190,7 +180,7 @@ void TestBackupWindow::createThenRestore() {
     QVERIFY(QFile::exists(zipPath()));
 
     WriteFile(program(u"Immobili.pro"_s), QByteArray());
-    WriteFile(program(u"2026.ric"_s), Pattern(2314, 7));
+    WriteFile(program(u"2026.ric"_s), Noise(2314, 7));
     dialogs_->shown.clear();
     dialogs_->fileNames << zipPath();
     click("cmdRipristina");
@@ -208,7 +198,7 @@ void TestBackupWindow::createThenRestore() {
 
     QMap<QString, QByteArray> after = Snapshot(program_->path());
     QCOMPARE(after.take(u"prima del ripristino 2026-12-14 10-30-15/Immobili.pro"_s), QByteArray());
-    QCOMPARE(after.take(u"prima del ripristino 2026-12-14 10-30-15/2026.ric"_s), Pattern(2314, 7));
+    QCOMPARE(after.take(u"prima del ripristino 2026-12-14 10-30-15/2026.ric"_s), Noise(2314, 7));
     for (const char* name : {"F24_ELIDE.pro", "2025.ric", "Vuvuriv.ini"})
         QCOMPARE(
             after.take(u"prima del ripristino 2026-12-14 10-30-15/"_s + QString::fromLatin1(name)),
@@ -219,7 +209,7 @@ void TestBackupWindow::createThenRestore() {
 void TestBackupWindow::declinedRestoreChangesNothing() {
     WriteFile(program(u"unins000.dll"_s), "[Accesso]\r\nValore=$argon2id$x\r\n");
     backup::CreateBackup(program_->path(), zipPath(), u"5.0"_s, Clock::now());
-    WriteFile(program(u"2026.ric"_s), Pattern(2314, 7));
+    WriteFile(program(u"2026.ric"_s), Noise(2314, 7));
     const QMap<QString, QByteArray> before = Snapshot(program_->path());
     dialogs_->fileNames << zipPath();
     dialogs_->answers << false;
@@ -248,7 +238,7 @@ void TestBackupWindow::refusesDamagedOrForeignFiles_data() {
         WriteFile(path, bytes);
     }) << u"il file Immobili.pro è danneggiato"_s;
     QTest::newRow("content replaced, CRC right") << edit([](zip_t* z, std::list<QByteArray>& keep) {
-        Replace(z, keep, "Immobili.pro", Pattern(6653 * 10, 9));
+        Replace(z, keep, "Immobili.pro", Noise(6653 * 10, 9));
     }) << u"il file Immobili.pro non corrisponde all'elenco del contenuto (CRC-32)"_s;
     // A manifest that lists no CRC-32 (as the first copies made): the SHA-256 still tells.
     QTest::newRow("content replaced, no CRC listed")
@@ -262,7 +252,7 @@ void TestBackupWindow::refusesDamagedOrForeignFiles_data() {
                }
                root[u"files"_s] = files;
                Replace(z, keep, "manifest.json", QJsonDocument(root).toJson());
-               Replace(z, keep, "Immobili.pro", Pattern(6653 * 10, 9));
+               Replace(z, keep, "Immobili.pro", Noise(6653 * 10, 9));
            })
         << u"il file Immobili.pro è danneggiato: la sua impronta SHA-256 non corrisponde"_s;
     QTest::newRow("missing file") << edit([](zip_t* z, std::list<QByteArray>&) {
@@ -293,7 +283,7 @@ void TestBackupWindow::refusesDamagedOrForeignFiles_data() {
     // Manifest and file agree, but the archive ends inside a card.
     QTest::newRow("archive not a whole number of cards") << edit([](zip_t* z,
                                                                     std::list<QByteArray>& keep) {
-        const QByteArray part = Pattern(100, 4);
+        const QByteArray part = Noise(100, 4);
         QJsonObject root = QJsonDocument::fromJson(ReadEntry(z, "manifest.json")).object();
         QJsonArray files = root.value(u"files"_s).toArray();
         QJsonObject first = files[0].toObject();
@@ -314,7 +304,7 @@ void TestBackupWindow::refusesDamagedOrForeignFiles() {
     QFETCH(QString, reason);
     backup::CreateBackup(program_->path(), zipPath(), u"5.0"_s, Clock::now());
     damage(zipPath());
-    WriteFile(program(u"Immobili.pro"_s), Pattern(6653, 8));
+    WriteFile(program(u"Immobili.pro"_s), Noise(6653, 8));
     const QMap<QString, QByteArray> before = Snapshot(program_->path());
 
     dialogs_->fileNames << zipPath();

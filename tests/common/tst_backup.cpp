@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,16 +17,6 @@
 using namespace tavoredo;
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QByteArray Noise(qint64 size, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = static_cast<char>(random.bounded(256));
-    return bytes;
-}
-} // namespace
 
 class TestBackup : public QObject {
     Q_OBJECT

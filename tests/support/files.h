@@ -6,12 +6,22 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+// Bytes that do not compress, the same for the same seed.
+inline QByteArray Noise(qint64 size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = static_cast<char>(random.bounded(256));
+    return bytes;
+}
 
 // The whole file, or nothing when it cannot be read.
 inline QByteArray ReadFile(const QString& path) {
