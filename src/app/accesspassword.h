@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/programfiles.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,7 +14,6 @@ namespace tavoredo {
 // either an Argon2id hash string ("$argon2id$...", written by every change) or the legacy
 // scrambled form (hexadecimal, read only, left by existing installations).
 
-inline constexpr QStringView kPasswordFileName = u"unins000.dll";
 inline constexpr QStringView kPasswordSection = u"Accesso";
 inline constexpr QStringView kPasswordKey = u"Valore";
 

@@ -1,8 +1,8 @@
 #include "app/backupwindow.h"
-#include "app/accesspassword.h"
 
 #include "common/backup.h"
 #include "common/clock.h"
+#include "common/programfiles.h"
 #include "platform/dialogs.h"
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
@@ -38,7 +38,6 @@ QString count(qint64 n, const QString& one, const QString& many) {
     return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
 }
 
-// One line of a list of files, in the words of the screens that use them.
 // The backup module, loaded the first time a backup is made or restored: from the program's
 // folder, or from the build tree for a program run where it was built. The reason in Italian
 // when neither loads.
@@ -75,6 +74,7 @@ const backup::Operations* operationsOrWarn(QWidget* parent) {
     return operations;
 }
 
+// One line of a list of files, in the words of the screens that use them.
 QString describe(const backup::FileEntry& f) {
     const QString name = f.name;
     if (name == u"Immobili.pro")
@@ -86,9 +86,9 @@ QString describe(const backup::FileEntry& f) {
     if (f.recordSize > 0)
         return u"Ricevute d'affitto dell'anno %1 (%2): %3"_s.arg(
             name.left(4), name, count(f.records, u"ricevuta"_s, u"ricevute"_s));
-    if (name == u"Vuvuriv.ini")
+    if (name == QLatin1StringView(kNumberingFile))
         return u"Numerazione delle ricevute (%1)"_s.arg(name);
-    if (name == u"Logo.bmp")
+    if (name == QLatin1StringView(kLogoFile))
         return u"Logo della ditta (%1)"_s.arg(name);
     return u"Password di accesso (%1)"_s.arg(name);
 }

@@ -1,5 +1,6 @@
 #include "common/backup.h"
 
+#include "common/programfiles.h"
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
@@ -15,11 +16,9 @@ using namespace Qt::StringLiterals;
 namespace backup {
 namespace {
 
-// The settings, the logo and the password file are named by the screens that use them; the
-// backup only needs their names.
-const QString kSettingsName = u"Vuvuriv.ini"_s;
-const QString kLogoName = u"Logo.bmp"_s;
-const QString kPasswordName = u"unins000.dll"_s;
+constexpr QLatin1StringView kSettingsName(kNumberingFile);
+constexpr QLatin1StringView kLogoName(kLogoFile);
+
 QString propertyName() {
     return PropertyLayout().fileName();
 }
@@ -60,7 +59,7 @@ const FileEntry* Manifest::find(const QString& name) const {
 
 bool IsBackupName(const QString& name) {
     return name == propertyName() || name == f24Name() || isYearArchive(name) ||
-           name == kSettingsName || name == kLogoName || name == kPasswordName;
+           name == kSettingsName || name == kLogoName || name == kPasswordFileName;
 }
 
 int RecordSizeOf(const QString& name) {
@@ -88,7 +87,7 @@ QStringList FilesToBackUp(const QString& programFolder) {
 }
 
 bool IsPasswordFile(const QString& name) {
-    return name == kPasswordName;
+    return name == kPasswordFileName;
 }
 
 QString SavedFilesFolderName(const QDateTime& now) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/programfiles.h"
 #include "platform/appcontext.h"
 
 #include <QDialog>
@@ -9,8 +10,7 @@ class QLabel;
 
 namespace tavoredo {
 
-// The landlord's logo printed on every receipt: Logo.bmp in the program folder.
-inline constexpr const char* kLogoFile = "Logo.bmp";
+// The size of the logo (kLogoFile in the program folder).
 inline constexpr QSize kLogoSize(297, 184);
 
 // A blue euro sign on white, 297 x 184: the logo while none (or no readable one) is set.

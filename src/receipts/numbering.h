@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/programfiles.h"
 #include "platform/appcontext.h"
 
 #include <QDialog>
@@ -10,8 +11,7 @@ class QPushButton;
 
 namespace tavoredo {
 
-// Where the start number of the receipts lives: the same for every yearly archive.
-inline constexpr const char* kNumberingFile = "Vuvuriv.ini";
+// The start number of the receipts in kNumberingFile.
 inline constexpr QStringView kNumberingSection = u"Numerazione Ricevute";
 inline constexpr QStringView kNumberingKey = u"Inizio";
 
