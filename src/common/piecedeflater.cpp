@@ -16,6 +16,27 @@ std::size_t workerCount() {
     return std::clamp<std::size_t>(cores, 1, 8);
 }
 
+// count threads running work.
+template <class Work> std::vector<std::thread> startWorkers(std::size_t count, Work work) {
+    std::vector<std::thread> workers;
+    workers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        workers.emplace_back(work);
+    return workers;
+}
+
+// Tells the workers to stop, under the lock they wait on, and waits for them.
+void stopWorkers(std::mutex& mutex, std::condition_variable& changed, bool& stopping,
+                 std::vector<std::thread>& workers) {
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 // Reads exactly n bytes at offset; 0 or the errno value (EIO when the file ends early).
 int readAt(int fd, char* data, qint64 n, qint64 offset) {
     while (n > 0) {
@@ -38,19 +59,11 @@ int readAt(int fd, char* data, qint64 n, qint64 offset) {
 PieceDeflater::PieceDeflater() {
     const std::size_t workers = workerCount();
     slots_.resize(workers * 2 + 1);
-    workers_.reserve(workers);
-    for (std::size_t i = 0; i < workers; ++i)
-        workers_.emplace_back([this] { work(); });
+    workers_ = startWorkers(workers, [this] { work(); });
 }
 
 PieceDeflater::~PieceDeflater() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+    stopWorkers(mutex_, changed_, stopping_, workers_);
 }
 
 void PieceDeflater::start(int fd, qint64 size) {
@@ -154,21 +167,10 @@ bool PieceDeflater::next(Piece& piece) {
     return true;
 }
 
-PieceInflater::PieceInflater() {
-    const std::size_t workers = workerCount();
-    workers_.reserve(workers);
-    for (std::size_t i = 0; i < workers; ++i)
-        workers_.emplace_back([this] { work(); });
-}
+PieceInflater::PieceInflater() : workers_(startWorkers(workerCount(), [this] { work(); })) {}
 
 PieceInflater::~PieceInflater() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+    stopWorkers(mutex_, changed_, stopping_, workers_);
 }
 
 void PieceInflater::begin() {
