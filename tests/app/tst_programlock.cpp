@@ -15,6 +15,12 @@ using namespace tavoredo;
 
 using namespace Qt::StringLiterals;
 
+namespace {
+QString lockFileIn(const QString& folder) {
+    return QDir(folder).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+}
+} // namespace
+
 class TestProgramLock : public QObject {
     Q_OBJECT
 
@@ -54,9 +60,8 @@ void TestProgramLock::lockOfAnEndedCopyIsTakenOver() {
     QVERIFY(ended.waitForStarted());
     const qint64 pid = ended.processId();
     QVERIFY(ended.waitForFinished());
-    WriteFile(QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName)),
-              QByteArray::number(pid) + "\ntavoredo\n" + QSysInfo::machineHostName().toUtf8() +
-                  "\n");
+    WriteFile(lockFileIn(dir.path()), QByteArray::number(pid) + "\ntavoredo\n" +
+                                          QSysInfo::machineHostName().toUtf8() + "\n");
 
     ProgramFolderLock lock(dir.path());
     QVERIFY(lock.tryLock());
@@ -67,8 +72,7 @@ void TestProgramLock::lockOfAnEndedCopyIsTakenOver() {
 void TestProgramLock::lockOfAKilledCopyIsTakenOver() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path =
-        QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+    const QString path = lockFileIn(dir.path());
     QProcess holder;
     holder.start(u"flock"_s, {u"--close"_s, u"--exclusive"_s, path, u"cat"_s});
     QVERIFY(holder.waitForStarted());
@@ -89,8 +93,7 @@ void TestProgramLock::lockOfAKilledCopyIsTakenOver() {
 void TestProgramLock::lockNamesItsProcess() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path =
-        QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+    const QString path = lockFileIn(dir.path());
     WriteFile(path, "a much longer text left by some earlier holder of the folder\n");
     ProgramFolderLock lock(dir.path());
     QCOMPARE(lock.lock(), ProgramFolderLock::Outcome::Held);
@@ -107,8 +110,7 @@ void TestProgramLock::lockFileOfAnotherUser() {
     const WithoutPermissionOverrides asAnyUser;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path =
-        QDir(dir.path()).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+    const QString path = lockFileIn(dir.path());
     WriteFile(path, "");
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     {
