@@ -4,6 +4,8 @@
 // export counts the archive, reads the grid's first screenful and streams every receipt into
 // Ricevute.xls. QtCore only.
 // Usage: bench_receipts search <folder> [tenant surname]   (the ten criteria, all blank but one)
+//        bench_receipts pick <folder>   (a blank search, then a double click on its first row:
+//                                        the rows after it are read back for identical rows)
 //        bench_receipts annual|unpaid|export <folder>
 //        bench_receipts monthly|quarterly <folder> <n>   (the n-th choice: 3 is "MARZO" or
 //                                                         "LUGLIO, AGOSTO, SETTEMBRE")
@@ -54,8 +56,9 @@ int exportArchive(const QString& folder, const QString& archive) {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_receipts search|annual|monthly|quarterly|unpaid|export "
-                             "<folder> [argument]\n");
+        std::fprintf(stderr,
+                     "usage: bench_receipts search|pick|annual|monthly|quarterly|unpaid|export "
+                     "<folder> [argument]\n");
         return 2;
     }
     const char* mode = argv[1];
@@ -65,10 +68,11 @@ int main(int argc, char* argv[]) {
     try {
         if (std::strcmp(mode, "export") == 0)
             return exportArchive(folder, archive);
-        if (std::strcmp(mode, "search") == 0 || std::strcmp(mode, "unpaid") == 0) {
-            // Both load a row into the card on a double click, so both keep the row keys.
+        const bool pick = std::strcmp(mode, "pick") == 0;
+        if (pick || std::strcmp(mode, "search") == 0 || std::strcmp(mode, "unpaid") == 0) {
+            // Both load a row into the card on a double click, so both have row keys.
             ArchiveHitsModel model(ReceiptArchive(archive), ReceiptListRow());
-            if (std::strcmp(mode, "search") == 0) {
+            if (std::strcmp(mode, "unpaid") != 0) {
                 RecordMatcher matcher;
                 const RecordLayout& layout = ReceiptLayout();
                 for (const SearchCriterion& criterion : kReceiptSearchCriteria)
@@ -81,6 +85,8 @@ int main(int argc, char* argv[]) {
                 model.search(IsUnpaidReceipt);
             }
             paintFirstScreen(model);
+            if (pick && model.rowCount() > 0)
+                std::printf("%d ", model.lastIdenticalRow(0));
             std::printf("%d\n", model.rowCount());
             return 0;
         }

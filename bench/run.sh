@@ -34,6 +34,9 @@ receipt_lists() {
     "$B/bench_prepare" --read-back "$ric"
     pair "receipt search, 1 criterion, $rlabel" "$B/bench_receipts search $dir rossi" "cat $ric"
     pair "receipt search, blank, $rlabel" "$B/bench_receipts search $dir" "cat $ric"
+    # What a double click on the first row adds: the rows after it are read back.
+    pair "blank search + double click, $rlabel" "$B/bench_receipts pick $dir" \
+        "$B/bench_receipts search $dir"
     pair "annual summary, $rlabel" "$B/bench_receipts annual $dir" "cat $ric"
     pair "monthly summary, $rlabel" "$B/bench_receipts monthly $dir 3" "cat $ric"
     pair "quarterly summary, $rlabel" "$B/bench_receipts quarterly $dir 1" "cat $ric"

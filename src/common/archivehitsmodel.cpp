@@ -21,6 +21,8 @@ constexpr int kRowsBefore = 16;
 // Records next to each other in the archive are read in one go, this many at most.
 constexpr qint64 kLargestRun = 64;
 constexpr qint64 kReservedHits = 1 << 20;
+// Records read at once when looking for a row's identical rows.
+constexpr qint64 kLookupRunBytes = 128 << 10;
 // Hits whose room is mapped at once, ahead of the search that fills it.
 constexpr std::size_t kPopulatedHits = 16 << 10;
 } // namespace
@@ -41,14 +43,9 @@ void ArchiveHitsModel::search(const Accept& accept) {
     // Whatever happens, the views learn about the rows listed until then.
     struct EndReset {
         ArchiveHitsModel* model;
-        ~EndReset() {
-            if (model->key_ && model->keys_.size() < model->hits_.size())
-                model->hits_.resize(model->keys_.size());
-            model->endResetModel();
-        }
+        ~EndReset() { model->endResetModel(); }
     } endReset{this};
     hits_.clear();
-    keys_.clear();
     dropCache();
 
     const std::unique_ptr<RecordFile> archive = source_.open();
@@ -57,8 +54,6 @@ void ArchiveHitsModel::search(const Accept& accept) {
     // (below) costs memory.
     const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
     hits_.reserve(room);
-    if (key_)
-        keys_.reserve(room);
     std::size_t populated = 0;
     archive->scan([&](QByteArrayView image, qint64 index) {
         if (accept(image)) {
@@ -66,13 +61,9 @@ void ArchiveHitsModel::search(const Accept& accept) {
                 // The next stretch of the reserved room, mapped in one call, not a fault a page.
                 const std::size_t more = std::min(kPopulatedHits, room - populated);
                 PopulatePages(hits_.data() + populated, more * sizeof(qint64));
-                if (key_)
-                    PopulatePages(keys_.data() + populated, more * sizeof(quint32));
                 populated += more;
             }
             hits_.push_back(index);
-            if (key_)
-                keys_.push_back(key_(image));
         }
         return true;
     });
@@ -87,7 +78,6 @@ void ArchiveHitsModel::clear() {
     beginResetModel();
     // Gives the memory back: a list of 100,000 rows should not outlive its search.
     std::vector<qint64>().swap(hits_);
-    std::vector<quint32>().swap(keys_);
     dropCache();
     endResetModel();
 }
@@ -174,15 +164,35 @@ QStringList ArchiveHitsModel::rowTexts() const {
 }
 
 int ArchiveHitsModel::lastIdenticalRow(int row) const {
-    const QString wanted = TrimControl(rowText(row));
-    std::unique_ptr<RecordFile> archive; // opened for the first candidate, if any
-    for (int other = rowCount() - 1; other > row; --other) {
-        if (key_ && keys_[std::size_t(other)] != keys_[std::size_t(row)])
-            continue;
-        if (!archive)
-            archive = source_.open();
-        if (TrimControl(text_(archive->read(recordIndex(other)))) == wanted)
-            return other;
+    const std::unique_ptr<RecordFile> archive = source_.open();
+    const QByteArray record = archive->read(recordIndex(row));
+    const QString wanted = TrimControl(text_(record));
+    const quint32 wantedKey = key_ ? key_(record) : 0;
+    // From the last row back, a run of records that follow one another at a time: a list of
+    // every card is read as a scan reads it. Only the records whose keys agree build a row.
+    const int size = source_.recordSize;
+    const int perRun = int(std::max<qint64>(1, kLookupRunBytes / size));
+    QByteArray run;
+    for (int last = rowCount() - 1; last > row;) {
+        int first = last;
+        while (first - 1 > row && last - first + 1 < perRun &&
+               recordIndex(first - 1) == recordIndex(first) - 1)
+            --first;
+        const int n = last - first + 1;
+        if (run.size() < qsizetype(n) * size) {
+            run.resize(qsizetype(n) * size);
+            PopulatePages(run.data(), std::size_t(run.size()));
+        }
+        archive->readRecords(recordIndex(first), n, run.data());
+        for (int other = last; other >= first; --other) {
+            const QByteArrayView image =
+                QByteArrayView(run).sliced(qsizetype(other - first) * size, size);
+            if (key_ && key_(image) != wantedKey)
+                continue;
+            if (TrimControl(text_(image)) == wanted)
+                return other;
+        }
+        last = first - 1;
     }
     return row;
 }

@@ -50,8 +50,9 @@ public:
     // Every row's text, in list order (for the list report).
     QStringList rowTexts() const;
     // Of the rows whose text equals the text of row (both trimmed), the last: when several
-    // records give the same row, the later record wins. Compares the rows' keys, kept since the
-    // search, and reads only the records whose keys agree.
+    // records give the same row, the later record wins. Reads the records listed after row (a
+    // scan's worth for a list of every card, once per double click, so that the search itself
+    // keys nothing) and builds the row of those whose keys agree. Throws ArchiveAccessError.
     int lastIdenticalRow(int row) const;
     // The listed row's record, read from the archive. Throws ArchiveAccessError.
     QByteArray readRecord(int row) const;
@@ -71,7 +72,6 @@ private:
     RowText text_;
     RowKey key_;
     std::vector<qint64> hits_;
-    std::vector<quint32> keys_; // one per hit when there is a key function
     QSize rowSize_;
 
     // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the

@@ -304,6 +304,42 @@ private Q_SLOTS:
         QCOMPARE(F24Record(model.readRecord(2)).text(u"txtCognomeCont"_s), longName + u" Ovest"_s);
     }
 
+    // The records after a row are read back in runs of records that follow one another, at
+    // most 128 KB each (245 F24 ELIDE cards): identical rows are found across runs and gaps, and
+    // a record left out of the list never wins.
+    void lastIdenticalRowAcrossRuns() {
+        QFETCH(bool, collidingKeys);
+        QList<Card> cards;
+        for (int i = 0; i < 600; ++i) {
+            const QString name = i == 3 || i == 50                  ? u"Primo"_s
+                                 : i == 250 || i == 421 || i == 597 ? u"Uguale"_s
+                                                                    : u"Nome %1"_s.arg(i);
+            cards.append(
+                {{u"txtCognomeCont"_s, name},
+                 {u"txtNomeCont"_s, (i < 100 && i % 7 == 0) || i == 597 ? u"x"_s : QString()}});
+        }
+        writeArchive(dir_.path(), cards);
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultLine,
+                               [collidingKeys](QByteArrayView image) {
+                                   return collidingKeys ? 7u : F24ResultRow().key(image);
+                               });
+        model.search([](QByteArrayView image) {
+            return F24Record(image.toByteArray()).text(u"txtNomeCont"_s).isEmpty();
+        });
+        const auto rowOf = [&model](qint64 card) {
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (model.recordIndex(row) == card)
+                    return row;
+            return -1;
+        };
+        QCOMPARE(model.lastIdenticalRow(rowOf(3)), rowOf(50));
+        QCOMPARE(model.lastIdenticalRow(rowOf(50)), rowOf(50));
+        QCOMPARE(model.lastIdenticalRow(rowOf(250)), rowOf(421));
+        QCOMPARE(model.lastIdenticalRow(rowOf(421)), rowOf(421));
+        QCOMPARE(model.lastIdenticalRow(rowOf(598)), rowOf(598));
+    }
+    void lastIdenticalRowAcrossRuns_data() { lastIdenticalRow_data(); }
+
     // Rows far apart are read a window at a time, each from its own record.
     void hitsModelReadsPastItsWindow() {
         QList<Card> cards;
