@@ -1,5 +1,6 @@
 #include "common/fixedwidthrow.h"
 
+#include "storage/fixedtext.h"
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
 
@@ -71,17 +72,9 @@ inline void padTo(char* at, char* end) {
         copy32(at, kBlanks);
 }
 
-// FixedTextBytes of the field at offset, here where the compiler sees it: a search builds the
-// key of every row it lists from these.
+// The stored text of the field at offset.
 inline QByteArrayView storedText(QByteArrayView image, int offset, int capacity) {
-    const auto* field = reinterpret_cast<const unsigned char*>(image.data()) + offset;
-    const unsigned char* begin = field + 1;
-    const unsigned char* end = begin + std::min<int>(field[0], capacity);
-    while (begin < end && *begin <= 32)
-        ++begin;
-    while (end > begin && end[-1] <= 32)
-        --end;
-    return QByteArrayView(reinterpret_cast<const char*>(begin), end - begin);
+    return FixedTextBytes(image.sliced(offset, capacity + 1));
 }
 
 // A stored text put into the row: the record may be read to its end.

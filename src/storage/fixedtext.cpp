@@ -20,16 +20,6 @@ QByteArray EncodeFixedText(const QString& text, int capacity) {
     return field;
 }
 
-QByteArrayView FixedTextBytes(QByteArrayView field) {
-    if (field.isEmpty())
-        return {};
-    const qsizetype capacity = field.size() - 1;
-    const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(field[0]), capacity);
-    // Bytes 32 and below are exactly the characters 32 and below in Windows-1252, so trimming
-    // the bytes equals trimming the text.
-    return TrimControlBytes(field.sliced(1, length));
-}
-
 QString DecodeFixedText(QByteArrayView field) {
     return Windows1252::decode(FixedTextBytes(field));
 }

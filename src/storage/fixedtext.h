@@ -1,9 +1,12 @@
 #pragma once
 
+#include "storage/windows1252.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace tavoredo {
@@ -18,7 +21,16 @@ QByteArray EncodeFixedText(const QString& text, int capacity);
 QString DecodeFixedText(QByteArrayView field);
 // The Windows-1252 bytes DecodeFixedText turns into text: the stored text, its length clamped
 // the same way, trimmed. Lets a reader that writes Windows-1252 again skip the conversion.
-QByteArrayView FixedTextBytes(QByteArrayView field);
+// Inline, since lists and summaries read fields of every record this way.
+inline QByteArrayView FixedTextBytes(QByteArrayView field) {
+    if (field.isEmpty())
+        return {};
+    const qsizetype capacity = field.size() - 1;
+    const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(field[0]), capacity);
+    // Bytes 32 and below are exactly the characters 32 and below in Windows-1252, so trimming
+    // the bytes equals trimming the text.
+    return TrimControlBytes(field.sliced(1, length));
+}
 
 // Writes the field in place into a record image (field.size() == capacity + 1).
 void WriteFixedText(char* field, int capacity, const QString& text);

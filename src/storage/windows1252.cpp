@@ -57,16 +57,6 @@ QStringView TrimControlView(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
-QByteArrayView TrimControlBytes(QByteArrayView bytes) {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 32)
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
-
 QString TrimControl(QStringView text) {
     return TrimControlView(text).toString();
 }

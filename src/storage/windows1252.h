@@ -20,6 +20,15 @@ QString TrimControl(QStringView text);
 // The same without a copy: the part of text (or of the Windows-1252 bytes, whose codes 32 and
 // below are the same characters) between those characters.
 QStringView TrimControlView(QStringView text);
-QByteArrayView TrimControlBytes(QByteArrayView bytes);
+// Inline: the searches and summaries trim fields of every record they read.
+inline QByteArrayView TrimControlBytes(QByteArrayView bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 32)
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
 
 } // namespace tavoredo
