@@ -19,7 +19,8 @@ fi
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts \
-    bench_backup bench_pairs gui_bench_startup gui_bench_empty bench_chart gui_bench_chart >/dev/null
+    bench_backup bench_pairs bench_empty gui_bench_startup gui_bench_empty bench_chart \
+    gui_bench_chart >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -38,6 +39,8 @@ receipt_lists() {
     pair "blank search + double click, $rlabel" "$B/bench_receipts pick $dir" \
         "$B/bench_receipts search $dir"
     pair "annual summary, $rlabel" "$B/bench_receipts annual $dir" "cat $ric"
+    pair "annual summary, $rlabel, floor" "$B/bench_receipts annual $dir" \
+        "$B/bench_empty && cat $ric"
     pair "monthly summary, $rlabel" "$B/bench_receipts monthly $dir 3" "cat $ric"
     pair "quarterly summary, $rlabel" "$B/bench_receipts quarterly $dir 1" "cat $ric"
     pair "unpaid receipts, $rlabel" "$B/bench_receipts unpaid $dir" "cat $ric"
@@ -66,6 +69,9 @@ for n in $SIZES; do
         "cat $dir/Immobili.pro"
     "$B/bench_prepare" --read-back "$dir/F24_ELIDE.pro"
     pair "F24 ELIDE search, blank, $label" "$B/bench_search f24 $dir" "cat $dir/F24_ELIDE.pro"
+    # The same against the floor of any QtCore program: an empty one, then cat.
+    pair "F24 ELIDE search, blank, $label, floor" "$B/bench_search f24 $dir" \
+        "$B/bench_empty && cat $dir/F24_ELIDE.pro"
     pair "F24 ELIDE export, $label" "$B/bench_export $dir" \
         "cat $dir/F24_ELIDE.pro && head -c $out /dev/zero >$dir/copy.xls"
     "$B/bench_prepare" --read-back "$dir/Immobili.pro"
@@ -101,6 +107,7 @@ mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
 echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"
 echo "many bytes as the export; for the backup, cat of the archives it copies into one file;"
-echo "for start-up, an empty QWidget window. Platform: $QT_QPA_PLATFORM."
+echo "for start-up, an empty QWidget window; for the lines marked floor, an empty QtCore program"
+echo "then cat. Platform: $QT_QPA_PLATFORM."
 echo "Goals: searches, summaries, the unpaid list and the income chart <= 2x, exports and the"
 echo "backup <= 3x, start-up <= 1.5x; peak memory flat in archive size."
