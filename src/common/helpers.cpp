@@ -195,15 +195,6 @@ std::optional<double> ParseAmount(const QString& text) {
 
 std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
     const QByteArrayView trimmed = TrimControlBytes(bytes);
-    // The same number with "." for the standard parser; a stored amount is a few characters.
-    char small[64];
-    QByteArray large;
-    char* plain = small;
-    if (trimmed.size() > qsizetype(sizeof small)) {
-        large.resize(trimmed.size());
-        plain = large.data();
-    }
-    qsizetype size = 0;
     bool comma = false;
     bool negative = false;
     int digits = 0;
@@ -216,13 +207,10 @@ std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
             decimals += comma ? 1 : 0;
             if (digits <= 15)
                 mantissa = mantissa * 10 + quint64(c - '0');
-            plain[size++] = c;
         } else if (c == ',' && !comma) {
             comma = true;
-            plain[size++] = '.';
         } else if (c == '-' && i == 0) {
             negative = true;
-            plain[size++] = '-';
         } else {
             return std::nullopt;
         }
@@ -239,9 +227,14 @@ std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
         return negative ? -magnitude : magnitude;
     }
 
+    // Longer numbers go to the standard parser, with "." for the comma.
+    QByteArray plain = trimmed.toByteArray();
+    plain.replace(',', '.');
     double value = 0;
-    const auto [end, error] = std::from_chars(plain, plain + size, value, std::chars_format::fixed);
-    if (error != std::errc() || end != plain + size)
+    const char* const end = plain.constData() + plain.size();
+    const auto [last, error] =
+        std::from_chars(plain.constData(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || last != end)
         return std::nullopt;
     return value;
 }
