@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
             return exportArchive(folder, archive);
         const bool pick = std::strcmp(mode, "pick") == 0;
         if (pick || std::strcmp(mode, "search") == 0 || std::strcmp(mode, "unpaid") == 0) {
-            // Both load a row into the card on a double click, so both have row keys.
+            // The search and the unpaid list load a row into the card on a double click.
             ArchiveHitsModel model(ReceiptArchive(archive), ReceiptListRow());
             if (std::strcmp(mode, "unpaid") != 0) {
                 RecordMatcher matcher;
@@ -97,9 +97,7 @@ int main(int argc, char* argv[]) {
         const int n = argument.toInt();
         const QString choice = n >= 1 && n <= choices.size() ? choices.at(n - 1) : QString();
         ReceiptSummary summary(period, QStringLiteral("2024"), choice);
-        ArchiveHitsModel model(ReceiptArchive(archive),
-                               [](QByteArrayView image) { return ReceiptListRow().rowText(image); },
-                               {});
+        ArchiveHitsModel model(ReceiptArchive(archive), ReceiptListRow());
         model.search([&summary](QByteArrayView image) { return summary.accept(image); });
         paintFirstScreen(model);
         std::printf("%d %s\n", model.rowCount(), qPrintable(summary.sumText()));

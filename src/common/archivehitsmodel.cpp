@@ -172,8 +172,14 @@ int ArchiveHitsModel::lastIdenticalRow(int row) const {
     // every card is read as a scan reads it. Only the records whose keys agree build a row.
     const int size = source_.recordSize;
     const int perRun = int(std::max<qint64>(1, kLookupRunBytes / size));
+    // Rows whose records are no longer in the archive (it was replaced by a shorter one since
+    // the search) are left out: hits ascend, so they are the last rows.
+    const qint64 total = archive->count();
+    int last = rowCount() - 1;
+    while (last > row && recordIndex(last) >= total)
+        --last;
     QByteArray run;
-    for (int last = rowCount() - 1; last > row;) {
+    while (last > row) {
         int first = last;
         while (first - 1 > row && last - first + 1 < perRun &&
                recordIndex(first - 1) == recordIndex(first) - 1)

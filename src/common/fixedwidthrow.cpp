@@ -49,7 +49,7 @@ namespace {
 // A row is written into a buffer with kSlack bytes to spare, so that a piece of up to 32 bytes
 // is copied with one fixed-size move of 32 bytes and padding is laid 32 blanks at a time: the
 // bytes written past a piece are overwritten by the next one or lie past the row's end. Variable
-// sized copies cost more than the copying when a search keys every row it lists.
+// sized copies cost more than the copying when a double click keys every row listed after it.
 constexpr qsizetype kSlack = 64;
 constexpr char kBlanks[33] = "                                ";
 

@@ -36,9 +36,9 @@ public:
     // Calls picked on a double click of the list, or on Enter with a row selected.
     void onPick(std::function<void()> picked);
     // Hands the selected row's record to load, with its position (index + 1): of identical rows,
-    // the later record. The search kept where each listed record lies, so only that record is
-    // read. An archive that cannot be read leaves load uncalled without a word (the card keeps
-    // what it had); memory running out is reported. False when no row is selected.
+    // the later record, found by reading back the records listed after the row. An archive that
+    // cannot be read leaves load uncalled without a word (the card keeps what it had); memory
+    // running out is reported. False when no row is selected.
     bool loadSelected(const std::function<void(const QByteArray& image, qint64 position)>& load);
 
 private:

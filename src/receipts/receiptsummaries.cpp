@@ -92,14 +92,9 @@ ReceiptListWindow::ReceiptListWindow(ReceiptCard* card, QWidget* parent)
 
 ReceiptListWindow::~ReceiptListWindow() = default;
 
-HitsList* ReceiptListWindow::buildList(int pointSize, bool informationWindow, bool withKeys) {
-    const ArchiveSource source = ReceiptArchive(card_ ? card_->archivePath() : QString());
-    if (withKeys)
-        hits_ = new ArchiveHitsModel(source, ReceiptListRow(), this);
-    else
-        // A summary loads no row, so it keeps no keys: only the rows on screen are ever built.
-        hits_ = new ArchiveHitsModel(
-            source, [](QByteArrayView image) { return ReceiptListRow().rowText(image); }, {}, this);
+HitsList* ReceiptListWindow::buildList(int pointSize, bool informationWindow) {
+    hits_ = new ArchiveHitsModel(ReceiptArchive(card_ ? card_->archivePath() : QString()),
+                                 ReceiptListRow(), this);
     list_ = new HitsList(hits_, pointSize, informationWindow, this);
     return list_;
 }
@@ -220,7 +215,7 @@ QWidget* ReceiptSummaryWindow::buildListPanel() {
     heading->addWidget(imgGuida);
     layout->addLayout(heading);
 
-    layout->addWidget(buildList(12, true, false), 1);
+    layout->addWidget(buildList(12, true), 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(NamedLabel(u"TOTALE:"_s, panel, u"lblTotaleTitolo"_s));
@@ -328,7 +323,7 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
                            u" font-size: 20px; letter-spacing: 2px; }"_s);
     layout->addWidget(heading);
 
-    layout->addWidget(buildList(11, false, true), 1);
+    layout->addWidget(buildList(11, false), 1);
     list_->onPick([this] { lstRecordsDblClick(); });
     layout->addWidget(NamedLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));

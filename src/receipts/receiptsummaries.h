@@ -28,9 +28,8 @@ public:
 
 protected:
     // The list and its search over the receipts of the card's year, in Courier New of
-    // pointSize; informationWindow: how "Trova" reports an empty list; withKeys: the rows can be
-    // loaded into the card.
-    HitsList* buildList(int pointSize, bool informationWindow, bool withKeys);
+    // pointSize; informationWindow: how "Trova" reports an empty list.
+    HitsList* buildList(int pointSize, bool informationWindow);
     // Empties the list and forgets the last search text, before a list is built.
     void resetList();
 

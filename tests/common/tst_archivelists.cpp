@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,6 +338,12 @@ private Q_SLOTS:
         QCOMPARE(model.lastIdenticalRow(rowOf(250)), rowOf(421));
         QCOMPARE(model.lastIdenticalRow(rowOf(421)), rowOf(421));
         QCOMPARE(model.lastIdenticalRow(rowOf(598)), rowOf(598));
+
+        // An archive cut short since the search (a backup put back): the rows whose records are
+        // gone are passed over, the others still count.
+        QVERIFY(QFile::resize(dir_.path() + u"/F24_ELIDE.pro"_s, 430 * qint64(F24Record::kSize)));
+        QCOMPARE(model.lastIdenticalRow(rowOf(250)), rowOf(421));
+        QCOMPARE(model.lastIdenticalRow(rowOf(3)), rowOf(50));
     }
     void lastIdenticalRowAcrossRuns_data() { lastIdenticalRow_data(); }
 
