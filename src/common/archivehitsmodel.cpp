@@ -21,10 +21,18 @@ constexpr int kRowsBefore = 16;
 // Records next to each other in the archive are read in one go, this many at most.
 constexpr qint64 kLargestRun = 64;
 constexpr qint64 kReservedHits = 1 << 20;
-// Records read at once when looking for a row's identical rows.
-constexpr qint64 kLookupRunBytes = 128 << 10;
 // Hits whose room is mapped at once, ahead of the search that fills it.
 constexpr std::size_t kPopulatedHits = 16 << 10;
+
+// Reads the n records from first on into buffer, which grows (mapped in one call) when short.
+void readRun(RecordFile& archive, qint64 first, int n, QByteArray& buffer) {
+    const qsizetype bytes = qsizetype(n) * archive.recordSize();
+    if (buffer.size() < bytes) {
+        buffer.resize(bytes);
+        PopulatePages(buffer.data(), std::size_t(bytes));
+    }
+    archive.readRecords(first, n, buffer.data());
+}
 } // namespace
 
 ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, RowText text, RowKey key, QObject* parent)
@@ -128,11 +136,7 @@ void ArchiveHitsModel::fillCache(int row) const {
             while (end < last && end - r < kLargestRun &&
                    recordIndex(end) == recordIndex(end - 1) + 1)
                 ++end;
-            if (run.size() < qsizetype(end - r) * size) {
-                run.resize(qsizetype(end - r) * size);
-                PopulatePages(run.data(), std::size_t(run.size()));
-            }
-            archive->readRecords(recordIndex(r), end - r, run.data());
+            readRun(*archive, recordIndex(r), end - r, run);
             for (int i = r; i < end; ++i)
                 cache_[std::size_t(i - first)] =
                     text_(QByteArrayView(run).sliced(qsizetype(i - r) * size, size));
@@ -171,7 +175,7 @@ int ArchiveHitsModel::lastIdenticalRow(int row) const {
     // From the last row back, a run of records that follow one another at a time: a list of
     // every card is read as a scan reads it. Only the records whose keys agree build a row.
     const int size = source_.recordSize;
-    const int perRun = int(std::max<qint64>(1, kLookupRunBytes / size));
+    const int perRun = int(std::max<qint64>(1, RecordFile::kBlockBytes / size));
     // Rows whose records are no longer in the archive (it was replaced by a shorter one since
     // the search) are left out: hits ascend, so they are the last rows.
     const qint64 total = archive->count();
@@ -184,12 +188,7 @@ int ArchiveHitsModel::lastIdenticalRow(int row) const {
         while (first - 1 > row && last - first + 1 < perRun &&
                recordIndex(first - 1) == recordIndex(first) - 1)
             --first;
-        const int n = last - first + 1;
-        if (run.size() < qsizetype(n) * size) {
-            run.resize(qsizetype(n) * size);
-            PopulatePages(run.data(), std::size_t(run.size()));
-        }
-        archive->readRecords(recordIndex(first), n, run.data());
+        readRun(*archive, recordIndex(first), last - first + 1, run);
         for (int other = last; other >= first; --other) {
             const QByteArrayView image =
                 QByteArrayView(run).sliced(qsizetype(other - first) * size, size);

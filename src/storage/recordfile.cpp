@@ -18,9 +18,6 @@ namespace tavoredo {
 namespace {
 // Longest archive path the program has always accepted.
 constexpr qsizetype kMaxPathLength = 259;
-// Records read at once by a scan: reads as large as cat makes keep a scan at the speed of the
-// disk, and the block stays in the processor cache while its records are looked at.
-constexpr qint64 kScanBlockBytes = 128 << 10;
 
 void syncFolder(const QString& folder) {
     const int dir =
@@ -143,7 +140,7 @@ qint64 RecordFile::append(QByteArrayView image) {
 
 void RecordFile::scan(const std::function<bool(QByteArrayView, qint64)>& visit) {
     const qint64 total = count();
-    const qint64 perBlock = std::max<qint64>(1, kScanBlockBytes / recordSize_);
+    const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordSize_);
     QByteArray block(static_cast<qsizetype>(std::min(total, perBlock) * recordSize_),
                      Qt::Uninitialized);
     PopulatePages(block.data(), std::size_t(block.size()));

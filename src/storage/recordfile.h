@@ -27,6 +27,11 @@ public:
 // last whole record belong to no record and are overwritten by the next append.
 class RecordFile {
 public:
+    // The most bytes a pass over many records reads at once: reads as large as cat makes keep a
+    // pass at the speed of the disk, and the block stays in the processor cache while its
+    // records are looked at.
+    static constexpr qint64 kBlockBytes = 128 << 10;
+
     // Opens or creates programFolder/fileName. Throws ArchiveAccessError.
     RecordFile(const QString& programFolder, const QString& fileName, int recordSize);
     ~RecordFile();
