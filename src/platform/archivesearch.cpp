@@ -61,15 +61,12 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(28, 22, 28, 18);
     layout->setSpacing(6);
-    for (const QString& text :
-         {u"Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da "
-          u"trovare e premere il pulsante Cerca."_s,
-          u"Lasciare in bianco tutti gli altri campi."_s,
-          u"Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."_s}) {
-        auto* line = NamedLabel(text, panel);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
+    AddHelpLines(layout,
+                 {u"Immettere nei campi prescelti una o più parole consecutive presenti nelle "
+                  u"schede da trovare e premere il pulsante Cerca."_s,
+                  u"Lasciare in bianco tutti gli altri campi."_s,
+                  u"Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."_s},
+                 panel);
     layout->addSpacing(14);
 
     auto* grid = new QGridLayout;

@@ -3,6 +3,7 @@
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,14 @@ QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name) {
     if (!name.isEmpty())
         label->setObjectName(name);
     return label;
+}
+
+void AddHelpLines(QBoxLayout* layout, std::initializer_list<QString> texts, QWidget* parent) {
+    for (const QString& text : texts) {
+        auto* line = NamedLabel(text, parent);
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
 }
 
 QPushButton* DialogButton(const QString& text, const QString& name, QWidget* parent) {

@@ -3,6 +3,9 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
+
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -15,6 +18,10 @@ class PictureButton;
 
 // A label, named when name is given.
 QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name = {});
+
+// Help lines above a window's boxes: a word-wrapped label of parent's for each text, added to
+// layout one under the other.
+void AddHelpLines(QBoxLayout* layout, std::initializer_list<QString> texts, QWidget* parent);
 
 // A text button of a dialog: Enter in a box never presses it by itself, Enter on the button
 // presses it; at least 104 px wide.

@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPalette>
@@ -33,15 +32,12 @@ HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    for (const QString& text :
-         {u"Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-          u"premere il pulsante Trova."_s,
-          u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di "
-          u"nuovo clic su Trova."_s}) {
-        auto* line = NamedLabel(text, this);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
+    AddHelpLines(layout,
+                 {u"Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                  u"cercare e premere il pulsante Trova."_s,
+                  u"Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                  u"fare di nuovo clic su Trova."_s},
+                 this);
     txtTrova_ = new QLineEdit(this);
     txtTrova_->setObjectName(u"txtTrova"_s);
     btnTrova_ = DialogButton(u"Trova"_s, u"btnTrova"_s, this);

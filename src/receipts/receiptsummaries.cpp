@@ -169,9 +169,7 @@ QWidget* ReceiptSummaryWindow::buildChoicePanel() {
     icons->addWidget(icoEsci);
     layout->addLayout(icons);
 
-    auto* line = NamedLabel(textsOf(period_).choiceLine, box);
-    line->setWordWrap(true);
-    layout->addWidget(line);
+    AddHelpLines(layout, {textsOf(period_).choiceLine}, box);
     cboSelezione_ = new QComboBox(box);
     cboSelezione_->setObjectName(u"cboSelezione"_s);
     cboSelezione_->addItems(SummaryChoices(period_));
