@@ -2,6 +2,7 @@
 
 #include "app/passwordwindows.h"
 #include "app/startscreen.h"
+#include "common/restorejournal.h"
 #include "f24/f24card.h"
 #include "platform/dialogs.h"
 #include "properties/propertycard.h"
@@ -108,6 +109,15 @@ void Shell::buildScreens() {
 Shell::~Shell() = default;
 
 void Shell::start() {
+    // A restore cut short (the program killed, the machine off) is finished, or undone, before
+    // anyone logs in: until then the folder may hold part of two sets of archives, or no
+    // password file.
+    if (const auto recovery = backup::RecoverInterruptedRestore(context_.programFolder)) {
+        if (recovery->outcome == backup::RestoreRecovery::Outcome::Failed)
+            ShowError(nullptr, recovery->message);
+        else
+            ShowInformation(nullptr, recovery->message);
+    }
     password_->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = password_->frameGeometry();

@@ -30,8 +30,8 @@ public:
     explicit Shell(AppContext context);
     ~Shell() override;
 
-    // Shows the login window, centred, with the focus in its password box; the other screens
-    // follow its first paint.
+    // Takes up a restore cut short, if any, then shows the login window, centred, with the focus
+    // in its password box; the other screens follow its first paint.
     void start();
 
     // Creates the screens after the login window, once; later calls do nothing.

@@ -1,5 +1,7 @@
 #include "common/backup.h"
 
+#include "common/backupinternal.h"
+
 #include "common/piecedeflater.h"
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
@@ -12,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <libdeflate.h>
@@ -39,171 +42,20 @@ namespace tavoredo {
 using namespace Qt::StringLiterals;
 
 namespace backup {
-namespace {
+namespace detail {
 
 const QString kFormat = u"tavoredo-backup"_s;
 constexpr int kFormatVersion = 1;
 // A manifest lists a few dozen files: anything far larger is not one of ours.
 constexpr qint64 kMaxManifestSize = 1 << 20;
-constexpr qint64 kBlock = 1 << 20;
-
-// SHA-256 through OpenSSL, which uses the processor's SHA instructions where there are (a
-// gigabyte and more a second, where a portable implementation does a fraction of it).
-class Sha256 {
-public:
-    Sha256() : context_(EVP_MD_CTX_new()) {
-        if (!context_ || EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1)
-            throw std::bad_alloc();
-    }
-    ~Sha256() { EVP_MD_CTX_free(context_); }
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
-
-    void add(const char* data, qint64 n) {
-        EVP_DigestUpdate(context_, data, static_cast<size_t>(n));
-    }
-    // Starts again, whatever was added.
-    void reset() { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
-    // The digest in lower-case hexadecimal; the hash starts again.
-    QByteArray hex() {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        EVP_DigestFinal_ex(context_, digest, &length);
-        reset();
-        return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length))
-            .toHex();
-    }
-
-private:
-    EVP_MD_CTX* context_;
-};
-
-// Hashes blocks, and hands them to a sink, on a thread of its own while the caller fills the
-// next ones: reading an entry back inflates on one core and hashes on another. One pipe serves
-// every entry of a file, so its thread and blocks are made once.
-class HashingPipe {
-public:
-    HashingPipe() {
-        for (Block& block : blocks_)
-            block.data.resize(kBlock);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~HashingPipe() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    HashingPipe(const HashingPipe&) = delete;
-    HashingPipe& operator=(const HashingPipe&) = delete;
-
-    // Starts an entry: a new hash and checksum, its blocks handed to sink (which may be empty).
-    void begin(const std::function<void(const char*, qint64)>* sink) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return consumed_ == produced_; });
-        sha_.reset();
-        crc_ = 0;
-        sink_ = sink && *sink ? sink : nullptr;
-    }
-    // Waits until every submitted block is hashed and lets go of the sink; an entry whose
-    // reading fails ends here too, before its sink goes away.
-    void drain() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return consumed_ == produced_; });
-        sink_ = nullptr;
-    }
-    // The next block to fill, once the hasher is done with it.
-    QByteArray& acquire() {
-        Block& block = blocks_[produced_ % blocks_.size()];
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&block] { return block.size == 0; });
-        return block.data;
-    }
-    // The acquired block holds n bytes (n > 0).
-    void submit(qint64 n) {
-        {
-            const std::lock_guard lock(mutex_);
-            blocks_[produced_ % blocks_.size()].size = n;
-            ++produced_;
-        }
-        changed_.notify_all();
-    }
-    // The CRC-32 of the blocks hashed so far (all of them after finish).
-    quint32 crc() const { return crc_; }
-    // Waits for every submitted block; the SHA-256 of them all in hexadecimal.
-    QByteArray finish() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return consumed_ == produced_; });
-        return sha_.hex();
-    }
-
-private:
-    struct Block {
-        QByteArray data;
-        qint64 size = 0; // 0: free to fill
-    };
-
-    void run() {
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || consumed_ < produced_; });
-            if (stopping_)
-                return;
-            Block& block = blocks_[consumed_ % blocks_.size()];
-            lock.unlock();
-            sha_.add(block.data.constData(), block.size);
-            crc_ = libdeflate_crc32(crc_, block.data.constData(), static_cast<size_t>(block.size));
-            if (sink_)
-                (*sink_)(block.data.constData(), block.size);
-            lock.lock();
-            block.size = 0;
-            ++consumed_;
-            lock.unlock();
-            changed_.notify_all();
-        }
-    }
-
-    const std::function<void(const char*, qint64)>* sink_ = nullptr;
-    std::array<Block, 4> blocks_;
-    Sha256 sha_;
-    quint32 crc_ = 0;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t produced_ = 0;
-    std::size_t consumed_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;
-};
 
 QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// The words of a system failure, for the end of a sentence.
-QString systemReason(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        return u"il disco è pieno"_s;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return u"non si possiedono i privilegi di scrittura nella cartella"_s;
-    case ENOENT:
-        return u"la cartella o il file non esistono"_s;
-    case EIO:
-        return u"errore di lettura o scrittura sul disco"_s;
-    default:
-        return u"errore di sistema %1"_s.arg(error);
-    }
-}
-
 QString zipReason(zip_error_t* error) {
     if (zip_error_code_system(error) != 0 && zip_error_system_type(error) == ZIP_ET_SYS)
-        return systemReason(zip_error_code_system(error));
+        return SystemReason(zip_error_code_system(error));
     switch (zip_error_code_zip(error)) {
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
@@ -220,23 +72,52 @@ QString zipReason(zip_error_t* error) {
     case ZIP_ER_TMPOPEN:
     case ZIP_ER_RENAME:
         return u"il file non si può scrivere"_s;
+    case ZIP_ER_EXISTS:
+        return u"contiene due volte lo stesso file"_s;
+    case ZIP_ER_MULTIDISK:
+        return u"è un file ZIP diviso in più parti, che il programma non legge"_s;
+    case ZIP_ER_COMPNOTSUPP:
+        return u"usa un metodo di compressione che il programma non conosce"_s;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return u"è protetto da una password"_s;
+    case ZIP_ER_MEMORY:
+        return u"la memoria non è sufficiente"_s;
     default:
-        return u"errore della libreria ZIP %1"_s.arg(zip_error_code_zip(error));
+        return u"non è un file ZIP che il programma sappia leggere (errore %1 della libreria "
+               u"ZIP)"_s.arg(zip_error_code_zip(error));
     }
 }
 
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Zip = std::unique_ptr<zip_t, ZipCloser>;
-
-struct ZipFileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
+// The name a ZIP holds twice, read without the consistency checks that refuse such a file at
+// once; empty when none is found.
+QString nameHeldTwice(const QString& path) {
+    int code = 0;
+    const Zip archive(zip_open(encoded(path).constData(), ZIP_RDONLY, &code));
+    if (!archive)
+        return {};
+    QSet<QByteArray> seen;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!name)
+            continue;
+        const QByteArray key(name);
+        if (seen.contains(key))
+            return QString::fromUtf8(key).left(80);
+        seen.insert(key);
+    }
+    return {};
+}
 
 Zip openForReading(const QString& path) {
     int code = 0;
     zip_t* archive = zip_open(encoded(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive && code == ZIP_ER_EXISTS) {
+        if (const QString name = nameHeldTwice(path); !name.isEmpty())
+            throw BackupError(u"contiene due volte il file %1"_s.arg(name));
+    }
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -251,7 +132,7 @@ Zip openForReading(const QString& path) {
 // in hexadecimal. A deflated or stored entry is inflated here from its raw data while a second
 // thread checksums and hashes what comes out; any other method goes through libzip.
 QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qint64 size,
-                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink = {}) {
+                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink) {
     const BackupError damaged(u"il file %1 è danneggiato"_s.arg(name));
     const BackupError wrongSize(
         u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
@@ -794,7 +675,9 @@ bool writeAll(int fd, const char* data, qint64 n) {
     return true;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
                       const QString& programVersion, const QDateTime& now) {
@@ -835,7 +718,7 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
         QTemporaryFile reserve(targetFolder.filePath(u".%1.XXXXXX"_s.arg(target.fileName())));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            throw fail(systemReason(errno ? errno : EACCES));
+            throw fail(SystemReason(errno ? errno : EACCES));
         tempPath = reserve.fileName();
     }
     const auto removeTemp = [&tempPath] { QFile::remove(tempPath); };
@@ -897,10 +780,10 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     // Read back what is on disk before calling it a backup.
     try {
         if (!syncPath(tempPath, false))
-            throw BackupError(systemReason(errno));
+            throw BackupError(SystemReason(errno));
         verifyWritten(tempPath, manifest, pieces);
         if (!renamePath(tempPath, target.absoluteFilePath()))
-            throw BackupError(systemReason(errno));
+            throw BackupError(SystemReason(errno));
     } catch (const BackupError& error) {
         removeTemp();
         throw BackupError(
@@ -919,115 +802,6 @@ Manifest CheckBackup(const QString& zipPath) {
         throw BackupError(u"Il file scelto non può essere ripristinato: %1.\n\r\n\r"
                           u"Nessun archivio è stato modificato."_s.arg(error.message()));
     }
-}
-
-QString RestoreBackup(const QString& programFolder, const QString& zipPath,
-                      const Manifest& manifest, const QDateTime& now,
-                      const std::function<void(const QString&)>& afterPlacing) {
-    const QDir folder(programFolder);
-    const auto tempFor = [&folder](const QString& name) {
-        return folder.filePath(u".%1.ripristino"_s.arg(name));
-    };
-    QStringList temps;
-    const auto removeTemps = [&temps] {
-        for (const QString& t : temps)
-            QFile::remove(t);
-    };
-
-    // 1. Every file out of the backup, checked again, beside the current ones.
-    try {
-        Zip archive = openForReading(zipPath);
-        HashingPipe pipe;
-        for (const FileEntry& f : manifest.files) {
-            const zip_int64_t index =
-                zip_name_locate(archive.get(), f.name.toUtf8().constData(), 0);
-            if (index < 0)
-                throw BackupError(u"manca il file %1"_s.arg(f.name));
-            const QString temp = tempFor(f.name);
-            QFile::remove(temp); // left by an interrupted restore
-            const int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_EXCL,
-                                  IsPasswordFile(f.name) ? 0600 : 0666);
-            if (fd < 0)
-                throw BackupError(systemReason(errno));
-            temps << temp;
-            int writeError = 0;
-            QByteArray sha;
-            try {
-                sha = readEntry(archive.get(), static_cast<zip_uint64_t>(index), f.name, f.size,
-                                pipe, [fd, &writeError](const char* data, qint64 n) {
-                                    if (!writeError && !writeAll(fd, data, n))
-                                        writeError = errno;
-                                });
-            } catch (...) {
-                ::close(fd);
-                throw;
-            }
-            if (!writeError && ::fsync(fd) != 0)
-                writeError = errno;
-            if (::close(fd) != 0 && !writeError)
-                writeError = errno;
-            if (writeError)
-                throw BackupError(systemReason(writeError));
-            if (sha != f.sha256)
-                throw BackupError(u"il file %1 è danneggiato"_s.arg(f.name));
-        }
-    } catch (const BackupError& error) {
-        removeTemps();
-        throw BackupError(u"Il ripristino non è stato eseguito: %1.\n\r\n\r"
-                          u"Gli archivi attuali non sono stati modificati."_s.arg(error.message()));
-    }
-
-    // 2. The current files into the dated folder, 3. the restored ones in their place.
-    QString savedName = SavedFilesFolderName(now);
-    for (int n = 2; folder.exists(savedName); ++n)
-        savedName = SavedFilesFolderName(now) + u" (%1)"_s.arg(n);
-    const QString saved = folder.filePath(savedName);
-    QStringList moved;
-    QStringList placed;
-    try {
-        if (!folder.mkdir(savedName))
-            throw BackupError(systemReason(errno ? errno : EACCES));
-        const QDir savedDir(saved);
-        for (const QString& name : FilesToBackUp(programFolder)) {
-            if (IsPasswordFile(name) && !manifest.find(name))
-                continue;
-            if (!renamePath(folder.filePath(name), savedDir.filePath(name)))
-                throw BackupError(systemReason(errno));
-            moved << name;
-        }
-        for (const FileEntry& f : manifest.files) {
-            if (!renamePath(tempFor(f.name), folder.filePath(f.name)))
-                throw BackupError(systemReason(errno));
-            temps.removeOne(tempFor(f.name));
-            placed << f.name;
-            if (afterPlacing)
-                afterPlacing(f.name);
-        }
-    } catch (const std::exception& error) {
-        const auto* ours = dynamic_cast<const BackupError*>(&error);
-        const QString reason = ours ? ours->message() : QString::fromLocal8Bit(error.what());
-        bool back = true;
-        for (const QString& name : placed)
-            back = QFile::remove(folder.filePath(name)) && back;
-        const QDir savedDir(saved);
-        for (const QString& name : moved)
-            back = renamePath(savedDir.filePath(name), folder.filePath(name)) && back;
-        removeTemps();
-        if (back) {
-            folder.rmdir(savedName);
-            syncPath(programFolder, true);
-            throw BackupError(u"Il ripristino non è riuscito: %1.\n\r\n\r"
-                              u"Gli archivi presenti prima del ripristino sono stati rimessi al "
-                              u"loro posto."_s.arg(reason));
-        }
-        throw BackupError(u"Il ripristino non è riuscito: %1.\n\r\n\r"
-                          u"Non è stato possibile rimettere al loro posto tutti gli archivi "
-                          u"precedenti: si trovano nella cartella \"%2\" del programma."_s.arg(
-                              reason, savedName));
-    }
-    syncPath(saved, true);
-    syncPath(programFolder, true);
-    return saved;
 }
 
 } // namespace backup

@@ -73,18 +73,23 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
 // naming the fault.
 Manifest CheckBackup(const QString& zipPath);
 
+// The words of a system failure (an errno value), for the end of an Italian sentence.
+QString SystemReason(int error);
+
 // The folder inside the program folder that receives the current files before a restore.
 QString SavedFilesFolderName(const QDateTime& now);
 
 // Restores a backup already checked by CheckBackup: extracts every file into a temporary file
-// in the program folder (checking its SHA-256 again), moves the current files of the set into
-// the dated folder, then puts the restored ones in place. The password file stays when the
-// backup holds none, so the current password keeps working. On any failure the previous files
-// are put back and BackupError says so. Returns the dated folder's path. afterPlacing is called
-// with each file's name once it is in place (tests inject a failure there).
+// in the program folder (checking its SHA-256 again), writes a journal of what moves where
+// (RestoreJournal), moves the current files of the set into the dated folder, then puts the
+// restored ones in place. The password file stays when the backup holds none, so the current
+// password keeps working. On any failure the previous files are put back and BackupError says
+// so; a restore cut short is taken up by RecoverInterruptedRestore at the next start. Returns
+// the dated folder's path. afterRename is called with each file's name after each of its renames
+// (tests inject a failure, or an end, there).
 QString RestoreBackup(const QString& programFolder, const QString& zipPath,
                       const Manifest& manifest, const QDateTime& now,
-                      const std::function<void(const QString&)>& afterPlacing = {});
+                      const std::function<void(const QString&)>& afterRename = {});
 
 // The three operations above as the program reaches them: they live in a module of their own
 // (libtavoredo-backup.so beside the program), loaded when the backup window first needs it, so

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <cerrno>
+
 #include <algorithm>
 
 namespace tavoredo {
@@ -88,6 +90,25 @@ QStringList FilesToBackUp(const QString& programFolder) {
 
 bool IsPasswordFile(const QString& name) {
     return name == kPasswordFileName;
+}
+
+QString SystemReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return u"il disco è pieno"_s;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return u"non si possiedono i privilegi di scrittura nella cartella"_s;
+    case ENOENT:
+        return u"la cartella o il file non esistono"_s;
+    case EIO:
+        return u"errore di lettura o scrittura sul disco"_s;
+    default:
+        return u"errore di sistema %1"_s.arg(error);
+    }
 }
 
 QString SavedFilesFolderName(const QDateTime& now) {

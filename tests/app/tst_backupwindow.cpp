@@ -264,6 +264,15 @@ void TestBackupWindow::refusesDamagedOrForeignFiles_data() {
     QTest::newRow("extra archive the manifest does not list")
         << edit([](zip_t* z, std::list<QByteArray>& keep) { Add(z, keep, "2020.ric", {}); })
         << u"contiene il file 2020.ric, che l'elenco del contenuto non indica"_s;
+    // Two entries under one name: libzip refuses such a file before any name can be read.
+    QTest::newRow("one file twice") << Damage([](const QString& path) {
+        EditZip(path, [](zip_t* z, std::list<QByteArray>& keep) {
+            Add(z, keep, "2020.ric", Noise(2314, 6));
+        });
+        QByteArray bytes = ReadFile(path);
+        bytes.replace("2020.ric", "2025.ric");
+        WriteFile(path, bytes);
+    }) << u"contiene due volte il file 2025.ric"_s;
     QTest::newRow("name climbing out of the folder") << edit([](zip_t* z, std::list<QByteArray>&) {
         QCOMPARE(zip_file_rename(z, Index(z, "Immobili.pro"), "../Immobili.pro", 0), 0);
     }) << u"contiene un file non previsto: «../Immobili.pro»"_s;

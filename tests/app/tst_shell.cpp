@@ -3,17 +3,21 @@
 #include "app/shell.h"
 #include "app/startscreen.h"
 #include "common/clock.h"
+#include "common/restorejournal.h"
 #include "f24/f24card.h"
 #include "platform/picturebutton.h"
 #include "properties/propertycard.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptmenu.h"
 #include "receipts/statistics.h"
+#include "support/files.h"
 #include "support/geometry.h"
 #include "support/scripteddialogs.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +39,7 @@ private Q_SLOTS:
     void cleanup();
 
     void loginLeadsToTheStartScreen();
+    void restoreCutShortIsFinishedBeforeTheLogin();
     void startScreenEntriesAndBack_data();
     void startScreenEntriesAndBack();
     void startScreenExits();
@@ -115,6 +120,56 @@ void TestShell::loginLeadsToTheStartScreen() {
     passLogin();
     QVERIFY(!shell_->password()->isVisible());
     QCOMPARE(shell_->avvio()->windowTitle(), QStringLiteral(" Tavoredo 5.0"));
+}
+
+// A restore killed after it had moved the password file away and before the restored one took
+// its place: no password would be accepted. The next start finishes it, says so once, and the
+// restored password logs in.
+void TestShell::restoreCutShortIsFinishedBeforeTheLogin() {
+    shell_.reset();
+    const QDir folder(dir_->path());
+    QTemporaryDir restoredFolder;
+    QVERIFY(InstallInitialPassword(restoredFolder.path(), QStringLiteral("NUOVA")));
+    const QByteArray restoredPassword =
+        ReadFile(QDir(restoredFolder.path()).filePath(QStringLiteral("unins000.dll")));
+    const QByteArray restoredCards(6653 * 2, 'R');
+    const auto sha = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    const QString saved = QStringLiteral("prima del ripristino 2026-12-14 09-59-00");
+    WriteFile(folder.filePath(QStringLiteral("Immobili.pro")), QByteArray(6653, 'A'));
+    backup::RestoreJournal journal{
+        saved,
+        QDateTime(QDate(2026, 12, 1), QTime(18, 30)),
+        {QStringLiteral("Immobili.pro"), QStringLiteral("unins000.dll")},
+        {{QStringLiteral("Immobili.pro"), restoredCards.size(), sha(restoredCards)},
+         {QStringLiteral("unins000.dll"), restoredPassword.size(), sha(restoredPassword)}},
+        false};
+    QVERIFY(journal.write(dir_->path()));
+    // Where it stopped: both current files moved, the restored cards in place, the restored
+    // password file still staged.
+    QVERIFY(folder.mkdir(saved));
+    for (const char* name : {"Immobili.pro", "unins000.dll"})
+        QVERIFY(QFile::rename(folder.filePath(QLatin1StringView(name)),
+                              QDir(folder.filePath(saved)).filePath(QLatin1StringView(name))));
+    WriteFile(folder.filePath(QStringLiteral("Immobili.pro")), restoredCards);
+    WriteFile(folder.filePath(QStringLiteral(".unins000.dll.ripristino")), restoredPassword);
+
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
+    shell_ = std::make_unique<Shell>(context);
+    shell_->start();
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QCOMPARE(dialogs_->last().kind, MessageKind::Information);
+    QVERIFY(dialogs_->last().text.contains(QStringLiteral("Il ripristino è stato completato ora")));
+    QVERIFY(shell_->password()->isVisible());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Tavoredo.ripristino"))));
+    QCOMPARE(ReadFile(folder.filePath(QStringLiteral("Immobili.pro"))), restoredCards);
+
+    auto* box = child<QLineEdit>(shell_->password(), "txtPassword");
+    QTest::keyClicks(box, QStringLiteral("nuova"));
+    QTest::mouseClick(child<QPushButton>(shell_->password(), "cmdOK"), Qt::LeftButton);
+    QVERIFY(shell_->avvio()->isVisible());
+    QCOMPARE(dialogs_->shown.size(), 1);
 }
 
 void TestShell::startScreenEntriesAndBack_data() {

@@ -1,4 +1,5 @@
 #include "common/backup.h"
+#include "common/restorejournal.h"
 #include "support/files.h"
 #include "support/privileges.h"
 
@@ -29,8 +30,28 @@ private Q_SLOTS:
     void interruptedRestorePutsThePreviousFilesBack();
     void fullDiskLeavesNoPartialFile();
     void refusedTargetsLeaveNothing();
+    void restoreCutShortIsFinishedAtTheNextStart();
+    void restoreCutShortWithADamagedFileIsUndone_data();
+    void restoreCutShortWithADamagedFileIsUndone();
+    void journalNamingFilesOutsideTheSetIsRefused();
 
 private:
+    // The files of the backup's set in the program folder, by name.
+    QMap<QString, QByteArray> setFiles() const {
+        QMap<QString, QByteArray> set;
+        const QMap<QString, QByteArray> all = Snapshot(program_->path());
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            if (backup::IsBackupName(it.key()))
+                set.insert(it.key(), it.value());
+        return set;
+    }
+    // Makes a backup, then changes the folder so that no file of the set is as in the backup
+    // (one year gone, one new); backedUp receives the set as backed up.
+    void backUpThenChange(backup::Manifest& manifest, QMap<QString, QByteArray>& backedUp);
+    // Runs the restore and stops it dead after the given rename, as a killed process would:
+    // nothing after that rename is run, not even the clean-up of a failure.
+    void restoreKilledAfterRename(const backup::Manifest& manifest, int renames);
+
     QString program(const QString& name) const { return QDir(program_->path()).filePath(name); }
     QString target(const QString& name) const { return QDir(target_->path()).filePath(name); }
 
@@ -223,6 +244,149 @@ void TestBackup::refusedTargetsLeaveNothing() {
     QVERIFY(QFile::setPermissions(target_->path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QDir(target_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+namespace {
+// Thrown from the test seam to stop the restore where it is; not an std::exception, so no
+// handler of the restore's own takes it for a failure to undo.
+struct Killed {};
+} // namespace
+
+void TestBackup::backUpThenChange(backup::Manifest& manifest, QMap<QString, QByteArray>& backedUp) {
+    manifest = backup::CreateBackup(program_->path(), target(u"copia.zip"_s), u"5.0"_s, now_);
+    backedUp = setFiles();
+    WriteFile(program(u"Immobili.pro"_s), Noise(6653 * 3, 30));
+    WriteFile(program(u"F24_ELIDE.pro"_s), Noise(535, 31));
+    QVERIFY(QFile::remove(program(u"2024.ric"_s)));
+    WriteFile(program(u"2025.ric"_s), Noise(2314 * 2, 32));
+    WriteFile(program(u"2026.ric"_s), Noise(2314, 33));
+    WriteFile(program(u"Vuvuriv.ini"_s), "[Numerazione Ricevute]\r\nInizio=40\r\n");
+    WriteFile(program(u"Logo.bmp"_s), Noise(500, 34));
+    WriteFile(program(u"unins000.dll"_s), "[Accesso]\r\nValore=$argon2id$z\r\n");
+}
+
+void TestBackup::restoreKilledAfterRename(const backup::Manifest& manifest, int renames) {
+    int done = 0;
+    try {
+        backup::RestoreBackup(program_->path(), target(u"copia.zip"_s), manifest, now_,
+                              [&](const QString&) {
+                                  if (++done == renames)
+                                      throw Killed{};
+                              });
+        QFAIL("the restore was not stopped");
+    } catch (const Killed&) {
+    }
+    QVERIFY(QFile::exists(program(QString::fromLatin1(backup::RestoreJournal::kFileName))));
+}
+
+// Stopped after any of its renames, the restore leaves the folder with part of each set, or
+// without a password file; the next start finishes it: the whole backed-up set in place, the
+// whole set of before in the dated folder, no journal or staged file left.
+void TestBackup::restoreCutShortIsFinishedAtTheNextStart() {
+    backup::Manifest manifest;
+    QMap<QString, QByteArray> backedUp;
+    backUpThenChange(manifest, backedUp);
+    const QMap<QString, QByteArray> changed = setFiles();
+    // Every current file goes, every restored one comes.
+    const int renames = static_cast<int>(changed.size() + manifest.files.size());
+    QCOMPARE(renames, 14);
+    const QString savedName = u"prima del ripristino 2026-12-14 10-00-05"_s;
+    for (int k = 1; k <= renames; ++k) {
+        init();
+        backUpThenChange(manifest, backedUp);
+        const QMap<QString, QByteArray> others = [this] {
+            QMap<QString, QByteArray> all = Snapshot(program_->path());
+            for (auto it = all.begin(); it != all.end();)
+                it = backup::IsBackupName(it.key()) ? all.erase(it) : std::next(it);
+            return all;
+        }();
+        restoreKilledAfterRename(manifest, k);
+        if (k < renames)
+            QVERIFY2(setFiles() != backedUp && setFiles() != changed, "not cut short");
+
+        const std::optional<backup::RestoreRecovery> recovery =
+            backup::RecoverInterruptedRestore(program_->path());
+        QVERIFY(recovery);
+        QCOMPARE(recovery->outcome, backup::RestoreRecovery::Outcome::Finished);
+        QCOMPARE(recovery->message,
+                 u"Un ripristino da una copia di sicurezza era stato interrotto (il programma si "
+                 u"è chiuso prima della fine).\n\r\n\rIl ripristino è stato completato ora: gli "
+                 u"archivi sono quelli della copia di sicurezza del 14/12/2026 10:00. Quelli "
+                 u"presenti prima del ripristino si trovano nella cartella \"%1\" del "
+                 u"programma."_s.arg(savedName));
+        QCOMPARE(setFiles(), backedUp);
+        QMap<QString, QByteArray> rest = Snapshot(program_->path());
+        QMap<QString, QByteArray> saved;
+        for (auto it = rest.begin(); it != rest.end();) {
+            if (backup::IsBackupName(it.key())) {
+                it = rest.erase(it);
+            } else if (it.key().startsWith(savedName + u'/')) {
+                saved.insert(it.key().section(u'/', 1), it.value());
+                it = rest.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        QCOMPARE(saved, changed);
+        QCOMPARE(rest, others); // no journal, no staged file, nothing else touched
+        QCOMPARE(FileMode(program(u"unins000.dll"_s)) & 077, 0);
+        QVERIFY(!backup::RecoverInterruptedRestore(program_->path()));
+    }
+}
+
+void TestBackup::restoreCutShortWithADamagedFileIsUndone_data() {
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<QString>("damaged");
+    QTest::newRow("after the first file went") << 1 << u"Immobili.pro"_s;
+    QTest::newRow("after every current file went") << 7 << u"unins000.dll"_s;
+    QTest::newRow("after two restored files came") << 9 << u"2025.ric"_s;
+}
+
+// A restored file no longer whole when the program starts again (the disk lost it) cannot
+// finish the swap: it is undone, back to the set of before, never a mix.
+void TestBackup::restoreCutShortWithADamagedFileIsUndone() {
+    QFETCH(int, renames);
+    QFETCH(QString, damaged);
+    backup::Manifest manifest;
+    QMap<QString, QByteArray> backedUp;
+    backUpThenChange(manifest, backedUp);
+    const QMap<QString, QByteArray> before = Snapshot(program_->path());
+    restoreKilledAfterRename(manifest, renames);
+    const QString staged = program(backup::RestoreJournal::stagedName(damaged));
+    QVERIFY(QFile::exists(staged));
+    WriteFile(staged, ReadFile(staged).left(10));
+
+    const std::optional<backup::RestoreRecovery> recovery =
+        backup::RecoverInterruptedRestore(program_->path());
+    QVERIFY(recovery);
+    QCOMPARE(recovery->outcome, backup::RestoreRecovery::Outcome::RolledBack);
+    QVERIFY(recovery->message.endsWith(u"Il ripristino è stato annullato: gli archivi sono "
+                                       u"quelli presenti prima del ripristino."_s));
+    QCOMPARE(Snapshot(program_->path()), before);
+    QVERIFY(QDir(program_->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The journal is read from the folder at every start: one that would move files out of the
+// folder, or files that are not of the set, moves nothing.
+void TestBackup::journalNamingFilesOutsideTheSetIsRefused() {
+    const QMap<QString, QByteArray> before = Snapshot(program_->path());
+    const auto tryJournal = [this, &before](const backup::RestoreJournal& journal) {
+        QVERIFY(journal.write(program_->path()));
+        const std::optional<backup::RestoreRecovery> recovery =
+            backup::RecoverInterruptedRestore(program_->path());
+        QVERIFY(recovery);
+        QCOMPARE(recovery->outcome, backup::RestoreRecovery::Outcome::Failed);
+        QVERIFY2(recovery->message.contains(u"è danneggiato"), qPrintable(recovery->message));
+        QVERIFY(backup::RestoreJournal::remove(program_->path()));
+        QCOMPARE(Snapshot(program_->path()), before);
+    };
+    tryJournal({u"../fuori"_s, now_, {u"Immobili.pro"_s}, {}, false});
+    tryJournal({u"prima del ripristino x"_s, now_, {u"Tavoredo.ini"_s}, {}, false});
+    tryJournal({u"prima del ripristino x"_s,
+                now_,
+                {},
+                {{u"../Immobili.pro"_s, 1, QByteArray(64, 'a')}},
+                false});
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

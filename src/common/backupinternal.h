@@ -1,0 +1,186 @@
+#pragma once
+
+// What the backup's files share inside the backup library: the hashing of entries as they are
+// read, the ZIP handles and the few file operations of both the copy and the restore.
+#include "common/backup.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <libdeflate.h>
+#include <openssl/evp.h>
+#include <zip.h>
+
+#include <array>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace tavoredo {
+
+namespace backup {
+namespace detail {
+
+constexpr qint64 kBlock = 1 << 20;
+
+// SHA-256 through OpenSSL, which uses the processor's SHA instructions where there are (a
+// gigabyte and more a second, where a portable implementation does a fraction of it).
+class Sha256 {
+public:
+    Sha256() : context_(EVP_MD_CTX_new()) {
+        if (!context_ || EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1)
+            throw std::bad_alloc();
+    }
+    ~Sha256() { EVP_MD_CTX_free(context_); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(const char* data, qint64 n) {
+        EVP_DigestUpdate(context_, data, static_cast<size_t>(n));
+    }
+    // Starts again, whatever was added.
+    void reset() { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
+    // The digest in lower-case hexadecimal; the hash starts again.
+    QByteArray hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(context_, digest, &length);
+        reset();
+        return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length))
+            .toHex();
+    }
+
+private:
+    EVP_MD_CTX* context_;
+};
+
+// Hashes blocks, and hands them to a sink, on a thread of its own while the caller fills the
+// next ones: reading an entry back inflates on one core and hashes on another. One pipe serves
+// every entry of a file, so its thread and blocks are made once.
+class HashingPipe {
+public:
+    HashingPipe() {
+        for (Block& block : blocks_)
+            block.data.resize(kBlock);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~HashingPipe() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    HashingPipe(const HashingPipe&) = delete;
+    HashingPipe& operator=(const HashingPipe&) = delete;
+
+    // Starts an entry: a new hash and checksum, its blocks handed to sink (which may be empty).
+    void begin(const std::function<void(const char*, qint64)>* sink) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ == produced_; });
+        sha_.reset();
+        crc_ = 0;
+        sink_ = sink && *sink ? sink : nullptr;
+    }
+    // Waits until every submitted block is hashed and lets go of the sink; an entry whose
+    // reading fails ends here too, before its sink goes away.
+    void drain() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ == produced_; });
+        sink_ = nullptr;
+    }
+    // The next block to fill, once the hasher is done with it.
+    QByteArray& acquire() {
+        Block& block = blocks_[produced_ % blocks_.size()];
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&block] { return block.size == 0; });
+        return block.data;
+    }
+    // The acquired block holds n bytes (n > 0).
+    void submit(qint64 n) {
+        {
+            const std::lock_guard lock(mutex_);
+            blocks_[produced_ % blocks_.size()].size = n;
+            ++produced_;
+        }
+        changed_.notify_all();
+    }
+    // The CRC-32 of the blocks hashed so far (all of them after finish).
+    quint32 crc() const { return crc_; }
+    // Waits for every submitted block; the SHA-256 of them all in hexadecimal.
+    QByteArray finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return consumed_ == produced_; });
+        return sha_.hex();
+    }
+
+private:
+    struct Block {
+        QByteArray data;
+        qint64 size = 0; // 0: free to fill
+    };
+
+    void run() {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || consumed_ < produced_; });
+            if (stopping_)
+                return;
+            Block& block = blocks_[consumed_ % blocks_.size()];
+            lock.unlock();
+            sha_.add(block.data.constData(), block.size);
+            crc_ = libdeflate_crc32(crc_, block.data.constData(), static_cast<size_t>(block.size));
+            if (sink_)
+                (*sink_)(block.data.constData(), block.size);
+            lock.lock();
+            block.size = 0;
+            ++consumed_;
+            lock.unlock();
+            changed_.notify_all();
+        }
+    }
+
+    const std::function<void(const char*, qint64)>* sink_ = nullptr;
+    std::array<Block, 4> blocks_;
+    Sha256 sha_;
+    quint32 crc_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t produced_ = 0;
+    std::size_t consumed_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Zip = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+QByteArray encoded(const QString& path);
+// The reason of a libzip failure, for the end of a sentence.
+QString zipReason(zip_error_t* error);
+// The backup opened for reading, its consistency checked; BackupError with the reason otherwise.
+Zip openForReading(const QString& path);
+// Streams one entry to sink, checking its size and CRC-32 on the way, and returns its SHA-256
+// in hexadecimal.
+QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qint64 size,
+                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink = {});
+// fsync of a file or a folder; false on failure.
+bool syncPath(const QString& path, bool folder);
+bool renamePath(const QString& from, const QString& to);
+// Writes all of a block to a file descriptor; false with errno set otherwise.
+bool writeAll(int fd, const char* data, qint64 n);
+
+} // namespace detail
+} // namespace backup
+
+} // namespace tavoredo
