@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -777,11 +778,18 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     }
     owner.release();
 
-    // Read back what is on disk before calling it a backup.
+    // Read back what is on disk before calling it a backup. The file reaches the disk while it
+    // is read back (the sync waits on the disk, the reading keeps the cores busy), and only a
+    // copy both synced and checked takes the target's name.
     try {
-        if (!syncPath(tempPath, false))
-            throw BackupError(SystemReason(errno));
+        // A future of std::async waits for its thread when destroyed, so a failed check never
+        // removes the file while it is being synced.
+        std::future<int> synced = std::async(std::launch::async, [&tempPath] {
+            return syncPath(tempPath, false) ? 0 : errno;
+        });
         verifyWritten(tempPath, manifest, pieces);
+        if (const int error = synced.get())
+            throw BackupError(SystemReason(error));
         if (!renamePath(tempPath, target.absoluteFilePath()))
             throw BackupError(SystemReason(errno));
     } catch (const BackupError& error) {
