@@ -9,7 +9,7 @@ PACKAGES=(
     libsodium-dev libzip-dev libssl-dev zlib1g-dev libdeflate-dev libfontconfig-dev
     fonts-liberation fonts-dejavu-core fonts-urw-base35
     poppler-utils imagemagick xvfb xauth
-    desktop-file-utils libglib2.0-bin
+    desktop-file-utils libglib2.0-bin xdg-utils
 )
 # The tests read our spreadsheets back with LibreOffice and our backups with unzip.
 if [ "${1:-}" = "--tests" ]; then

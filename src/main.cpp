@@ -41,17 +41,8 @@ int main(int argc, char* argv[]) {
     // Archives, settings and the password file all live beside the program.
     const QString folder = QCoreApplication::applicationDirPath();
     ProgramFolderLock lock(folder);
-    switch (lock.lock()) {
-    case ProgramFolderLock::Outcome::Held:
-        break;
-    case ProgramFolderLock::Outcome::Busy:
-        ShowMessage(nullptr, ProgramAlreadyRunningMessage());
+    if (!ClaimProgramFolder(lock))
         return 1;
-    case ProgramFolderLock::Outcome::Unavailable:
-        // Nothing could be saved here either.
-        ShowMessage(nullptr, kArchiveAccessMessage);
-        return 1;
-    }
     Shell shell({folder, InstallationSettings::load(folder), {}, {}});
     shell.start();
     return app.exec();

@@ -18,6 +18,8 @@ public:
         Held,        // this copy holds the folder (or already did)
         Busy,        // another copy holds it
         Unavailable, // the lock file can be neither made nor opened: the folder is not writable
+        NotAFile,    // the lock file's name is taken by a link, a folder or another non-file
+        Unsupported, // the folder's file system keeps no locks: nothing holds it
     };
 
     explicit ProgramFolderLock(const QString& programFolder);
@@ -29,12 +31,24 @@ public:
     // True when this copy now holds the folder (or already did).
     bool tryLock() { return lock() == Outcome::Held; }
 
+    const QString& folder() const { return folder_; }
+
+    // The system call that takes the lock, flock unless a test sets one that fails as some
+    // file systems do; nullptr restores flock.
+    using LockCall = int (*)(int fd, int operation);
+    static void setLockCall(LockCall call);
+
 private:
+    QString folder_;
     QString path_;
     int fd_ = -1;
 };
 
 // The message shown when another copy holds the folder.
 QString ProgramAlreadyRunningMessage();
+
+// Takes the folder for this copy at start-up, telling the user when it cannot: false when the
+// program must stop. Where the file system keeps no locks the user may go on at their own risk.
+bool ClaimProgramFolder(ProgramFolderLock& lock);
 
 } // namespace tavoredo

@@ -1,9 +1,17 @@
 #include "platform/launcher.h"
 
+#include "platform/dialogs.h"
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 
 namespace tavoredo {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 std::function<void(const QString&)>& opener() {
@@ -11,10 +19,41 @@ std::function<void(const QString&)>& opener() {
     return function;
 }
 
+std::function<bool(const QUrl&)>& desktop() {
+    static std::function<bool(const QUrl&)> function;
+    return function;
+}
+
+bool isMailLink(const QString& target) {
+    return target.startsWith(QLatin1StringView("mailto:"), Qt::CaseInsensitive);
+}
+
 bool isAddress(const QString& target) {
     return target.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
            target.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive) ||
-           target.startsWith(QLatin1StringView("mailto:"), Qt::CaseInsensitive);
+           isMailLink(target);
+}
+
+// The window the user is working in, so the message comes up over it.
+QWidget* messageParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// The message for a target the desktop did not take.
+QString refusedMessage(const QString& target, const QUrl& url) {
+    if (isMailLink(target)) {
+        const QString address = url.path();
+        return u"Impossibile aprire un nuovo messaggio di posta elettronica%1\n\nIl sistema non "
+               u"ha un programma di posta elettronica con cui scriverlo."_s.arg(
+                   address.isEmpty() ? QString() : u" per\n\n"_s + address);
+    }
+    if (isAddress(target))
+        return u"Impossibile aprire l'indirizzo\n\n%1\n\nIl sistema non ha un browser con cui "
+               u"aprirlo."_s.arg(target);
+    return u"Impossibile aprire il file\n\n%1\n\nIl sistema non ha un programma con cui "
+           u"aprirlo."_s.arg(QDir::toNativeSeparators(target));
 }
 } // namespace
 
@@ -23,15 +62,30 @@ void TMisc::Open(const QString& target) {
         opener()(target);
         return;
     }
+    const bool address = isAddress(target);
+    // The desktop would hand a missing file to a program that then fails where we cannot see.
+    if (!address && !QFileInfo::exists(target)) {
+        ShowMessage(messageParent(),
+                    u"Impossibile aprire il file\n\n%1\n\nperché non si trova più al suo posto: "
+                    u"può essere stato spostato, rinominato o cancellato."_s.arg(
+                        QDir::toNativeSeparators(target)));
+        return;
+    }
     // A file path becomes a file URL, so blanks, quotation marks and semicolons stay part of
     // the one path; addresses arrive already encoded by their makers.
-    const QUrl url =
-        isAddress(target) ? QUrl(target, QUrl::TolerantMode) : QUrl::fromLocalFile(target);
-    QDesktopServices::openUrl(url);
+    const QUrl url = address ? QUrl(target, QUrl::TolerantMode) : QUrl::fromLocalFile(target);
+    // False when the desktop has no launcher (no xdg-open) or the launcher could not start.
+    const bool taken = desktop() ? desktop()(url) : QDesktopServices::openUrl(url);
+    if (!taken)
+        ShowMessage(messageParent(), refusedMessage(target, url));
 }
 
 void TMisc::setOpener(std::function<void(const QString&)> function) {
     opener() = std::move(function);
+}
+
+void TMisc::setDesktop(std::function<bool(const QUrl&)> function) {
+    desktop() = std::move(function);
 }
 
 } // namespace tavoredo

@@ -4,17 +4,25 @@
 
 #include <functional>
 
+class QUrl;
+
 namespace tavoredo {
 
 // The desktop launcher: hands a web address, a mail link ("mailto:...") or the full path of a
 // file to the desktop, which opens it with its default application. The target travels as one
-// argument and never through a shell. Returns at once; the outcome is not observed.
+// argument and never through a shell. Returns at once. A file that is not there, or a target
+// the desktop refuses (no xdg-open, nothing to open it with), is reported in a message that
+// names it; what a program the desktop has started does afterwards is not observed.
 class TMisc {
 public:
     static void Open(const QString& target);
 
-    // Tests replace the desktop with a recorder; an empty function restores the desktop.
+    // Tests replace the launcher with a recorder of the targets handed to it; an empty
+    // function restores the launcher.
     static void setOpener(std::function<void(const QString&)> opener);
+    // Tests replace the desktop (QDesktopServices::openUrl) with a function that receives the
+    // target as a URL and says whether the desktop took it; an empty function restores it.
+    static void setDesktop(std::function<bool(const QUrl&)> desktop);
 };
 
 } // namespace tavoredo

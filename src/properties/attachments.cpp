@@ -4,6 +4,7 @@
 #include "platform/highlightframe.h"
 #include "platform/launcher.h"
 #include "properties/propertycard.h"
+#include "storage/propertyrecord.h"
 #include "storage/windows1252.h"
 
 #include <QGridLayout>
@@ -14,12 +15,39 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const QString kOrdinals[] = {u"1°"_s, u"2°"_s, u"3°"_s};
+
+// Why the card cannot keep a chosen path whole, or nothing when it can. The record holds it in
+// Windows-1252 in a field of fixed size: a longer path would be stored cut, and a character
+// the code page lacks as "?", and neither could be opened again.
+std::optional<QString> pathRefusal(const QString& path) {
+    QStringList missing;
+    for (const char32_t c : path.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (Windows1252::decode(Windows1252::encode(character)) != character &&
+            !missing.contains(character))
+            missing << character;
+    }
+    if (!missing.isEmpty())
+        return u"Attenzione: il percorso del file scelto contiene caratteri che la scheda non "
+               u"può conservare (%1):\n\n%2\n\nRinominare il file, o la cartella che li "
+               u"contiene, e sceglierlo di nuovo."_s.arg(missing.join(u' '), path);
+    const int capacity = PropertyLayout().field(PropertyField("lblFile01").index()).capacity;
+    if (Windows1252::encode(path).size() > capacity)
+        return u"Attenzione: il percorso del file scelto è troppo lungo per essere conservato "
+               u"nella scheda (al massimo %1 caratteri):\n\n%2\n\nSpostare il file in una "
+               u"cartella dal percorso più breve, o dargli un nome più corto, e sceglierlo di "
+               u"nuovo."_s.arg(capacity)
+                   .arg(path);
+    return std::nullopt;
+}
 } // namespace
 
 AttachmentsWindow::AttachmentsWindow(PropertyCard* card) : QDialog(card), card_(card) {
@@ -108,6 +136,10 @@ AttachmentsWindow::AttachmentsWindow(PropertyCard* card) : QDialog(card), card_(
     root->addLayout(buttons);
     connect(applyButton, &QPushButton::clicked, this, &AttachmentsWindow::apply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A dialog's push buttons are auto-default: Enter in a description box would press the
+    // first of them and choose a file for another row. Here Enter presses nothing.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     rows_[0].description->setFocus();
 }
 
@@ -118,8 +150,13 @@ void AttachmentsWindow::setCallerTag(const QString& tag) {
 void AttachmentsWindow::browse(int row) {
     const QString chosen = Dialogs::provider().openFileName(
         this, u"Selezionare il file da allegare:"_s, QString(), u"Tutti i file (*.*)"_s);
-    if (!chosen.isEmpty())
-        rows_[row].file->setText(chosen);
+    if (chosen.isEmpty())
+        return;
+    if (const std::optional<QString> refusal = pathRefusal(chosen)) {
+        ShowWarning(this, *refusal);
+        return;
+    }
+    rows_[row].file->setText(chosen);
 }
 
 void AttachmentsWindow::apply() {

@@ -12,7 +12,8 @@ class PropertyCard;
 
 // The attachment window: up to three files linked to the property card on screen, each a full
 // path and a description, kept in the card's hidden labels lblFile01-03 and lblDesc01-03 until
-// the card is saved. The files themselves are neither copied nor checked.
+// the card is saved. The files themselves are neither copied nor checked; a chosen path the
+// record cannot hold whole is refused.
 class AttachmentsWindow : public QDialog {
     Q_OBJECT
 public:

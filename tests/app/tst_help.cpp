@@ -2,6 +2,7 @@
 #include "platform/helpwindows.h"
 #include "platform/launcher.h"
 #include "platform/linklabel.h"
+#include "support/files.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -308,7 +309,13 @@ private Q_SLOTS:
         TMisc::setOpener({}); // the production launcher, with the desktop replaced below
         DesktopRecorder desktop;
         QDesktopServices::setUrlHandler(u"file"_s, &desktop, "open");
-        const QString path = QDir::temp().filePath(u"Cartella con spazi; \"virgolette\"/"_s + name);
+        // The launcher hands over only a file that is there.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = QDir(dir.path()).filePath(u"Cartella con spazi; \"virgolette\""_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(name);
+        WriteFile(path, "%PDF-1.4\n");
         TMisc::Open(path);
         QDesktopServices::unsetUrlHandler(u"file"_s);
         QCOMPARE(desktop.urls.size(), 1);

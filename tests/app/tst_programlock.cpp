@@ -1,15 +1,20 @@
 #include "app/programlock.h"
 #include "support/files.h"
 #include "support/privileges.h"
+#include "support/scripteddialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace tavoredo;
 
@@ -18,6 +23,13 @@ using namespace Qt::StringLiterals;
 namespace {
 QString lockFileIn(const QString& folder) {
     return QDir(folder).filePath(QString::fromLatin1(ProgramFolderLock::kFileName));
+}
+
+// The error the system's lock fails with, for lockCallFails.
+int lockError = 0;
+int lockCallFails(int, int) {
+    errno = lockError;
+    return -1;
 }
 } // namespace
 
@@ -30,6 +42,10 @@ private Q_SLOTS:
     void lockOfAKilledCopyIsTakenOver();
     void lockNamesItsProcess();
     void lockFileOfAnotherUser();
+    void lockNameTakenByNoPlainFile_data();
+    void lockNameTakenByNoPlainFile();
+    void folderThatCannotBeLocked_data();
+    void folderThatCannotBeLocked();
 };
 
 void TestProgramLock::secondCopyIsRefusedUntilTheFirstEnds() {
@@ -127,6 +143,88 @@ void TestProgramLock::lockFileOfAnotherUser() {
     QCOMPARE(lock.lock(), ProgramFolderLock::Outcome::Unavailable);
     QVERIFY(QFile::setPermissions(
         readOnly.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
+// A link (or anything but a plain file) under the lock's name is left as it is: writing the
+// holder through a link would overwrite whatever file it points to.
+void TestProgramLock::lockNameTakenByNoPlainFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file") << u"link"_s;
+    QTest::newRow("link to nothing") << u"dangling link"_s;
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("named pipe") << u"pipe"_s;
+}
+
+void TestProgramLock::lockNameTakenByNoPlainFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = lockFileIn(dir.path());
+    const QString target = QDir(dir.path()).filePath(u"Immobili.pro"_s);
+    if (kind == u"link") {
+        WriteFile(target, "a card the user keeps");
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == u"dangling link") {
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(ProgramFolderLock::kFileName)));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    ProgramFolderLock lock(dir.path());
+    QCOMPARE(lock.lock(), ProgramFolderLock::Outcome::NotAFile);
+    if (kind == u"link")
+        QCOMPARE(ReadFile(target), QByteArray("a card the user keeps"));
+    else
+        QVERIFY(!QFile::exists(target));
+
+    // The user is told which name in which folder is in the way, and the program stops.
+    ScriptedDialogs dialogs;
+    QVERIFY(!ClaimProgramFolder(lock));
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.last().kind, MessageKind::Plain);
+    QVERIFY(dialogs.last().text.contains(dir.path()));
+    QVERIFY(dialogs.last().text.contains(u"Tavoredo.lock non è un file"_s));
+}
+
+// A folder whose file system keeps no locks (some network and FUSE ones) is not one another
+// copy holds: the user is told so and chooses whether to go on.
+void TestProgramLock::folderThatCannotBeLocked_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("another copy") << EWOULDBLOCK << true;
+    QTest::newRow("ENOLCK") << ENOLCK << false;
+    QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << false;
+}
+
+void TestProgramLock::folderThatCannotBeLocked() {
+    QFETCH(int, error);
+    QFETCH(bool, supported);
+    lockError = error;
+    ProgramFolderLock::setLockCall(lockCallFails);
+    const auto restore = qScopeGuard([] { ProgramFolderLock::setLockCall(nullptr); });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ProgramFolderLock lock(dir.path());
+    QCOMPARE(lock.lock(), supported ? ProgramFolderLock::Outcome::Busy
+                                    : ProgramFolderLock::Outcome::Unsupported);
+
+    ScriptedDialogs dialogs;
+    dialogs.answers << true << false;
+    if (supported) {
+        QVERIFY(!ClaimProgramFolder(lock));
+        QCOMPARE(dialogs.texts(), QStringList{ProgramAlreadyRunningMessage()});
+        return;
+    }
+    QVERIFY(ClaimProgramFolder(lock));  // Yes: at the user's own risk
+    QVERIFY(!ClaimProgramFolder(lock)); // No: the program stops
+    QCOMPARE(dialogs.shown.size(), 2);
+    for (const ScriptedDialogs::Shown& shown : dialogs.shown) {
+        QCOMPARE(shown.kind, MessageKind::Question);
+        QVERIFY(shown.text.contains(dir.path()));
+        QVERIFY(shown.text.contains(u"non supporta il blocco dei file"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProgramLock)

@@ -50,6 +50,9 @@ private Q_SLOTS:
     void saveChecksTheDescriptionThenAppendsAndOverwrites();
     void fieldButtons();
     void attachments();
+    void attachmentPathTheRecordCannotHold_data();
+    void attachmentPathTheRecordCannotHold();
+    void enterInAnAttachmentDescriptionDoesNothing();
 
 private:
     PropertyCard& card() { return *card_; }
@@ -262,6 +265,65 @@ void TestPropertyCard::attachments() {
     QCOMPARE(stored.text(u"lblFile02").size(), 250);
     QCOMPARE(stored.text(u"lblDesc01"), u"Contratto"_s);
     QCOMPARE(stored.text(u"lblFile01"), QString());
+}
+
+// A chosen path is kept only when the record can hold it whole, so that it can be opened again:
+// at most 250 bytes in Windows-1252, and only characters that code page writes.
+void TestPropertyCard::attachmentPathTheRecordCannotHold_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("250 bytes") << u"/"_s + QString(249, u'a') << true;
+    QTest::newRow("251 bytes") << u"/"_s + QString(250, u'a') << false;
+    QTest::newRow("euro sign") << u"/home/maria/Spese €.pdf"_s << true;
+    QTest::newRow("outside the code page") << u"/home/maria/Łódź.pdf"_s << false;
+    QTest::newRow("outside the BMP") << u"/home/maria/casa 🏠.jpg"_s << false;
+}
+
+void TestPropertyCard::attachmentPathTheRecordCannotHold() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, kept);
+    const QString previous = u"/home/maria/contratto.pdf"_s;
+    card().setText(u"lblFile01", previous);
+    dialogs_->fileNames.enqueue(chosen);
+    RunModal([&] { press(u"cmdAllega"_s); },
+             [&](QWidget* w) {
+                 child<QPushButton>(w, u"btnSfoglia01"_s)->click();
+                 QCOMPARE(child<QLineEdit>(w, u"txtFile01"_s)->text(), kept ? chosen : previous);
+                 child<QPushButton>(w, u"btnApplica"_s)->click();
+             });
+    QCOMPARE(card().text(u"lblFile01"), kept ? chosen : previous);
+    if (kept) {
+        QVERIFY(dialogs_->shown.isEmpty());
+        return;
+    }
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QCOMPARE(dialogs_->last().kind, MessageKind::Warning);
+    QVERIFY(dialogs_->last().text.contains(chosen));
+}
+
+// Enter in a description box neither opens the file dialog nor closes the window.
+void TestPropertyCard::enterInAnAttachmentDescriptionDoesNothing() {
+    dialogs_->fileNames.enqueue(u"/home/maria/planimetria.png"_s);
+    const QStringList rows{u"01"_s, u"02"_s, u"03"_s};
+    RunModal([&] { press(u"cmdAllega"_s); },
+             [&](QWidget* w) {
+                 for (const QString& n : rows) {
+                     auto* description = child<QLineEdit>(w, u"txtDesc"_s + n);
+                     description->setFocus();
+                     QTest::keyClicks(description, u"Foto "_s + n);
+                     QTest::keyClick(description, Qt::Key_Return);
+                     QTest::keyClick(description, Qt::Key_Enter);
+                     QVERIFY(w->isVisible());
+                 }
+                 for (const QString& n : rows)
+                     QCOMPARE(child<QLineEdit>(w, u"txtFile"_s + n)->text(), QString());
+                 child<QPushButton>(w, u"btnApplica"_s)->click();
+             });
+    QCOMPARE(dialogs_->fileNames.size(), 1);
+    for (const QString& n : rows) {
+        QCOMPARE(card().text(u"lblDesc"_s + n), u"Foto "_s + n);
+        QCOMPARE(card().text(u"lblFile"_s + n), QString());
+    }
 }
 
 QTEST_MAIN(TestPropertyCard)

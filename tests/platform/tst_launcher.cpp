@@ -1,0 +1,83 @@
+// The desktop launcher between its callers and the desktop, which tests replace: no program is
+// started here.
+#include "platform/launcher.h"
+#include "support/files.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace tavoredo;
+
+using namespace Qt::StringLiterals;
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        WriteFile(QDir(folder_.path()).filePath(u"Contratto Rossi.pdf"_s), "%PDF-1.4\n");
+    }
+    void cleanup() { TMisc::setDesktop({}); }
+
+    // What the desktop cannot open is named in a message; what it opens is not reported. A
+    // file that is gone never reaches the desktop.
+    void whatCannotBeOpenedIsNamed_data() {
+        QTest::addColumn<QString>("target"); // %1 is a folder holding "Contratto Rossi.pdf"
+        QTest::addColumn<bool>("desktopTakesIt");
+        QTest::addColumn<bool>("handedOver");
+        QTest::addColumn<QString>("named"); // empty: no message
+
+        QTest::newRow("file") << u"%1/Contratto Rossi.pdf"_s << true << true << QString();
+        QTest::newRow("file, nothing to open it")
+            << u"%1/Contratto Rossi.pdf"_s << false << true << u"%1/Contratto Rossi.pdf"_s;
+        QTest::newRow("file gone")
+            << u"%1/Planimetria.png"_s << true << false << u"%1/Planimetria.png"_s;
+        QTest::newRow("web page") << u"https://www.istat.it/"_s << true << true << QString();
+        QTest::newRow("web page, no browser")
+            << u"https://www.istat.it/"_s << false << true << u"https://www.istat.it/"_s;
+        QTest::newRow("mail, no mail program")
+            << u"mailto:maria@esempio.it"_s << false << true << u"maria@esempio.it"_s;
+        QTest::newRow("mail to nobody, no mail program")
+            << u"mailto:"_s << false << true << u"posta elettronica"_s;
+    }
+
+    void whatCannotBeOpenedIsNamed() {
+        QFETCH(QString, target);
+        QFETCH(bool, desktopTakesIt);
+        QFETCH(bool, handedOver);
+        QFETCH(QString, named);
+        if (target.contains(u"%1"))
+            target = target.arg(folder_.path());
+        if (named.contains(u"%1"))
+            named = named.arg(folder_.path());
+
+        QList<QUrl> handed;
+        TMisc::setDesktop([&](const QUrl& url) {
+            handed << url;
+            return desktopTakesIt;
+        });
+        ScriptedDialogs dialogs;
+        TMisc::Open(target);
+
+        QCOMPARE(handed.size(), handedOver ? 1 : 0);
+        if (handedOver && !target.startsWith(u"http") && !target.startsWith(u"mailto:"))
+            QCOMPARE(handed.first().toLocalFile(), target);
+        if (named.isEmpty()) {
+            QVERIFY(dialogs.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.last().kind, MessageKind::Plain);
+        QVERIFY(dialogs.last().text.startsWith(u"Impossibile aprire"_s));
+        QVERIFY2(dialogs.last().text.contains(named), qPrintable(dialogs.last().text));
+    }
+};
+
+QTEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
