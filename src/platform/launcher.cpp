@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -55,6 +57,39 @@ QString refusedMessage(const QString& target, const QUrl& url) {
     return u"Impossibile aprire il file\n\n%1\n\nIl sistema non ha un programma con cui "
            u"aprirlo."_s.arg(QDir::toNativeSeparators(target));
 }
+// Hands the URL to xdg-open as its one argument and tells the user when it fails: xdg-open ends
+// with an error when the desktop has no application for the file's type (or the address's
+// scheme, a mail link's above all). QDesktopServices starts it detached and never hears of that.
+// The process is watched, not waited for: with no desktop environment xdg-open stays until the
+// application it started is closed. False when there is no xdg-open to start.
+bool openWithXdgOpen(const QUrl& url, const QString& message) {
+    const QString xdgOpen = QStandardPaths::findExecutable(u"xdg-open"_s);
+    if (xdgOpen.isEmpty())
+        return false;
+    auto* process = new QProcess(qApp);
+    process->setProgram(xdgOpen);
+    // A URL, never a bare path, so nothing the user named reads as an option.
+    process->setArguments({QString::fromLatin1(url.toEncoded())});
+    // Nobody reads what the application prints: it must not fill a pipe and stall.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, message](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code != 0)
+                             ShowMessage(messageParent(), message);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, message](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         ShowMessage(messageParent(), message);
+                     });
+    process->start();
+    return true;
+}
 } // namespace
 
 void TMisc::Open(const QString& target) {
@@ -74,10 +109,17 @@ void TMisc::Open(const QString& target) {
     // A file path becomes a file URL, so blanks, quotation marks and semicolons stay part of
     // the one path; addresses arrive already encoded by their makers.
     const QUrl url = address ? QUrl(target, QUrl::TolerantMode) : QUrl::fromLocalFile(target);
-    // False when the desktop has no launcher (no xdg-open) or the launcher could not start.
-    const bool taken = desktop() ? desktop()(url) : QDesktopServices::openUrl(url);
-    if (!taken)
-        ShowMessage(messageParent(), refusedMessage(target, url));
+    const QString refused = refusedMessage(target, url);
+    if (desktop()) {
+        if (!desktop()(url))
+            ShowMessage(messageParent(), refused);
+        return;
+    }
+    if (openWithXdgOpen(url, refused))
+        return;
+    // Without xdg-open, Qt's own way; false when the desktop has no launcher at all.
+    if (!QDesktopServices::openUrl(url))
+        ShowMessage(messageParent(), refused);
 }
 
 void TMisc::setOpener(std::function<void(const QString&)> function) {

@@ -5,6 +5,7 @@
 #include "support/scripteddialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -76,6 +77,42 @@ private Q_SLOTS:
         QCOMPARE(dialogs.last().kind, MessageKind::Plain);
         QVERIFY(dialogs.last().text.startsWith(u"Impossibile aprire"_s));
         QVERIFY2(dialogs.last().text.contains(named), qPrintable(dialogs.last().text));
+    }
+
+    // The desktop's own launcher, xdg-open, ends with an error when no application takes the
+    // file's type (3: no tool, 4: the action failed): the user hears of it. A stand-in on the
+    // PATH records the one argument it gets and answers with the code given.
+    void launcherFailureIsReported_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no application for the type") << 3 << true;
+        QTest::newRow("the application failed") << 4 << true;
+    }
+
+    void launcherFailureIsReported() {
+        QFETCH(int, code);
+        QFETCH(bool, reported);
+        QTemporaryDir bin;
+        const QString args = QDir(bin.path()).filePath(u"args"_s);
+        const QString script = QDir(bin.path()).filePath(u"xdg-open"_s);
+        WriteFile(script, u"#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit %2\n"_s.arg(args)
+                              .arg(code)
+                              .toUtf8());
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        ScriptedDialogs dialogs;
+        const QString target = QDir(folder_.path()).filePath(u"Contratto Rossi.pdf"_s);
+        TMisc::Open(target);
+        QTRY_VERIFY(QFile::exists(args));
+        QTRY_COMPARE(dialogs.shown.size(), reported ? 1 : 0);
+        QTest::qWait(200); // time for a report that should not come
+        qputenv("PATH", path);
+        QCOMPARE(dialogs.shown.size(), reported ? 1 : 0);
+        QCOMPARE(ReadFile(args), "1|" + QUrl::fromLocalFile(target).toEncoded());
+        if (reported)
+            QVERIFY(dialogs.last().text.contains(target));
     }
 };
 
