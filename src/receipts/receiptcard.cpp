@@ -313,13 +313,12 @@ void ReceiptCard::onNewRecord() {
     if (!withArchive(MessageKind::Error, [&](RecordFile& file) { count = file.count(); }))
         return;
     clearCard();
-    bool whole = false;
-    const qint64 first = start.toLongLong(&whole);
-    if (!whole) {
+    const std::optional<qint64> number = ProposedReceiptNumber(start, count);
+    if (!number) {
         ShowError(this, kArchiveAccessMessage);
         return;
     }
-    box(u"txtNumRic")->setText(QString::number(first + count));
+    box(u"txtNumRic")->setText(QString::number(*number));
     impOggiClick();
     box(u"txtUfficioTer")->setFocus(Qt::OtherFocusReason);
 }

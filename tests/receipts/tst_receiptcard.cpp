@@ -67,6 +67,7 @@ private Q_SLOTS:
     void hintsInTheInformationBar();
     void newProposesNumberAndDate_data();
     void newProposesNumberAndDate();
+    void newWithABadStartNumberLeavesTheCardEmpty_data();
     void newWithABadStartNumberLeavesTheCardEmpty();
     void saveAppendsThenOverwrites();
     void saveChecks_data();
@@ -233,6 +234,9 @@ void TestReceiptCard::newProposesNumberAndDate_data() {
         << QByteArray("[Numerazione Ricevute]\r\nInizio=100\r\n") << 12 << "112";
     QTest::newRow("blank start counts 1")
         << QByteArray("[Numerazione Ricevute]\r\nInizio=  \r\n") << 2 << "3";
+    QTest::newRow("the largest number")
+        << QByteArray("[Numerazione Ricevute]\r\nInizio=9223372036854775806\r\n") << 1
+        << "9223372036854775807";
 }
 
 void TestReceiptCard::newProposesNumberAndDate() {
@@ -255,8 +259,21 @@ void TestReceiptCard::newProposesNumberAndDate() {
     QVERIFY(QFile::exists(archivePath())); // New opens (and creates) the year's file
 }
 
+void TestReceiptCard::newWithABadStartNumberLeavesTheCardEmpty_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("not a whole number") << QByteArray("12a") << 0;
+    // The next number would wrap round to a negative one.
+    QTest::newRow("past the largest number") << QByteArray("9223372036854775807") << 1;
+    QTest::newRow("more digits than any number") << QByteArray("99999999999999999999") << 0;
+}
+
 void TestReceiptCard::newWithABadStartNumberLeavesTheCardEmpty() {
-    WriteFile(iniPath(), "[Numerazione Ricevute]\r\nInizio=12a\r\n");
+    QFETCH(QByteArray, start);
+    QFETCH(int, stored);
+    WriteFile(iniPath(), "[Numerazione Ricevute]\r\nInizio=" + start + "\r\n");
+    if (stored > 0)
+        writeArchive(QStringList(stored, QStringLiteral("Verdi")));
     type("txtNote", QStringLiteral("old"));
     click("cmdNuovo");
     QCOMPARE(dialogs_->shown.size(), 1);
