@@ -109,6 +109,10 @@ bool IsDate(const QString& text) {
     return parseDayMonthYear(text).has_value();
 }
 
+std::optional<QDate> DateOf(const QString& text) {
+    return parseDayMonthYear(text);
+}
+
 double Rounder(double value, qint32 decimals) {
     long double factor = 1.0L;
     if (decimals == 1) {

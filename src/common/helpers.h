@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +32,8 @@ bool IsStrANumber(const QString& text);
 // - one trailing "/" and trailing blanks may follow; nothing else;
 // - year 1 to 9999, month 1 to 12, day within the month.
 bool IsDate(const QString& text);
+// The date such a text names, or nothing when IsDate is false.
+std::optional<QDate> DateOf(const QString& text);
 
 // Rounds half up (towards +infinity, whatever the sign) to that many decimals, working in
 // extended precision. A negative decimals rounds to a whole number.

@@ -1,14 +1,10 @@
 #include "common/inifile.h"
 
+#include "common/filereplace.h"
 #include "storage/windows1252.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -58,34 +54,6 @@ bool hasLineBreak(QStringView text) {
 
 [[noreturn]] void failErrno(const QString& what, const QString& path) {
     fail(what, path, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// A save cut short (the program killed, the machine off) leaves the temporary file that
-// QSaveFile writes beside the target: "<name>.XXXXXX". The next save of that file clears them;
-// only one copy of the program works on a folder at a time, so none is still being written.
-// A rare leftover whose random part looks like a word stays: harmless, unlike removing a file
-// of the user's.
-void removeStaleTemporaries(const QString& path) {
-    const QFileInfo target(path);
-    const QString prefix = target.fileName() + u'.';
-    QDirIterator it(target.absolutePath(), {prefix + QStringLiteral("??????")},
-                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    while (it.hasNext()) {
-        const QString candidate = it.next();
-        const QStringView suffix = QStringView(candidate).sliced(candidate.size() - 6);
-        // QSaveFile draws the six characters from a-z, A-Z and 0-9; a name the user chose
-        // ("backup", "VECCHIO") seldom mixes two of those kinds, and it is never removed.
-        int lower = 0, upper = 0, digits = 0;
-        for (QChar c : suffix) {
-            lower += c >= u'a' && c <= u'z';
-            upper += c >= u'A' && c <= u'Z';
-            digits += c >= u'0' && c <= u'9';
-        }
-        const bool generated =
-            lower + upper + digits == 6 && (lower > 0) + (upper > 0) + (digits > 0) >= 2;
-        if (generated)
-            QFile::remove(candidate);
-    }
 }
 } // namespace
 
@@ -266,26 +234,9 @@ QByteArray IniFile::serialize() const {
 }
 
 void IniFile::save(const QString& path, std::optional<QFileDevice::Permissions> permissions) const {
-    removeStaleTemporaries(path);
-    // QSaveFile writes a temporary file beside the target and renames it over the target on
-    // commit; on any failure the destructor removes the temporary file. Unbuffered, so a write
-    // the disk refuses (a full disk) fails here and not in commit(), which would still rename a
-    // short file into place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(QStringLiteral("Cannot write"), path, file.errorString());
-    // After open, QSaveFile applies permissions to the temporary file, so the target never
-    // exists with wider permissions than asked for.
-    if (permissions && !file.setPermissions(*permissions))
-        fail(QStringLiteral("Cannot set the permissions of"), path, file.errorString());
-    const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        fail(QStringLiteral("Cannot write"), path, file.errorString());
-    }
-    if (!file.commit())
-        fail(QStringLiteral("Cannot write"), path, file.errorString());
+    QString reason;
+    if (!ReplaceFile(path, serialize(), permissions, &reason))
+        fail(QStringLiteral("Cannot write"), path, reason);
 }
 
 } // namespace tavoredo

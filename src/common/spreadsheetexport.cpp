@@ -1,8 +1,8 @@
 #include "common/spreadsheetexport.h"
 
+#include "common/filereplace.h"
 #include "storage/windows1252.h"
 
-#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -225,14 +225,15 @@ bool SpreadsheetWriter::finish() {
 bool WriteSpreadsheetFile(const QString& path, const QString& worksheetName,
                           const QList<SpreadsheetColumn>& columns,
                           const std::function<bool(SpreadsheetWriter&)>& writeRows) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The earlier export of the same name stays whole until this one is: a full disk or an
+    // archive failure half-way leaves it as it was.
+    FileReplacement file(path);
+    if (!file.open())
         return false;
-    SpreadsheetWriter writer(&file);
+    SpreadsheetWriter writer(file.device());
     const bool written = writer.begin(worksheetName, columns) &&
                          (!writeRows || writeRows(writer)) && writer.finish();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return written && file.commit();
 }
 
 } // namespace tavoredo

@@ -71,10 +71,12 @@ private:
     bool ok_ = true;
 };
 
-// Creates or overwrites the file at path and writes it whole: the opening part and title row,
+// Creates or replaces the file at path and writes it whole: the opening part and title row,
 // the data rows that writeRows streams in (it returns false once the writer failed), and the
-// closing part. False when the file cannot be created or written; what was written stays.
-// Whatever writeRows throws (an archive failure) reaches the caller, with the file closed.
+// closing part. The new file takes the place of an earlier one only once it is complete (see
+// FileReplacement). False when the file cannot be created or written; an earlier file of that
+// name is then as it was. Whatever writeRows throws (an archive failure) reaches the caller, with
+// the earlier file as it was and nothing else left behind.
 bool WriteSpreadsheetFile(const QString& path, const QString& worksheetName,
                           const QList<SpreadsheetColumn>& columns,
                           const std::function<bool(SpreadsheetWriter&)>& writeRows);

@@ -1,8 +1,10 @@
 #include "receipts/logo.h"
 
+#include "common/filereplace.h"
 #include "platform/dialogs.h"
 #include "platform/picturebutton.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
@@ -18,6 +20,13 @@
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+const QString kLogoNotStored =
+    u"Attenzione: il sistema non permette di salvare il logo della Ditta.\n\r\n\r"
+    u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+    u"programma e che il disco non sia pieno."_s;
+} // namespace
 
 QImage DefaultLogo() {
     QImage logo(kLogoSize, QImage::Format_RGB32);
@@ -138,10 +147,17 @@ void LogoWindow::btnSfogliaClick() {
 }
 
 void LogoWindow::btnApplicaClick() {
-    // A logo that cannot be stored leaves the default in the window, and the window closes
-    // without a message.
-    if (!picture_.save(context_.filePath(QString::fromLatin1(kLogoFile)), "BMP"))
-        setPicture(DefaultLogo());
+    // The new bitmap is written beside the old one and takes its place only once whole: a
+    // bitmap cut short by a full disk would still print, as half a picture. When it cannot be
+    // stored the old logo stays in force and the window stays open, so the user can free some
+    // room and apply again, or cancel.
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture_.save(&buffer, "BMP") ||
+        !ReplaceFile(context_.filePath(QString::fromLatin1(kLogoFile)), bitmap)) {
+        ShowWarning(this, kLogoNotStored);
+        return;
+    }
     accept();
 }
 

@@ -21,7 +21,8 @@ QImage ClearedLogo();
 QImage LoadLogo(const QString& programFolder);
 
 // The logo window: shows the current logo and sets another (a JPEG or bitmap file), the cleared
-// one or the default one; "Applica e chiudi" stores it as Logo.bmp.
+// one or the default one; "Applica e chiudi" stores it as Logo.bmp and closes, or says that it
+// could not and stays open with the old Logo.bmp as it was.
 class LogoWindow : public QDialog {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QtNumeric>
 
 #include <cmath>
 
@@ -30,6 +31,21 @@ const QString kCannotWrite =
     u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
     u"programma."_s;
 } // namespace
+
+std::optional<qint64> ProposedReceiptNumber(QStringView start, qint64 stored) {
+    const QStringView trimmed = TrimControlView(start);
+    qint64 first = 1;
+    if (!trimmed.isEmpty()) {
+        bool whole = false;
+        first = trimmed.toLongLong(&whole);
+        if (!whole)
+            return std::nullopt;
+    }
+    qint64 number = 0;
+    if (qAddOverflow(first, stored, &number))
+        return std::nullopt;
+    return number;
+}
 
 ReceiptNumberingWindow::ReceiptNumberingWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {

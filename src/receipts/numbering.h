@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,6 +16,11 @@ namespace tavoredo {
 // The start number of the receipts in kNumberingFile.
 inline constexpr QStringView kNumberingSection = u"Numerazione Ricevute";
 inline constexpr QStringView kNumberingKey = u"Inizio";
+
+// The number New proposes: the start number (trimmed; blank counts as 1) plus the receipts
+// already in the year's archive. Nothing when the start is not a whole number, or when the sum
+// is past the largest receipt number the program counts to (it would come out negative).
+std::optional<qint64> ProposedReceiptNumber(QStringView start, qint64 stored);
 
 // The numbering window: the number the first receipt of every year gets. It reads and writes the
 // settings only when its caller tag is "ricevute".

@@ -55,6 +55,10 @@ const QString kDateMissing =
 const QString kDateInvalid =
     u"Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda è necessario "
     u"indicare una data valida nel formato gg/mm/anno."_s;
+const QString kDateOutsideYear =
+    u"Attenzione: la data della ricevuta (%1) non appartiene all'anno %2 dell'archivio aperto."
+    u"\n\r\n\rUna ricevuta con questa data non viene conteggiata né nei riepiloghi né nei "
+    u"grafici statistici.\n\r\n\rSalvare comunque la scheda?"_s;
 const QString kIstatPercentMissing =
     u"Attenzione: per effettuare l'aggiornamento ISTAT è necessario inserire un valore in "
     u"percentuale."_s;
@@ -313,13 +317,12 @@ void ReceiptCard::onNewRecord() {
     if (!withArchive(MessageKind::Error, [&](RecordFile& file) { count = file.count(); }))
         return;
     clearCard();
-    bool whole = false;
-    const qint64 first = start.toLongLong(&whole);
-    if (!whole) {
+    const std::optional<qint64> number = ProposedReceiptNumber(start, count);
+    if (!number) {
         ShowError(this, kArchiveAccessMessage);
         return;
     }
-    box(u"txtNumRic")->setText(QString::number(first + count));
+    box(u"txtNumRic")->setText(QString::number(*number));
     impOggiClick();
     box(u"txtUfficioTer")->setFocus(Qt::OtherFocusReason);
 }
@@ -397,6 +400,18 @@ bool ReceiptCard::checkBeforeSave() {
         return refuseSave(kDateInvalid, u"txtData");
     if (box(u"txtTotRicevuta")->text().size() > kTotalCapacity)
         return refuseSave(kTotalTooLong, u"txtImporto01");
+
+    // The summaries and the charts take day, month and year by position from "dd/mm/yyyy" and
+    // count a receipt only in its archive's year: a date typed in a shorter form (5/3/2026,
+    // 05/03/26) is stored in that form, and a date of another year only when the user says so.
+    const QString written = DateOf(date)->toString(u"dd/MM/yyyy"_s);
+    if (written.sliced(6) != TrimControl(year()) &&
+        !AskQuestion(this, kDateOutsideYear.arg(written, TrimControl(year())))) {
+        box(u"txtData")->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (written != date)
+        box(u"txtData")->setText(written);
     return true;
 }
 

@@ -33,7 +33,7 @@ private Q_SLOTS:
     void saveWritesAtomicallyWithPermissions();
     void failedSaveLeavesNothingBehind();
     void fullDiskKeepsTheOldFile();
-    void saveClearsStaleTemporaries();
+    void saveClearsOnlyItsOwnLeftovers();
 };
 
 void TestIniFile::read_data() {
@@ -303,20 +303,23 @@ void TestIniFile::fullDiskKeepsTheOldFile() {
              QStringList{u"unins000.dll"_s});
 }
 
-void TestIniFile::saveClearsStaleTemporaries() {
+void TestIniFile::saveClearsOnlyItsOwnLeftovers() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // What a save killed half-way leaves beside the file, and neighbours that are not that.
-    for (const char* name : {"Vuvuriv.ini.aB3xYz", "Vuvuriv.ini.Q9W8E7", "Vuvuriv.ini.backup",
-                             "Vuvuriv.ini.ab-cde", "Altro.ini.aB3xYz", "Vuvuriv.ini"})
+    // What a save killed half-way leaves beside the file, and the user's own copies, whatever
+    // their names look like.
+    for (const char* name :
+         {"Vuvuriv.ini.tavoredo-tmp-aB3xYz", "Vuvuriv.ini.Copia1", "Vuvuriv.ini.Q9W8E7",
+          "Vuvuriv.ini.backup", "unins000.dll.Backup", "Vuvuriv.ini"})
         WriteFile(dir.filePath(QString::fromLatin1(name)), "x");
     IniFile ini;
     ini.setValue(kNumbering, kStart, u"7"_s);
     ini.save(dir.filePath(u"Vuvuriv.ini"_s));
+    ini.save(dir.filePath(u"unins000.dll"_s));
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
-             (QStringList{u"Altro.ini.aB3xYz"_s, u"Vuvuriv.ini"_s, u"Vuvuriv.ini.ab-cde"_s,
-                          u"Vuvuriv.ini.backup"_s}));
+             (QStringList{u"Vuvuriv.ini"_s, u"Vuvuriv.ini.Copia1"_s, u"Vuvuriv.ini.Q9W8E7"_s,
+                          u"Vuvuriv.ini.backup"_s, u"unins000.dll"_s, u"unins000.dll.Backup"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

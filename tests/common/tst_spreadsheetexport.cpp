@@ -3,8 +3,10 @@
 #include "f24/f24exportrows.h"
 #include "storage/f24record.h"
 #include "storage/recordfile.h"
+#include "support/files.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +192,57 @@ private Q_SLOTS:
         // What went out before the failure is the start of the file, nothing else.
         QVERIFY(device.written.size() <= limit);
         QVERIFY(whole.startsWith(device.written));
+    }
+
+    void failedExportKeepsTheEarlierFile_data() {
+        QTest::addColumn<bool>("archiveFails"); // otherwise the disk fills up
+        QTest::newRow("the disk fills up") << false;
+        QTest::newRow("the archive fails half-way") << true;
+    }
+
+    // The earlier export of the same name is whole until the new one is: no half a table with
+    // the spreadsheet still opening it, and no temporary file left beside it.
+    void failedExportKeepsTheEarlierFile() {
+        QFETCH(bool, archiveFails);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"Ricevute.xls"_s);
+        const QByteArray earlier = oneColumnFile({u"esportazione precedente"_s});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), earlier.size());
+        file.close();
+
+        const auto writeRows = [&](SpreadsheetWriter& writer) {
+            for (int i = 0; i < 4000; ++i) {
+                if (archiveFails && i == 2000)
+                    throw ArchiveAccessError("read failed");
+                writer.beginRow();
+                writer.addCell(u"riga %1"_s.arg(i));
+                if (!writer.endRow())
+                    return false;
+            }
+            return true;
+        };
+        if (archiveFails) {
+            QVERIFY_THROWS_EXCEPTION(
+                ArchiveAccessError,
+                WriteSpreadsheetFile(path, u"S"_s, {{u"T"_s, 10, CellAlignment::Left}}, writeRows));
+        } else {
+            DiskFullAfter full(70000);
+            QVERIFY(!WriteSpreadsheetFile(path, u"S"_s, {{u"T"_s, 10, CellAlignment::Left}},
+                                          writeRows));
+        }
+        QCOMPARE(ReadFile(path), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Ricevute.xls"_s});
+
+        // Written whole, it takes the earlier one's place.
+        archiveFails = false;
+        QVERIFY(WriteSpreadsheetFile(path, u"S"_s, {{u"T"_s, 10, CellAlignment::Left}}, writeRows));
+        QVERIFY(ReadFile(path).endsWith("riga 3999</td></tr></table></body></html>"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Ricevute.xls"_s});
     }
 };
 

@@ -67,10 +67,13 @@ private Q_SLOTS:
     void hintsInTheInformationBar();
     void newProposesNumberAndDate_data();
     void newProposesNumberAndDate();
+    void newWithABadStartNumberLeavesTheCardEmpty_data();
     void newWithABadStartNumberLeavesTheCardEmpty();
     void saveAppendsThenOverwrites();
     void saveChecks_data();
     void saveChecks();
+    void saveWritesTheDateWholeAndAsksOutsideTheYear_data();
+    void saveWritesTheDateWholeAndAsksOutsideTheYear();
     void moves();
     void unusableArchive_data();
     void unusableArchive();
@@ -233,6 +236,9 @@ void TestReceiptCard::newProposesNumberAndDate_data() {
         << QByteArray("[Numerazione Ricevute]\r\nInizio=100\r\n") << 12 << "112";
     QTest::newRow("blank start counts 1")
         << QByteArray("[Numerazione Ricevute]\r\nInizio=  \r\n") << 2 << "3";
+    QTest::newRow("the largest number")
+        << QByteArray("[Numerazione Ricevute]\r\nInizio=9223372036854775806\r\n") << 1
+        << "9223372036854775807";
 }
 
 void TestReceiptCard::newProposesNumberAndDate() {
@@ -255,8 +261,21 @@ void TestReceiptCard::newProposesNumberAndDate() {
     QVERIFY(QFile::exists(archivePath())); // New opens (and creates) the year's file
 }
 
+void TestReceiptCard::newWithABadStartNumberLeavesTheCardEmpty_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("not a whole number") << QByteArray("12a") << 0;
+    // The next number would wrap round to a negative one.
+    QTest::newRow("past the largest number") << QByteArray("9223372036854775807") << 1;
+    QTest::newRow("more digits than any number") << QByteArray("99999999999999999999") << 0;
+}
+
 void TestReceiptCard::newWithABadStartNumberLeavesTheCardEmpty() {
-    WriteFile(iniPath(), "[Numerazione Ricevute]\r\nInizio=12a\r\n");
+    QFETCH(QByteArray, start);
+    QFETCH(int, stored);
+    WriteFile(iniPath(), "[Numerazione Ricevute]\r\nInizio=" + start + "\r\n");
+    if (stored > 0)
+        writeArchive(QStringList(stored, QStringLiteral("Verdi")));
     type("txtNote", QStringLiteral("old"));
     click("cmdNuovo");
     QCOMPARE(dialogs_->shown.size(), 1);
@@ -383,6 +402,65 @@ void TestReceiptCard::saveChecks() {
     QVERIFY(card_->box(focus)->hasFocus());
     QCOMPARE(ReadFile(archivePath()).size(), 0);
     QCOMPARE(position(), QString());
+}
+
+void TestReceiptCard::saveWritesTheDateWholeAndAsksOutsideTheYear_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // empty: the question was answered No
+    QTest::addColumn<QString>("asked");   // the date the question names; empty: none
+    QTest::newRow("day and month of one digit") << "5/3/2026"
+                                                << "05/03/2026"
+                                                << "";
+    QTest::newRow("year of two digits") << "05/03/26"
+                                        << "05/03/2026"
+                                        << "";
+    QTest::newRow("no year, blanks, a trailing slash") << " 5 / 3/ "
+                                                       << "05/03/2026"
+                                                       << "";
+    QTest::newRow("another year, saved anyway") << "15/12/2025"
+                                                << "15/12/2025"
+                                                << "15/12/2025";
+    QTest::newRow("another year in short, saved anyway") << "1/1/27"
+                                                         << "01/01/2027"
+                                                         << "01/01/2027";
+    QTest::newRow("another year, not saved") << "15/12/2025"
+                                             << ""
+                                             << "15/12/2025";
+}
+
+// The summaries and charts read the date by position in dd/mm/yyyy and only in the archive's
+// year: a short form is stored whole, and another year only when the user says so.
+void TestReceiptCard::saveWritesTheDateWholeAndAsksOutsideTheYear() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, asked);
+    click("cmdNuovo");
+    fillMinimal();
+    box("txtData")->setText(typed);
+    dialogs_->answers.enqueue(!written.isEmpty());
+    click("cmdSalva");
+    if (asked.isEmpty()) {
+        QVERIFY(dialogs_->texts(MessageKind::Question).isEmpty());
+    } else {
+        QCOMPARE(dialogs_->texts(MessageKind::Question),
+                 QStringList{u"Attenzione: la data della ricevuta ("_s + asked +
+                             u") non appartiene all'anno 2026 dell'archivio aperto.\n\r\n\r"
+                             u"Una ricevuta con questa data non viene conteggiata né nei "
+                             u"riepiloghi né nei grafici statistici.\n\r\n\r"
+                             u"Salvare comunque la scheda?"_s});
+    }
+    if (written.isEmpty()) {
+        QCOMPARE(dialogs_->shown.size(), 1);
+        QCOMPARE(ReadFile(archivePath()).size(), 0);
+        QCOMPARE(position(), QString());
+        QCOMPARE(box("txtData")->text(), typed);
+        QVERIFY(box("txtData")->hasFocus());
+        return;
+    }
+    QCOMPARE(dialogs_->texts(MessageKind::Information),
+             QStringList{u"La scheda corrente è stata inserita in archivio."_s});
+    QCOMPARE(box("txtData")->text(), written);
+    QCOMPARE(ReadFile(archivePath()).mid(31, 11), char(written.size()) + written.toLatin1());
 }
 
 void TestReceiptCard::moves() {

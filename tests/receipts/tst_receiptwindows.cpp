@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace tavoredo;
 
@@ -37,7 +38,8 @@ private Q_SLOTS:
     void logoStoredAsBitmap_data();
     void logoStoredAsBitmap();
     void logoCancelKeepsTheFile();
-    void logoThatCannotBeStoredClosesSilently();
+    void logoThatCannotBeStoredIsReported_data();
+    void logoThatCannotBeStoredIsReported();
 
 private:
     static void doubleClick(QListWidget* list, int row) {
@@ -216,17 +218,53 @@ void TestReceiptWindows::logoCancelKeepsTheFile() {
     QVERIFY(!QFile::exists(logoPath()));
 }
 
-void TestReceiptWindows::logoThatCannotBeStoredClosesSilently() {
-    QVERIFY(QDir(dir_->path()).mkdir(u"Logo.bmp"_s)); // a folder where the file would go
-    bool closed = false;
+void TestReceiptWindows::logoThatCannotBeStoredIsReported_data() {
+    QTest::addColumn<bool>("diskFull"); // otherwise a folder stands where the file would go
+    QTest::newRow("the disk fills up") << true;
+    QTest::newRow("a folder in its place") << false;
+}
+
+// The old logo stays whole (a bitmap cut short still prints half a picture), the user is told,
+// and the window stays open with the new picture to apply again or cancel.
+void TestReceiptWindows::logoThatCannotBeStoredIsReported() {
+    QFETCH(bool, diskFull);
+    QByteArray old;
+    if (diskFull) {
+        QImage previous(300, 200, QImage::Format_RGB32);
+        previous.fill(Qt::green);
+        QVERIFY(previous.save(logoPath(), "BMP"));
+        old = ReadFile(logoPath());
+    } else {
+        QVERIFY(QDir(dir_->path()).mkdir(u"Logo.bmp"_s));
+    }
+    bool stayedOpen = false;
+    QSize kept;
     openFrom("btnLogo", [&](QWidget* window) {
-        press(window, "btnCancLogo");
-        press(window, "btnApplica");
-        closed = !window->isVisible();
+        press(window, "imgEuro");
+        {
+            std::optional<DiskFullAfter> full;
+            if (diskFull)
+                full.emplace(4096);
+            press(window, "btnApplica");
+        }
+        stayedOpen = window->isVisible();
+        kept = static_cast<LogoWindow*>(window)->picture().size();
+        press(window, "btnAnnulla");
     });
-    QVERIFY(closed);
-    QVERIFY(dialogs_->shown.isEmpty());
-    QVERIFY(QFileInfo(logoPath()).isDir());
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QCOMPARE(dialogs_->last().kind, MessageKind::Warning);
+    QCOMPARE(dialogs_->last().text,
+             u"Attenzione: il sistema non permette di salvare il logo della Ditta.\n\r\n\r"
+             u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione "
+             u"del programma e che il disco non sia pieno."_s);
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, QSize(297, 184));
+    if (diskFull)
+        QCOMPARE(ReadFile(logoPath()), old);
+    else
+        QVERIFY(QFileInfo(logoPath()).isDir());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"Logo.bmp"_s});
 }
 
 QTEST_MAIN(TestReceiptWindows)
