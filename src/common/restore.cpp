@@ -105,7 +105,7 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
     try {
         journal.finish(programFolder, afterRename);
     } catch (const std::exception& error) {
-        const auto* ours = dynamic_cast<const JournalError*>(&error);
+        const auto* ours = dynamic_cast<const BackupError*>(&error);
         const QString reason = ours ? ours->message() : QString::fromLocal8Bit(error.what());
         journal.rollingBack = true;
         journal.write(programFolder);

@@ -73,7 +73,7 @@ QByteArray toJson(const RestoreJournal& journal) {
 }
 
 RestoreJournal fromJson(const QByteArray& json) {
-    const JournalError damaged(u"il giornale del ripristino (%1) è danneggiato"_s.arg(
+    const BackupError damaged(u"il giornale del ripristino (%1) è danneggiato"_s.arg(
         QLatin1StringView(RestoreJournal::kFileName)));
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject() || doc.object().value(u"format"_s).toString() != kJournalFormat)
@@ -160,7 +160,7 @@ std::optional<RestoreJournal> RestoreJournal::read(const QString& programFolder)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
         file.size() > kMaxJournalSize)
-        throw JournalError(u"il giornale del ripristino (%1) non si può leggere"_s.arg(
+        throw BackupError(u"il giornale del ripristino (%1) non si può leggere"_s.arg(
             QLatin1StringView(kFileName)));
     return fromJson(file.readAll());
 }
@@ -177,7 +177,7 @@ void RestoreJournal::finish(const QString& programFolder,
     const QDir folder(programFolder);
     const QDir saved(folder.filePath(savedFolder));
     const auto fail = [](const QString& name) {
-        return JournalError(
+        return BackupError(
             u"il file %1 non si può spostare (%2)"_s.arg(name, SystemReason(errno)));
     };
     if (!saved.exists() && !folder.mkdir(savedFolder))
@@ -254,7 +254,7 @@ std::optional<RestoreRecovery> RecoverInterruptedRestore(const QString& programF
     std::optional<RestoreJournal> journal;
     try {
         journal = RestoreJournal::read(programFolder);
-    } catch (const JournalError& error) {
+    } catch (const BackupError& error) {
         return RestoreRecovery{RestoreRecovery::Outcome::Failed,
                                u"%1\n\r\n\rNon è stato possibile riprenderlo: %2. Gli archivi "
                                u"presenti prima del ripristino potrebbero trovarsi in una "
@@ -276,7 +276,7 @@ std::optional<RestoreRecovery> RecoverInterruptedRestore(const QString& programF
                     u"trovano nella cartella \"%3\" del programma."_s.arg(
                         interrupted, journal->backupCreated.toString(u"dd/MM/yyyy hh:mm"_s),
                         journal->savedFolder)};
-            } catch (const JournalError&) {
+            } catch (const BackupError&) {
                 // Whatever could not be finished is undone below.
             }
         }

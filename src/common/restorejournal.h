@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/backup.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -8,7 +10,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace tavoredo {
 
@@ -43,13 +44,13 @@ struct RestoreJournal {
     // folder; false with errno set when it cannot.
     bool write(const QString& programFolder) const;
     // The journal of the folder; nullopt when there is none. A journal that cannot be read or
-    // names anything outside the set of a backup throws JournalError.
+    // names anything outside the set of a backup throws BackupError.
     static std::optional<RestoreJournal> read(const QString& programFolder);
     static bool remove(const QString& programFolder);
 
     // The remaining renames of the swap, in order: the current files away, then the restored
     // ones in. afterRename, when set, is called with each file's name after its rename. Throws
-    // JournalError naming the file a rename fails on.
+    // BackupError naming the file a rename fails on.
     void finish(const QString& programFolder,
                 const std::function<void(const QString&)>& afterRename = {}) const;
     // Undoes the swap: restored files taken out (the backup still holds them), the current ones
@@ -59,16 +60,6 @@ struct RestoreJournal {
     // True when every restored file not yet in place is still beside it, whole: the size and the
     // SHA-256 the journal lists.
     bool stagedFilesIntact(const QString& programFolder) const;
-};
-
-class JournalError : public std::runtime_error {
-public:
-    explicit JournalError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
 };
 
 // What the start of the program found and did about a restore cut short.
