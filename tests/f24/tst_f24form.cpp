@@ -896,6 +896,8 @@ void TestF24Form::printWindowPrintsThreePages() {
     for (int page = 0; page < 3; ++page)
         QCOMPARE(pdf.wordsOn(page).count(QStringLiteral("ROSSI")), 1);
     QVERIFY(pdf.find(QStringLiteral("2ª"), 1));
+    // Printed to a file, blanks copy as blanks, as in the PDF export.
+    QCOMPARE(PlainTextFault(path), QString());
 }
 
 // A printer that cannot be used is reported, and the window stays for another try.

@@ -597,6 +597,8 @@ void TestReport::printGoesThroughTheDialog() {
     QVERIFY(pdf.pages.size() >= 2);
     QCOMPARE(pdf.pages.first().toSize(), QSize(842, 595));
     QCOMPARE(rowKeys(pdf), keysOf(rows));
+    // A file printed from the dialog copies its blanks as blanks, as the PDF export does.
+    QCOMPARE(PlainTextFault(file), QString());
     // The printer and the PDF export put the same row in the same place.
     Report report = BuildListReport(QStringLiteral("Tabella Codici Tributo"), rows);
     const PdfText exported = exportAndRead(report, QStringLiteral("exported.pdf"));

@@ -468,6 +468,8 @@ void TestReceiptPrint::valuesPrintAsTyped() {
              u"Ricevuta d'affitto n. 12</b> <i>&lt;"_s);
     QCOMPARE(TextAt(pdf, QRectF(226.8, 548.0, 510.2, 15.1)), u"Rata [DATE] & <b>"_s);
     QVERIFY(!pdf.find(u"14/03/2026"_s));
+    // Printed to a file, blanks copy as blanks.
+    QCOMPARE(PlainTextFault(QDir(dir_->path()).filePath(u"typed.pdf"_s)), QString());
 }
 
 void TestReceiptPrint::printedTextsAtTheirPlaceAndSize_data() {
