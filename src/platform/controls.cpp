@@ -4,6 +4,7 @@
 #include "platform/picturebutton.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +34,19 @@ QPushButton* DialogButton(const QString& text, const QString& name, QWidget* par
     PressOnEnter(button);
     button->setMinimumWidth(104);
     return button;
+}
+
+QComboBox* ChoiceBox(QWidget* parent, bool editable) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(editable);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // The completer an editable combo box gets would write on, selected, the rest of the
+        // first item that starts with what is typed, and Tab or Enter would keep it: "Casa"
+        // would be stored as "Casa condominiale", "R" in a province as "RA".
+        box->setCompleter(nullptr);
+    }
+    return box;
 }
 
 PictureButton* FixedPicture(const QString& name, const QString& file, QSize size, QWidget* parent) {

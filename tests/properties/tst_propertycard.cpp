@@ -47,6 +47,8 @@ private Q_SLOTS:
     void controlsAndSections();
     void enterRunsRoundEachSection();
     void keyRules();
+    void combosKeepWhatIsTyped_data();
+    void combosKeepWhatIsTyped();
     void saveChecksTheDescriptionThenAppendsAndOverwrites();
     void fieldButtons();
     void attachments();
@@ -154,6 +156,43 @@ void TestPropertyCard::keyRules() {
     mail->setFocus();
     QTest::keyClicks(mail, u" a@b.it "_s);
     QCOMPARE(mail->text(), u"a@b.it"_s);
+}
+
+void TestPropertyCard::combosKeepWhatIsTyped_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("start of an item, Tab")
+        << u"txtTipologia"_s << u"Casa"_s << int(Qt::Key_Tab) << u"Casa"_s;
+    QTest::newRow("an item in other case")
+        << u"txtTipologia"_s << u"villa"_s << int(Qt::Key_Tab) << u"villa"_s;
+    QTest::newRow("one letter of a province, Enter")
+        << u"txtProv01"_s << u"r"_s << int(Qt::Key_Return) << u"R"_s;
+}
+
+// What is typed in a combo box is stored as typed: nothing completes it into an item. Items are
+// picked from the list, or with the arrow keys.
+void TestPropertyCard::combosKeepWhatIsTyped() {
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, stored);
+    card().setText(u"txtImmobile", u"Villa al lago"_s);
+    QComboBox* box = card().comboBox(combo);
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->currentText(), stored);
+    press(u"cmdSalva"_s);
+    const QByteArray bytes = ReadFile(archive());
+    QCOMPARE(bytes.size(), PropertyRecord::kSize);
+    QCOMPARE(PropertyRecord(bytes).text(combo), stored);
+
+    box->setFocus();
+    const int index = box->currentIndex();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), box->itemText(index + 1));
 }
 
 void TestPropertyCard::saveChecksTheDescriptionThenAppendsAndOverwrites() {
