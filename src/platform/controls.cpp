@@ -9,8 +9,29 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace tavoredo {
+
+namespace {
+
+class WheelWhenFocusedComboBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        // A wheel turned to scroll a form passing over a box must not change its value: ignored,
+        // the event goes on to the parents, the scrolling form among them.
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
+};
+
+} // namespace
 
 QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name) {
     auto* label = new QLabel(text, parent);
@@ -37,7 +58,10 @@ QPushButton* DialogButton(const QString& text, const QString& name, QWidget* par
 }
 
 QComboBox* ChoiceBox(QWidget* parent, bool editable) {
-    auto* box = new QComboBox(parent);
+    auto* box = new WheelWhenFocusedComboBox(parent);
+    // A combo box's own policy, wheel focus, would hand it the focus when the wheel passes over
+    // it, and the wheel would then change it after all.
+    box->setFocusPolicy(Qt::StrongFocus);
     box->setEditable(editable);
     if (editable) {
         box->setInsertPolicy(QComboBox::NoInsert);

@@ -30,7 +30,8 @@ QPushButton* DialogButton(const QString& text, const QString& name, QWidget* par
 
 // A combo box, editable or not, as every window makes it. An editable one keeps what is typed as
 // typed: nothing completes it into an item, which is picked from the list or with the arrow
-// keys.
+// keys. Only a combo box that has the focus takes the mouse wheel; over any other the wheel
+// scrolls the page, as over a text box.
 QComboBox* ChoiceBox(QWidget* parent, bool editable);
 
 // A picture button of a fixed size (file is a resource path such as ":/pictures/guida.svg").

@@ -14,9 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace tavoredo;
 
@@ -35,6 +39,16 @@ template <typename T> T* child(QWidget* parent, const QString& name) {
         qFatal("no control %s", qPrintable(name));
     return found;
 }
+
+// One notch of the mouse wheel over a widget, delivered as the window system delivers it: passed
+// on to the parents while ignored, and giving the focus to a widget that takes it by the wheel.
+void TurnWheel(QWidget* under, int angle) {
+    const QPointF at = QRectF(under->rect()).center();
+    QWheelEvent event(at, under->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(under, &event);
+}
 } // namespace
 
 class TestPropertyCard : public QObject, CardFixture<PropertyCard> {
@@ -49,6 +63,7 @@ private Q_SLOTS:
     void keyRules();
     void combosKeepWhatIsTyped_data();
     void combosKeepWhatIsTyped();
+    void wheelTurnsOnlyTheFocusedCombo();
     void saveChecksTheDescriptionThenAppendsAndOverwrites();
     void fieldButtons();
     void attachments();
@@ -193,6 +208,28 @@ void TestPropertyCard::combosKeepWhatIsTyped() {
     const int index = box->currentIndex();
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentText(), box->itemText(index + 1));
+}
+
+// The wheel over a combo box that does not have the focus scrolls the form and leaves the box as
+// it was; the focused combo box turns with it.
+void TestPropertyCard::wheelTurnsOnlyTheFocusedCombo() {
+    card().resize(700, 260);
+    QScrollBar* bar = child<QScrollArea>(&card(), u"panScheda"_s)->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QComboBox* tipologia = card().comboBox(u"txtTipologia");
+    card().control(u"txtImmobile")->setFocus();
+    bar->setValue(0);
+
+    TurnWheel(tipologia->lineEdit(), -120);
+    QCOMPARE(tipologia->currentText(), QString());
+    QCOMPARE(focused(), card().control(u"txtImmobile"));
+    QVERIFY(bar->value() > 0);
+
+    tipologia->setFocus();
+    const int scrolled = bar->value();
+    TurnWheel(tipologia->lineEdit(), -120);
+    QCOMPARE(tipologia->currentText(), u"Appartamento"_s);
+    QCOMPARE(bar->value(), scrolled);
 }
 
 void TestPropertyCard::saveChecksTheDescriptionThenAppendsAndOverwrites() {
