@@ -1,6 +1,7 @@
 #include "platform/cardscreen.h"
 
 #include "common/helpers.h"
+#include "platform/controls.h"
 #include "platform/highlightframe.h"
 #include "platform/keyfilters.h"
 #include "storage/recordfile.h"
@@ -185,9 +186,7 @@ void CardScreen::build() {
             break;
         }
         case card::Control::Combo: {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
+            QComboBox* combo = ChoiceBox(parent, true);
             for (std::string_view item : f.items)
                 combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
             combo->setCurrentIndex(-1);

@@ -4,12 +4,34 @@
 #include "platform/picturebutton.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace tavoredo {
+
+namespace {
+
+class WheelWhenFocusedComboBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        // A wheel turned to scroll a form passing over a box must not change its value: ignored,
+        // the event goes on to the parents, the scrolling form among them.
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
+};
+
+} // namespace
 
 QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name) {
     auto* label = new QLabel(text, parent);
@@ -33,6 +55,22 @@ QPushButton* DialogButton(const QString& text, const QString& name, QWidget* par
     PressOnEnter(button);
     button->setMinimumWidth(104);
     return button;
+}
+
+QComboBox* ChoiceBox(QWidget* parent, bool editable) {
+    auto* box = new WheelWhenFocusedComboBox(parent);
+    // A combo box's own policy, wheel focus, would hand it the focus when the wheel passes over
+    // it, and the wheel would then change it after all.
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setEditable(editable);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // The completer an editable combo box gets would write on, selected, the rest of the
+        // first item that starts with what is typed, and Tab or Enter would keep it: "Casa"
+        // would be stored as "Casa condominiale", "R" in a province as "RA".
+        box->setCompleter(nullptr);
+    }
+    return box;
 }
 
 PictureButton* FixedPicture(const QString& name, const QString& file, QSize size, QWidget* parent) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QBoxLayout;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -26,6 +27,12 @@ void AddHelpLines(QBoxLayout* layout, std::initializer_list<QString> texts, QWid
 // A text button of a dialog: Enter in a box never presses it by itself, Enter on the button
 // presses it; at least 104 px wide.
 QPushButton* DialogButton(const QString& text, const QString& name, QWidget* parent);
+
+// A combo box, editable or not, as every window makes it. An editable one keeps what is typed as
+// typed: nothing completes it into an item, which is picked from the list or with the arrow
+// keys. Only a combo box that has the focus takes the mouse wheel; over any other the wheel
+// scrolls the page, as over a text box.
+QComboBox* ChoiceBox(QWidget* parent, bool editable);
 
 // A picture button of a fixed size (file is a resource path such as ":/pictures/guida.svg").
 PictureButton* FixedPicture(const QString& name, const QString& file, QSize size, QWidget* parent);

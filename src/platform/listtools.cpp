@@ -116,7 +116,7 @@ Report BuildListReport(const QString& title, const QStringList& rows) {
         page.addBand(QStringLiteral("Footer"), BandKind::Footer, 230.55, 30.24, kBandWidth);
     ReportMemo& footerMemo =
         footer.addMemo(QStringLiteral("txtPagina"), QRectF(11.34, 7.56, 1028.03, 18.90));
-    footerMemo.text = QStringLiteral("Stampa eseguita in data [DATE]");
+    footerMemo.setTemplateText(QStringLiteral("Stampa eseguita in data [DATE]"));
     footerMemo.fontFamily = QStringLiteral("Verdana");
     footerMemo.fontPx = 10.67;
     footerMemo.bold = true;

@@ -75,10 +75,18 @@ private:
         }
     }
 
+    // The template's fields take their values once, before a memo is placed or split.
+    static void expandFields(ReportItem& item) {
+        auto* memo = std::get_if<ReportMemo>(&item);
+        if (!memo || !memo->hasFields)
+            return;
+        memo->text = ReportRenderer::expandFields(memo->text);
+        memo->hasFields = false;
+    }
+
     void place(ReportItem item, const QPointF& offset) {
         rectOf(item).translate(offset);
-        if (auto* memo = std::get_if<ReportMemo>(&item))
-            memo->text = ReportRenderer::expandFields(memo->text);
+        expandFields(item);
         m_out.back().items.push_back(std::move(item));
     }
 
@@ -95,8 +103,7 @@ private:
         std::vector<ReportItem> items;
         for (const ReportItem& item : band.items) {
             ReportItem copy = item;
-            if (auto* memo = std::get_if<ReportMemo>(&copy))
-                memo->text = ReportRenderer::expandFields(memo->text);
+            expandFields(copy);
             items.push_back(std::move(copy));
         }
         qreal height = band.height;
@@ -225,6 +232,20 @@ QStringList ReportMemo::lines() const {
     QStringList out = text.split(QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
         out.removeLast();
+    return out;
+}
+
+QString ReportMemo::literal(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('&'))
+            out += QLatin1StringView("&amp;");
+        else if (c == QLatin1Char('<'))
+            out += QLatin1StringView("&lt;");
+        else
+            out += c;
+    }
     return out;
 }
 

@@ -38,8 +38,11 @@ inline constexpr qreal ptToPx(qreal pt) {
 }
 } // namespace ReportUnits
 
-// A text box. Its text is plain: "[DATE]" prints as today's date, and only when allowMarkup is
-// set are <b>...</b> and <i>...</i> honoured; every other tag prints as written.
+// A text box. Its text prints as written, but for what the template itself asks for: "[DATE]"
+// prints as today's date in a text the template set with setTemplateText, and <b>...</b> and
+// <i>...</i> are honoured where allowMarkup is set (every other tag prints as written). A value
+// filled in by name (setText, addLine) never brings a date in, so a street typed as
+// "VIA [DATE] 7" prints so; a value placed among markup goes through literal().
 struct ReportMemo {
     QString name;
     QRectF rect;
@@ -55,20 +58,42 @@ struct ReportMemo {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     bool allowMarkup = false;
+    // The text is the template's own, and its "[DATE]" prints as today's date.
+    bool hasFields = false;
     // Space between the box and its text, so text never touches a filled edge.
     qreal paddingX = 2.0;
     qreal paddingY = 1.0;
     // Distance between baselines; 0 takes the font's own line spacing.
     qreal lineHeight = 0.0;
 
-    void setText(const QString& value) { text = value; }
+    // The template's own text, fields and all.
+    void setTemplateText(const QString& value) {
+        text = value;
+        hasFields = true;
+    }
+    // A value, printed as given: it replaces the template's text and its fields.
+    void setText(const QString& value) {
+        text = value;
+        hasFields = false;
+    }
     void setFontPt(qreal pt) { fontPx = ReportUnits::ptToPx(pt); }
     void setHeight(qreal height) { rect.setHeight(height); }
-    // Line by line filling: clear, then add lines in order. Each added line ends with a line
-    // break, so an added empty line still counts as a line.
-    void clear() { text.clear(); }
-    void addLine(const QString& line) { text += line + QLatin1Char('\n'); }
+    // Line by line filling with values: clear, then add lines in order. Each added line ends with
+    // a line break, so an added empty line still counts as a line.
+    void clear() {
+        text.clear();
+        hasFields = false;
+    }
+    void addLine(const QString& line) {
+        text += line + QLatin1Char('\n');
+        hasFields = false;
+    }
     QStringList lines() const;
+
+    // A value as it is written into the text of a memo that allows markup, so that it prints as
+    // given among the template's tags: "&" and "<" become "&amp;" and "&lt;", which such a memo
+    // prints as "&" and "<". A receipt number typed as "</b>" then prints as typed.
+    static QString literal(const QString& value);
 };
 
 enum class PictureFit {

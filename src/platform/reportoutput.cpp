@@ -51,7 +51,13 @@ bool Report::printTo(QPrinter& printer) {
     if (!painter.begin(&printer))
         return false;
     render(printer, painter);
-    return painter.end();
+    if (!painter.end())
+        return false;
+    // Printed to a PDF file, the document is what the PDF export writes, and its blanks need the
+    // same repair to copy as blanks. The pages are out already: a file that cannot be rewritten
+    // keeps its tabs rather than failing the print.
+    FixPrintedPdfBlanks(printer);
+    return true;
 }
 
 bool Report::print(QWidget* parent) {

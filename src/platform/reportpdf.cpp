@@ -1,6 +1,9 @@
 #include "platform/reportpdf.h"
 
+#include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace tavoredo {
 
@@ -94,6 +97,22 @@ int FixPdfBlanks(QByteArray& pdf) {
         }
     }
     return fixed;
+}
+
+bool FixPrintedPdfBlanks(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return true;
+    QFile printed(printer.outputFileName());
+    if (!printed.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray pdf = printed.readAll();
+    printed.close();
+    if (FixPdfBlanks(pdf) == 0)
+        return true;
+    QSaveFile file(printer.outputFileName());
+    // The printer could write the file where a new one cannot be made: then it is written over.
+    file.setDirectWriteFallback(true);
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
 }
 
 bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info) {

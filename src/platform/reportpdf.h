@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QPrinter;
+
 namespace tavoredo {
 
 // Qt's PDF writer sets the title but has no document subject. This writes the whole document
@@ -28,5 +30,11 @@ bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info);
 // those entries to U+0020 in place: the maps are uncompressed and the new entry has the old one's
 // length, so no byte moves. Returns how many entries it changed.
 int FixPdfBlanks(QByteArray& pdf);
+
+// The same for a document the printer has just written as a PDF file (printing to a file from
+// the print dialog goes through the same writer): rewrites the file with its blanks fixed. True
+// when the printer wrote no PDF file or the file needed nothing; false when it could not be read
+// or written again.
+bool FixPrintedPdfBlanks(const QPrinter& printer);
 
 } // namespace tavoredo

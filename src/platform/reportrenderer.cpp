@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <utility>
 
 namespace tavoredo {
 
@@ -50,8 +51,9 @@ bool matchesTag(const QString& text, qsizetype at, QLatin1StringView tag) {
 }
 
 // Splits the text into printed paragraphs, at most `limit` of them when it is not negative.
-// With markup, <b> and <i> (and their closing tags) become formats and vanish from the text;
-// nothing else is interpreted.
+// With markup, <b> and <i> (and their closing tags) become formats and vanish from the text, and
+// "&amp;" and "&lt;", which ReportMemo::literal() writes for a value's "&" and "<", print as
+// those; nothing else is interpreted.
 std::vector<Paragraph> paragraphs(const ReportMemo& memo, qsizetype limit = -1) {
     std::vector<Paragraph> out;
     const QString& raw = memo.text;
@@ -103,6 +105,22 @@ std::vector<Paragraph> paragraphs(const ReportMemo& memo, qsizetype limit = -1) 
                     closeRun();
                     *tag.depth = std::max(0, *tag.depth + tag.step);
                     i += tag.text.size() - 1;
+                    consumed = true;
+                    break;
+                }
+            }
+            if (consumed)
+                continue;
+        }
+        if (memo.allowMarkup && c == QLatin1Char('&')) {
+            const std::pair<QLatin1StringView, QChar> escapes[] = {
+                {QLatin1StringView("&amp;"), QLatin1Char('&')},
+                {QLatin1StringView("&lt;"), QLatin1Char('<')}};
+            bool consumed = false;
+            for (const auto& [escape, character] : escapes) {
+                if (QStringView(raw).mid(i, escape.size()) == escape) {
+                    current.text += character;
+                    i += escape.size() - 1;
                     consumed = true;
                     break;
                 }

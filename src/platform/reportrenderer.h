@@ -29,7 +29,7 @@ void useReportUnits(QPainter& painter, const QPaintDevice& device);
 // Paints one page; the painter is already in report units from the page corner.
 void paintPage(QPainter& painter, const PreparedPage& page);
 
-// The memo's text as it prints: "[DATE]" replaced by today's date.
+// A template's text as it prints: "[DATE]" replaced by today's date.
 QString expandFields(const QString& text);
 
 // Distance between baselines and the baseline's depth below a line's top, in pixels.

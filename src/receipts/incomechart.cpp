@@ -1,6 +1,7 @@
 #include "receipts/incomechart.h"
 
 #include "common/helpers.h"
+#include "platform/reportpdf.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -599,7 +600,12 @@ bool IncomeChart::print(QPrinter& printer, int copies) const {
             return false;
         PaintIncomeChart(painter, QRectF(0, 0, kPrintWidth, height), points_, kind_);
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    // Printed to a PDF file, the titles and labels copy as typed only once their blanks are
+    // repaired, as the report engine does; the pages are out either way.
+    FixPrintedPdfBlanks(printer);
+    return true;
 }
 
 QSize IncomeChart::sizeHint() const {

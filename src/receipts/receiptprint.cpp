@@ -305,9 +305,11 @@ QStringList ReceiptCopySuffixes(ReceiptFormat format) {
 
 QHash<QString, QString> ReceiptMemoTexts(const ReceiptCardTexts& card, ReceiptFormat format) {
     const auto v = [&card](const char* name) { return Value(card, name); };
+    // A value among the markup of a heading: its own "<" and "&" print as typed.
+    const auto m = [&card](const char* name) { return ReportMemo::literal(Value(card, name)); };
     QHash<QString, QString> t;
-    t.insert(u"txtNumRic"_s, u"<b>Ricevuta d'affitto n. "_s + v("txtNumRic") + u"</b>"_s);
-    t.insert(u"txtData"_s, u"<b>Data emissione:  "_s + v("txtData") + u"</b>"_s);
+    t.insert(u"txtNumRic"_s, u"<b>Ricevuta d'affitto n. "_s + m("txtNumRic") + u"</b>"_s);
+    t.insert(u"txtData"_s, u"<b>Data emissione:  "_s + m("txtData") + u"</b>"_s);
     t.insert(u"txtBollo"_s, v("txtBollo"));
     t.insert(u"titContratto"_s, u"<b>CONTRATTO DI LOCAZIONE</b>"_s);
     t.insert(u"titUfficioTer"_s, u"<b>Ufficio territoriale:</b>"_s);
@@ -345,8 +347,8 @@ QHash<QString, QString> ReceiptMemoTexts(const ReceiptCardTexts& card, ReceiptFo
         t.insert(u"titTitoli02"_s, u"<i>ricevuto dal Conduttore la somma di</i>"_s);
     }
     t.insert(u"titTitoli03"_s, u"<i>a pagamento dei seguenti titoli:</i>"_s);
-    t.insert(u"txtTotRicevuta"_s, u"<b>€  "_s + v("txtTotRicevuta") + u"   dicasi euro   "_s +
-                                      v("txtImpLettere") + u'/' + v("txtCents") + u"</b>"_s);
+    t.insert(u"txtTotRicevuta"_s, u"<b>€  "_s + m("txtTotRicevuta") + u"   dicasi euro   "_s +
+                                      m("txtImpLettere") + u'/' + m("txtCents") + u"</b>"_s);
     t.insert(u"txtCausale"_s, u"<b>Causale:</b>"_s);
     t.insert(u"txtImporto"_s, u"<b>Importo:</b>"_s);
     for (const auto& names : {kReasons, kAmounts}) {
@@ -361,7 +363,7 @@ QHash<QString, QString> ReceiptMemoTexts(const ReceiptCardTexts& card, ReceiptFo
     t.insert(u"txtTotImporti"_s, v("txtTotImporti"));
     t.insert(u"txtPercIstat"_s, v("txtPercIstat") + u'%');
     t.insert(u"txtIstat"_s, v("txtIstat"));
-    t.insert(u"txtTotale"_s, u"<b>"_s + v("txtTotRicevuta") + u" </b>"_s);
+    t.insert(u"txtTotale"_s, u"<b>"_s + m("txtTotRicevuta") + u" </b>"_s);
     return t;
 }
 

@@ -170,7 +170,7 @@ QWidget* ReceiptSummaryWindow::buildChoicePanel() {
     layout->addLayout(icons);
 
     AddHelpLines(layout, {textsOf(period_).choiceLine}, box);
-    cboSelezione_ = new QComboBox(box);
+    cboSelezione_ = ChoiceBox(box, false);
     cboSelezione_->setObjectName(u"cboSelezione"_s);
     cboSelezione_->addItems(SummaryChoices(period_));
     cboSelezione_->setCurrentIndex(0);

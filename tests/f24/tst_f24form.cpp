@@ -815,6 +815,9 @@ void TestF24Form::windowLook() {
 }
 
 void TestF24Form::pdfWindowYesOpensTheFile() {
+    F24CardTexts card = SampleCard();
+    // A value holding the report's date field prints as typed.
+    card.insert(QStringLiteral("txtViaDom"), QStringLiteral("VIA [DATE] 7"));
     ScriptedDialogs dialogs;
     dialogs.answers.enqueue(true);
     const QString path = context_.filePath(QStringLiteral("Modello_F24_ELIDE.pdf"));
@@ -830,7 +833,7 @@ void TestF24Form::pdfWindowYesOpensTheFile() {
                           Qt::LeftButton);
         closed = !window->isVisible();
     });
-    OpenF24Pdf(nullptr, context_, SampleCard());
+    OpenF24Pdf(nullptr, context_, card);
     QVERIFY(closed);
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.last().kind, MessageKind::Question);
@@ -842,6 +845,9 @@ void TestF24Form::pdfWindowYesOpensTheFile() {
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
     QCOMPARE(pdf.pages.size(), 1);
     QVERIFY(pdf.find(QStringLiteral("ROSSI")));
+    Report report = F24Report(true);
+    QCOMPARE(WordsIn(pdf, 0, FindMemo(report, 0, QStringLiteral("txtViaDom"))->rect),
+             QStringLiteral("VIA [DATE] 7"));
     QCOMPARE(ReadPdfInfo(path).value(QStringLiteral("Subject")),
              QStringLiteral("Modello F24 ELIDE"));
 }
@@ -890,6 +896,8 @@ void TestF24Form::printWindowPrintsThreePages() {
     for (int page = 0; page < 3; ++page)
         QCOMPARE(pdf.wordsOn(page).count(QStringLiteral("ROSSI")), 1);
     QVERIFY(pdf.find(QStringLiteral("2ª"), 1));
+    // Printed to a file, blanks copy as blanks, as in the PDF export.
+    QCOMPARE(PlainTextFault(path), QString());
 }
 
 // A printer that cannot be used is reported, and the window stays for another try.

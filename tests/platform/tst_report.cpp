@@ -73,6 +73,7 @@ private Q_SLOTS:
     void markupOnlyWhereAllowed_data();
     void markupOnlyWhereAllowed();
     void dateFieldPrintsTheClockDate();
+    void literalValuesAmongMarkup();
     void textIsCutAtTheBoxEdge();
     void picturesBoxesAndLines();
     void pagesTurnAndCarryBackgrounds();
@@ -249,20 +250,61 @@ void TestReport::markupOnlyWhereAllowed() {
     QCOMPARE(used, fonts);
 }
 
+// The date field is the template's: a value filled in by name that holds it prints as typed.
 void TestReport::dateFieldPrintsTheClockDate() {
     Report report;
     ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
-    page.addMemo(QStringLiteral("txtPagina"), {50, 50, 500, 20}).text =
-        QStringLiteral("Stampa eseguita in data [DATE]");
-    page.addMemo(QStringLiteral("other"), {50, 80, 500, 20}).text = QStringLiteral("[DATA] [date]");
+    page.addMemo(QStringLiteral("txtPagina"), {50, 50, 500, 20})
+        .setTemplateText(QStringLiteral("Stampa eseguita in data [DATE]"));
+    page.addMemo(QStringLiteral("other"), {50, 80, 500, 20})
+        .setTemplateText(QStringLiteral("[DATA] [date]"));
+    page.addMemo(QStringLiteral("txtViaDom"), {50, 110, 500, 20});
+    page.addMemo(QStringLiteral("txtRighe"), {50, 140, 500, 20});
+    page.addMemo(QStringLiteral("txtRiempito"), {50, 170, 500, 20})
+        .setTemplateText(QStringLiteral("[DATE]"));
+    report.memo(QStringLiteral("txtViaDom")).setText(QStringLiteral("VIA [DATE] 7"));
+    report.memo(QStringLiteral("txtRighe")).addLine(QStringLiteral("riga [DATE]"));
+    report.memo(QStringLiteral("txtRiempito")).setText(QStringLiteral("[DATE]!"));
     const PdfText pdf = exportAndRead(report, QStringLiteral("date.pdf"));
-    QCOMPARE(pdf.allWords(), (QStringList{QStringLiteral("Stampa"), QStringLiteral("eseguita"),
-                                          QStringLiteral("in"), QStringLiteral("data"),
-                                          QStringLiteral("05/03/2026"), QStringLiteral("[DATA]"),
-                                          QStringLiteral("[date]")}));
+    QCOMPARE(
+        pdf.allWords(),
+        (QStringList{QStringLiteral("Stampa"), QStringLiteral("eseguita"), QStringLiteral("in"),
+                     QStringLiteral("data"), QStringLiteral("05/03/2026"), QStringLiteral("[DATA]"),
+                     QStringLiteral("[date]"), QStringLiteral("VIA"), QStringLiteral("[DATE]"),
+                     QStringLiteral("7"), QStringLiteral("riga"), QStringLiteral("[DATE]"),
+                     QStringLiteral("[DATE]!")}));
     // The template keeps its field for the next preparation.
     QCOMPARE(report.memo(QStringLiteral("txtPagina")).text,
              QStringLiteral("Stampa eseguita in data [DATE]"));
+
+    // A list: the footer's date, and rows and a title as they were given.
+    Report list = BuildListReport(QStringLiteral("Elenco [DATE]"),
+                                  {QStringLiteral("VIA [DATE] 7"), QStringLiteral("<b>[DATE]")});
+    const PdfText listPdf = exportAndRead(list, QStringLiteral("datelist.pdf"));
+    QVERIFY2(listPdf.ok, qPrintable(listPdf.error));
+    QCOMPARE(listPdf.allWords().count(QStringLiteral("[DATE]")), 2);
+    QVERIFY(listPdf.find(QStringLiteral("<b>[DATE]")));
+    QCOMPARE(listPdf.allWords().count(QStringLiteral("05/03/2026")), 1);
+}
+
+// Among markup, a value written with ReportMemo::literal prints as given, "&" and "<" included,
+// and the template's tags around it keep their style.
+void TestReport::literalValuesAmongMarkup() {
+    const QString typed = QStringLiteral("12</b> <i>&lt; & &amp;");
+    QCOMPARE(ReportMemo::literal(typed),
+             QStringLiteral("12&lt;/b> &lt;i>&amp;lt; &amp; &amp;amp;"));
+    Report report;
+    ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+    ReportMemo& memo = page.addMemo(QStringLiteral("txtNumRic"), {50, 50, 500, 40});
+    memo.allowMarkup = true;
+    memo.setText(QStringLiteral("<b>n. ") + ReportMemo::literal(typed) + QStringLiteral("</b>"));
+    const QString file = QStringLiteral("literal.pdf");
+    const PdfText pdf = exportAndRead(report, file);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(pdf.allWords(),
+             (QStringList{QStringLiteral("n."), QStringLiteral("12</b>"), QStringLiteral("<i>&lt;"),
+                          QStringLiteral("&"), QStringLiteral("&amp;")}));
+    QCOMPARE(ReadPdfFonts(path(file)), QStringList{QStringLiteral("LiberationSans-Bold")});
 }
 
 void TestReport::textIsCutAtTheBoxEdge() {
@@ -555,6 +597,8 @@ void TestReport::printGoesThroughTheDialog() {
     QVERIFY(pdf.pages.size() >= 2);
     QCOMPARE(pdf.pages.first().toSize(), QSize(842, 595));
     QCOMPARE(rowKeys(pdf), keysOf(rows));
+    // A file printed from the dialog copies its blanks as blanks, as the PDF export does.
+    QCOMPARE(PlainTextFault(file), QString());
     // The printer and the PDF export put the same row in the same place.
     Report report = BuildListReport(QStringLiteral("Tabella Codici Tributo"), rows);
     const PdfText exported = exportAndRead(report, QStringLiteral("exported.pdf"));

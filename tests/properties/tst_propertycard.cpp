@@ -14,9 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace tavoredo;
 
@@ -35,6 +39,16 @@ template <typename T> T* child(QWidget* parent, const QString& name) {
         qFatal("no control %s", qPrintable(name));
     return found;
 }
+
+// One notch of the mouse wheel over a widget, delivered as the window system delivers it: passed
+// on to the parents while ignored, and giving the focus to a widget that takes it by the wheel.
+void TurnWheel(QWidget* under, int angle) {
+    const QPointF at = QRectF(under->rect()).center();
+    QWheelEvent event(at, under->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(under, &event);
+}
 } // namespace
 
 class TestPropertyCard : public QObject, CardFixture<PropertyCard> {
@@ -47,6 +61,9 @@ private Q_SLOTS:
     void controlsAndSections();
     void enterRunsRoundEachSection();
     void keyRules();
+    void combosKeepWhatIsTyped_data();
+    void combosKeepWhatIsTyped();
+    void wheelTurnsOnlyTheFocusedCombo();
     void saveChecksTheDescriptionThenAppendsAndOverwrites();
     void fieldButtons();
     void attachments();
@@ -157,6 +174,65 @@ void TestPropertyCard::keyRules() {
     mail->setFocus();
     QTest::keyClicks(mail, u" a@b.it "_s);
     QCOMPARE(mail->text(), u"a@b.it"_s);
+}
+
+void TestPropertyCard::combosKeepWhatIsTyped_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("start of an item, Tab")
+        << u"txtTipologia"_s << u"Casa"_s << int(Qt::Key_Tab) << u"Casa"_s;
+    QTest::newRow("an item in other case")
+        << u"txtTipologia"_s << u"villa"_s << int(Qt::Key_Tab) << u"villa"_s;
+    QTest::newRow("one letter of a province, Enter")
+        << u"txtProv01"_s << u"r"_s << int(Qt::Key_Return) << u"R"_s;
+}
+
+// What is typed in a combo box is stored as typed: nothing completes it into an item. Items are
+// picked from the list, or with the arrow keys.
+void TestPropertyCard::combosKeepWhatIsTyped() {
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, stored);
+    card().setText(u"txtImmobile", u"Villa al lago"_s);
+    QComboBox* box = card().comboBox(combo);
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->currentText(), stored);
+    press(u"cmdSalva"_s);
+    const QByteArray bytes = ReadFile(archive());
+    QCOMPARE(bytes.size(), PropertyRecord::kSize);
+    QCOMPARE(PropertyRecord(bytes).text(combo), stored);
+
+    box->setFocus();
+    const int index = box->currentIndex();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), box->itemText(index + 1));
+}
+
+// The wheel over a combo box that does not have the focus scrolls the form and leaves the box as
+// it was; the focused combo box turns with it.
+void TestPropertyCard::wheelTurnsOnlyTheFocusedCombo() {
+    card().resize(700, 260);
+    QScrollBar* bar = child<QScrollArea>(&card(), u"panScheda"_s)->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QComboBox* tipologia = card().comboBox(u"txtTipologia");
+    card().control(u"txtImmobile")->setFocus();
+    bar->setValue(0);
+
+    TurnWheel(tipologia->lineEdit(), -120);
+    QCOMPARE(tipologia->currentText(), QString());
+    QCOMPARE(focused(), card().control(u"txtImmobile"));
+    QVERIFY(bar->value() > 0);
+
+    tipologia->setFocus();
+    const int scrolled = bar->value();
+    TurnWheel(tipologia->lineEdit(), -120);
+    QCOMPARE(tipologia->currentText(), u"Appartamento"_s);
+    QCOMPARE(bar->value(), scrolled);
 }
 
 void TestPropertyCard::saveChecksTheDescriptionThenAppendsAndOverwrites() {

@@ -369,6 +369,7 @@ private Q_SLOTS:
         press(card, u"cmdStampa"_s);
         QCOMPARE(dialogs.printDialogs, 2);
         VerifySheet(printed, kFullValues);
+        QCOMPARE(PlainTextFault(printed), QString()); // blanks copy as blanks
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(!QFileInfo::exists(pdfPath()));
     }

@@ -208,6 +208,7 @@ private Q_SLOTS:
     void templateObjects_data();
     void templateObjects();
     void markupOnlyWhereFilledWithIt();
+    void valuesPrintAsTyped();
     void printedTextsAtTheirPlaceAndSize_data();
     void printedTextsAtTheirPlaceAndSize();
     void amountLineBoldAndCentred();
@@ -453,6 +454,22 @@ void TestReceiptPrint::markupOnlyWhereFilledWithIt() {
     QVERIFY2(pdf.ok, qPrintable(pdf.error));
     QCOMPARE(TextAt(pdf, QRectF(226.8, 480.0, 510.2, 15.1)), u"Box <b>auto</b> <i>n. 3</i>"_s);
     QCOMPARE(TextAt(pdf, QRectF(60.5, 480.0, 155.0, 15.1)), u"Descrizione immobile:"_s);
+}
+
+// What the card holds prints as typed, among the headings' markup too: a tag or an "&lt;" in a
+// value is not markup, and "[DATE]" is not today's date.
+void TestReceiptPrint::valuesPrintAsTyped() {
+    ReceiptCardTexts card = SampleCard();
+    card.insert(u"txtNumRic"_s, u"12</b> <i>&lt;"_s);
+    card.insert(u"txtNote"_s, u"Rata [DATE] & <b>"_s);
+    const PdfText pdf = printThroughWindow(card, false, u"typed.pdf"_s);
+    QVERIFY2(pdf.ok, qPrintable(pdf.error));
+    QCOMPARE(TextAt(pdf, QRectF(389.3, 58.6, 340.2, 15.1)),
+             u"Ricevuta d'affitto n. 12</b> <i>&lt;"_s);
+    QCOMPARE(TextAt(pdf, QRectF(226.8, 548.0, 510.2, 15.1)), u"Rata [DATE] & <b>"_s);
+    QVERIFY(!pdf.find(u"14/03/2026"_s));
+    // Printed to a file, blanks copy as blanks.
+    QCOMPARE(PlainTextFault(QDir(dir_->path()).filePath(u"typed.pdf"_s)), QString());
 }
 
 void TestReceiptPrint::printedTextsAtTheirPlaceAndSize_data() {

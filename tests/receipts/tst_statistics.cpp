@@ -428,6 +428,8 @@ void TestStatistics::printCopies() {
     QVERIFY2(text.ok, qPrintable(text.error));
     for (int page = 0; page < pages; ++page)
         QVERIFY(text.wordsOn(page).contains(u"1235"_s));
+    // Printed to a file, blanks copy as blanks.
+    QCOMPARE(PlainTextFault(pdfPath()), QString());
 }
 
 void TestStatistics::printDeclinedPrintsNothing_data() {
