@@ -5,7 +5,6 @@
 #include "support/files.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -57,12 +56,18 @@ QString shownText(const QString& text) {
 }
 } // namespace
 
-// Stands in for the desktop: QDesktopServices hands it the URL it would open.
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-public:
+// Stands in for the desktop: the launcher hands it the URL it would open.
+struct DesktopRecorder {
+    DesktopRecorder() {
+        TMisc::setDesktop([this](const QUrl& url) {
+            urls << url;
+            return true;
+        });
+    }
+    ~DesktopRecorder() { TMisc::setDesktop({}); }
+    DesktopRecorder(const DesktopRecorder&) = delete;
+    DesktopRecorder& operator=(const DesktopRecorder&) = delete;
     QList<QUrl> urls;
-    Q_INVOKABLE void open(const QUrl& url) { urls << url; }
 };
 
 class TestHelp : public QObject {
@@ -308,7 +313,6 @@ private Q_SLOTS:
         QFETCH(QString, name);
         TMisc::setOpener({}); // the production launcher, with the desktop replaced below
         DesktopRecorder desktop;
-        QDesktopServices::setUrlHandler(u"file"_s, &desktop, "open");
         // The launcher hands over only a file that is there.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -317,7 +321,6 @@ private Q_SLOTS:
         const QString path = QDir(folder).filePath(name);
         WriteFile(path, "%PDF-1.4\n");
         TMisc::Open(path);
-        QDesktopServices::unsetUrlHandler(u"file"_s);
         QCOMPARE(desktop.urls.size(), 1);
         QVERIFY(desktop.urls.first().isLocalFile());
         QCOMPARE(desktop.urls.first().toLocalFile(), path);
@@ -326,9 +329,7 @@ private Q_SLOTS:
     void desktopGetsTheMailLinkWhole() {
         TMisc::setOpener({});
         DesktopRecorder desktop;
-        QDesktopServices::setUrlHandler(u"mailto"_s, &desktop, "open");
         TMisc::Open(PublisherMailLink(kMail));
-        QDesktopServices::unsetUrlHandler(u"mailto"_s);
         QCOMPARE(desktop.urls.size(), 1);
         const QUrl url = desktop.urls.first();
         QCOMPARE(url.path(), kMail);
