@@ -784,9 +784,8 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     try {
         // A future of std::async waits for its thread when destroyed, so a failed check never
         // removes the file while it is being synced.
-        std::future<int> synced = std::async(std::launch::async, [&tempPath] {
-            return syncPath(tempPath, false) ? 0 : errno;
-        });
+        std::future<int> synced = std::async(
+            std::launch::async, [&tempPath] { return syncPath(tempPath, false) ? 0 : errno; });
         verifyWritten(tempPath, manifest, pieces);
         if (const int error = synced.get())
             throw BackupError(SystemReason(error));

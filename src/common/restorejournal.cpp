@@ -177,8 +177,7 @@ void RestoreJournal::finish(const QString& programFolder,
     const QDir folder(programFolder);
     const QDir saved(folder.filePath(savedFolder));
     const auto fail = [](const QString& name) {
-        return BackupError(
-            u"il file %1 non si può spostare (%2)"_s.arg(name, SystemReason(errno)));
+        return BackupError(u"il file %1 non si può spostare (%2)"_s.arg(name, SystemReason(errno)));
     };
     if (!saved.exists() && !folder.mkdir(savedFolder))
         throw fail(savedFolder);
