@@ -17,8 +17,8 @@ SearchDescription Description(const AppContext& context) {
     return {u"TfrmTrovaF24"_s,
             u" Trova Modelli F24 ELIDE in archivio"_s,
             kF24SearchCriteria,
-            F24Archive(context.programFolder),
             &F24Layout(),
+            context.programFolder,
             &F24ResultRow(),
             u"Riepilogo Modelli F24 ELIDE"_s,
             {u"f24"_s}};

@@ -137,7 +137,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
                            u" font-size: 20px; letter-spacing: 2px; }"_s);
     layout->addWidget(heading);
 
-    hits_ = new ArchiveHitsModel(description_.source, *description_.row, this);
+    hits_ = new ArchiveHitsModel(description_.source(), *description_.row, this);
     list_ = new HitsList(hits_, 11, false, panel);
     list_->onPick([this] { lstRecordsDblClick(); });
     layout->addWidget(list_, 1);

@@ -27,11 +27,14 @@ struct SearchDescription {
     QString objectName;
     QString caption;
     std::span<const SearchCriterion> criteria; // in tab order; Enter runs round them
-    ArchiveSource source;
-    const RecordLayout* layout = nullptr;
-    const FixedWidthRow* row = nullptr; // a listed record's line
-    QString reportTitle;                // of the printed list
-    QStringList callerTags;             // a double click picks only for these; empty: any
+    const RecordLayout* layout = nullptr;      // the records searched: their file's name and size
+    QString folder;                            // where their archive is
+    const FixedWidthRow* row = nullptr;        // a listed record's line
+    QString reportTitle;                       // of the printed list
+    QStringList callerTags;                    // a double click picks only for these; empty: any
+    QString fileName = {}; // the file, only where the layout names none (a year's receipts)
+
+    ArchiveSource source() const { return ArchiveSource::of(*layout, folder, fileName); }
 };
 
 // A search window over an archive: criteria, then the list of the records that meet them all,

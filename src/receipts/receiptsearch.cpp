@@ -4,20 +4,24 @@
 #include "receipts/receiptrows.h"
 #include "storage/receiptrecord.h"
 
+#include <QFileInfo>
+
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
 
 namespace {
 SearchDescription Description(const ReceiptCard& card) {
+    const QFileInfo archive(card.archivePath());
     return {u"frmTrovaRicevute"_s,
             u" Trova ricevute in archivio"_s,
             kReceiptSearchCriteria,
-            ReceiptArchive(card.archivePath()),
             &ReceiptLayout(),
+            archive.absolutePath(),
             &ReceiptListRow(),
             u"Riepilogo ricevute d'affitto emesse"_s,
-            {u"ricevute"_s}};
+            {u"ricevute"_s},
+            archive.fileName()};
 }
 } // namespace
 
