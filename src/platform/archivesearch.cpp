@@ -216,8 +216,9 @@ void ArchiveSearchWindow::btnStampaClick() {
 void ArchiveSearchWindow::lstRecordsDblClick() {
     const QString tag = TrimControl(lblMemory_->text());
     if (description_.callerTags.isEmpty() || description_.callerTags.contains(tag))
-        list_->loadSelected(
-            [this](const QByteArray& image, qint64 position) { picked(image, position); });
+        list_->loadSelected([this](const QByteArray& image, qint64 position) {
+            pick_ = PickedRecord{image, position};
+        });
     accept();
 }
 

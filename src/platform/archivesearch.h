@@ -2,12 +2,14 @@
 
 #include "common/archivesource.h"
 #include "common/searchcriterion.h"
+#include "platform/appcontext.h"
 
 #include <QDialog>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 
 class QLabel;
@@ -41,6 +43,9 @@ struct SearchDescription {
 // found in the list by text and printed. A double click (or Enter) on a line picks its record
 // (of identical lines, the later record) and closes the window. The list keeps where the records
 // found lie and reads a line when it is shown.
+//
+// The window writes into no other window: whoever opened it reads pick() once exec() returns, a
+// card loading the record with CardScreen::loadRecord, an import mapping the fields it needs.
 class ArchiveSearchWindow : public QDialog {
     Q_OBJECT
 public:
@@ -52,10 +57,12 @@ public:
 
     void done(int result) override;
 
+    // The record picked with a double click or Enter, and its position (index + 1); nothing when
+    // the window closed without a pick or the caller tag is not one the search picks for.
+    const std::optional<PickedRecord>& pick() const { return pick_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
-    // The record picked with a double click, and its position (index + 1).
-    virtual void picked(QByteArrayView image, qint64 position) = 0;
 
 private:
     void btnCercaClick();
@@ -76,6 +83,7 @@ private:
     HitsList* list_ = nullptr;
     ArchiveHitsModel* hits_ = nullptr;
     QLabel* lblTrovate_ = nullptr;
+    std::optional<PickedRecord> pick_;
 };
 
 } // namespace tavoredo

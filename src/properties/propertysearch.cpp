@@ -66,10 +66,6 @@ PropertySearchWindow::PropertySearchWindow(const AppContext& context, QWidget* p
     SetTextConventions();
 }
 
-void PropertySearchWindow::picked(QByteArrayView image, qint64 position) {
-    pick_ = PickedRecord{image.toByteArray(), position};
-}
-
 std::optional<PickedRecord> FindProperty(QWidget* parent, const AppContext& context,
                                          const QString& tag) {
     PropertySearchWindow window(context, parent);

@@ -26,23 +26,20 @@ SearchDescription Description(const ReceiptCard& card) {
 } // namespace
 
 ReceiptSearchWindow::ReceiptSearchWindow(ReceiptCard* card, QWidget* parent)
-    : ArchiveSearchWindow(Description(*card), parent), card_(card) {
+    : ArchiveSearchWindow(Description(*card), parent) {
     // Centred on the screen, without title-bar buttons: Chiudi closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Low enough to fit, with its title bar, a 1366 x 768 screen at 125 %.
     setFixedSize(900, 580);
 }
 
-void ReceiptSearchWindow::picked(QByteArrayView image, qint64 position) {
-    // Loaded as the card's own moves load a receipt: every field, the paid box and the position.
-    if (card_)
-        card_->loadRecord(image.toByteArray(), position);
-}
-
 void OpenReceiptSearch(ReceiptCard* card) {
     ReceiptSearchWindow window(card, card);
     window.setCallerTag(u"ricevute"_s);
     window.exec();
+    // Loaded as the card's own moves load a receipt: every field, the paid box and the position.
+    if (const std::optional<PickedRecord>& pick = window.pick())
+        card->loadRecord(pick->image, pick->position);
 }
 
 } // namespace tavoredo
