@@ -73,16 +73,16 @@ QPushButton#cmdCalcola:focus { border-color: #1F7FA3; }
 
 const CardDescription& Description() {
     static const CardDescription description{
-        u"TfrmModello_F24_Elide"_s,
-        u" Tavoredo 5.0 - Compilazione e stampa Modello F24 ELIDE"_s,
-        kFields,
-        kCommands,
-        kButtons,
-        kSections,
-        false, // every area of the form at once
-        &F24Layout(),
-        MessageKind::Error,   // a move that cannot read the archive
-        MessageKind::Warning, // a save that cannot write it
+        .objectName = u"TfrmModello_F24_Elide"_s,
+        .caption = u" Tavoredo 5.0 - Compilazione e stampa Modello F24 ELIDE"_s,
+        .fields = kFields,
+        .commands = kCommands,
+        .buttons = kButtons,
+        .sections = kSections,
+        .oneSectionAtATime = false, // every area of the form at once
+        .layout = &F24Layout(),
+        .navigationFailure = MessageKind::Error,
+        .saveFailure = MessageKind::Warning,
     };
     return description;
 }
@@ -99,7 +99,6 @@ PictureButton* Picture(const char* name, const char* file, QSize size, QWidget* 
 
 F24Card::F24Card(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     setAutoFillBackground(true);
     QPalette pal = palette();

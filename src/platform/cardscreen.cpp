@@ -100,6 +100,11 @@ int BoxWidthFor(QWidget* box, int textWidth) {
 }
 } // namespace
 
+// Cards show and take amounts with "," as the decimal separator. The conventions are set once,
+// when the application is made, for every program that shows a card (the shell, and tests that
+// build a card alone), instead of by each card as it is built.
+Q_COREAPP_STARTUP_FUNCTION(SetTextConventions)
+
 struct CardScreen::Private {
     Private(const AppContext& c, const CardDescription& desc) : context(c), description(desc) {}
 

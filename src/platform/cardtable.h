@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -71,6 +72,9 @@ struct FieldButton {
     QSize size = QSize(22, 22);
     bool pictureOnly = false; // shows a picture, does nothing
 };
+
+// The buttons table of a card with no buttons beside its fields.
+inline constexpr std::array<FieldButton, 0> kNoButtons{};
 
 // --- checks run by the compiler on a card's tables ---------------------------------------------
 

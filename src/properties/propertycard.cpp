@@ -54,16 +54,16 @@ QToolButton[section="red"] { background: #C0392B; color: #FFFFFF; border: none;
 
 const CardDescription& Description() {
     static const CardDescription description{
-        u"TfrmImmobili"_s,
-        u" Tavoredo 5.0 - Archivio immobili"_s,
-        kFields,
-        kCommands,
-        kButtons,
-        kSections,
-        true, // one section at a time
-        &PropertyLayout(),
-        MessageKind::Error,   // a move that cannot read the archive
-        MessageKind::Warning, // a save that cannot write it
+        .objectName = u"TfrmImmobili"_s,
+        .caption = u" Tavoredo 5.0 - Archivio immobili"_s,
+        .fields = kFields,
+        .commands = kCommands,
+        .buttons = kButtons,
+        .sections = kSections,
+        .oneSectionAtATime = true,
+        .layout = &PropertyLayout(),
+        .navigationFailure = MessageKind::Error,
+        .saveFailure = MessageKind::Warning,
     };
     return description;
 }
@@ -71,7 +71,6 @@ const CardDescription& Description() {
 
 PropertyCard::PropertyCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     build();
 }

@@ -103,17 +103,17 @@ QPushButton#cmdCalcola:hover, QPushButton#cmdIstat:hover { background: #EEF4FA; 
 
 const CardDescription& Description() {
     static const CardDescription description{
-        u"TfrmRicevute"_s,
-        kCaption,
-        kFields,
-        kCommands,
-        kButtons,
-        kSections,
-        false, // every frame at once
-        &ReceiptLayout(),
-        MessageKind::Error,   // New, Next, Previous, Last
-        MessageKind::Warning, // Save
-        MessageKind::Warning, // First
+        .objectName = u"TfrmRicevute"_s,
+        .caption = kCaption,
+        .fields = kFields,
+        .commands = kCommands,
+        .buttons = kButtons,
+        .sections = kSections,
+        .oneSectionAtATime = false, // every frame at once
+        .layout = &ReceiptLayout(),
+        .navigationFailure = MessageKind::Error, // New, Next, Previous, Last
+        .saveFailure = MessageKind::Warning,
+        .firstFailure = MessageKind::Warning,
     };
     return description;
 }
@@ -138,7 +138,6 @@ void AddToCell(QWidget* cell, QWidget* widget) {
 
 ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     setAutoFillBackground(true);
     QPalette pal = palette();

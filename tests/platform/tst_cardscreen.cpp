@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void cleanup();
 
     void controlsFromTheTable();
+    void cardsHaveItalianConventions();
     void keyRulesHoldForPastedText();
     void enterChainAndSections();
     void saveAppendsThenOverwritesKeepingUnshownBytes();
@@ -171,6 +173,12 @@ void TestCardScreen::controlsFromTheTable() {
     c.showSection(1);
     press("btnEmailLoc01");
     QCOMPARE(c.clicked, QStringList{u"btnEmailLoc01"_s});
+}
+
+void TestCardScreen::cardsHaveItalianConventions() {
+    // The test card sets no conventions of its own: a program that shows cards has them.
+    QCOMPARE(QLocale().decimalPoint(), u","_s);
+    QCOMPARE(QLocale().toString(1234.5, 'f', 2), u"1.234,50"_s);
 }
 
 void TestCardScreen::keyRulesHoldForPastedText() {
