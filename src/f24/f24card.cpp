@@ -317,11 +317,12 @@ void F24Card::commandClicked(QStringView name) {
 // The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,
 // and the lease's registration tax the first payment line.
 void F24Card::cmdImportaClick() {
-    const std::optional<PropertyRecord> picked = pickProperty(u"f24"_s);
+    const std::optional<PickedRecord> picked =
+        context().findProperty ? context().findProperty(this, u"f24"_s) : std::nullopt;
     if (!picked)
         return;
-    const PropertyRecord& property = *picked;
-    static constexpr PropertyCopy<F24Field> copies[] = {
+    const PropertyRecord property(picked->image);
+    static constexpr FieldCopy<F24Field, PropertyField> copies[] = {
         {"txtCognomeCont", "txtCognomeLoc01"}, {"txtNomeCont", "txtNomeLoc01"},
         {"txtSesso", "txtSessoLoc01"},         {"txtCodFiscCont", "txtCodFiscLoc01"},
         {"txtComuneNasc", "txtComuneLoc01"},   {"txtProvNasc", "txtProvLoc01"},
@@ -329,7 +330,7 @@ void F24Card::cmdImportaClick() {
         {"txtProvDom", "txtProvDom"},          {"txtViaDom", "txtViaDom"},
         {"txtCodFiscCoob", "txtCodFiscCon01"}, {"txtElementi01", "txtCodContratto"},
     };
-    copyFromProperty(property, copies);
+    copyFields(property, copies);
     if (const std::optional<QString> amount =
             PropertyAmount(property, "txtImpRegistro", "txtCentRegistro"))
         box(u"txtImporto01")->setText(*amount);

@@ -701,15 +701,6 @@ void CardScreen::newRecord() {
     onNewRecord();
 }
 
-std::optional<PropertyRecord> CardScreen::pickProperty(const QString& tag) {
-    if (!d->context.findProperty)
-        return std::nullopt;
-    const std::optional<PickedRecord> picked = d->context.findProperty(this, tag);
-    if (!picked)
-        return std::nullopt;
-    return PropertyRecord(picked->image);
-}
-
 bool CardScreen::withArchive(MessageKind kind,
                              const std::function<void(RecordFile&)>& action) const {
     try {

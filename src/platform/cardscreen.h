@@ -4,7 +4,6 @@
 #include "platform/cardtable.h"
 #include "platform/dialogs.h"
 #include "platform/mainscreen.h"
-#include "storage/propertyrecord.h"
 
 #include <QHash>
 #include <QString>
@@ -154,21 +153,18 @@ protected:
     // access message as kind and give false.
     bool withArchive(MessageKind kind, const std::function<void(RecordFile&)>& action) const;
 
-    // Opens the property search with the caller tag ("f24", "ricevute") and gives the property
-    // card picked there; nothing when none was picked or the program offers no search.
-    std::optional<PropertyRecord> pickProperty(const QString& tag);
-
-    // One box a picked property fills, and the property field it takes.
-    template <typename TargetField> struct PropertyCopy {
+    // One box that a record of another archive fills when the card imports from it, and the
+    // field of that record it takes.
+    template <typename TargetField, typename SourceField> struct FieldCopy {
         TargetField target;
-        PropertyField field;
+        SourceField source;
     };
-    // Writes each copy's property field into its box.
-    template <typename TargetField, std::size_t N>
-    void copyFromProperty(const PropertyRecord& property,
-                          const PropertyCopy<TargetField> (&copies)[N]) {
-        for (const auto& [target, field] : copies)
-            setText(target.qname(), property.text(field.index()));
+    // Writes each copy's source field of record into its box.
+    template <typename SourceRecord, typename TargetField, typename SourceField, std::size_t N>
+    void copyFields(const SourceRecord& record,
+                    const FieldCopy<TargetField, SourceField> (&copies)[N]) {
+        for (const auto& [target, source] : copies)
+            setText(target.qname(), record.text(source.index()));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override;

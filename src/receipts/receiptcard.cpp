@@ -436,11 +436,12 @@ void ReceiptCard::commandClicked(QStringView name) {
 
 // The landlord, the tenant, the lease and its instalment of the property picked.
 void ReceiptCard::cmdImportaClick() {
-    const std::optional<PropertyRecord> picked = pickProperty(u"ricevute"_s);
+    const std::optional<PickedRecord> picked =
+        context().findProperty ? context().findProperty(this, u"ricevute"_s) : std::nullopt;
     if (!picked)
         return;
-    const PropertyRecord& property = *picked;
-    static constexpr PropertyCopy<ReceiptField> copies[] = {
+    const PropertyRecord property(picked->image);
+    static constexpr FieldCopy<ReceiptField, PropertyField> copies[] = {
         {"txtUfficioTer", "txtUfficioTer"},     {"txtDataStipula", "txtDataStipula"},
         {"txtDataReg", "txtDataReg"},           {"txtCodContratto", "txtCodContratto"},
         {"txtDurataCon", "txtDurataCon"},       {"txtCognomeLoc01", "txtCognomeLoc01"},
@@ -449,7 +450,7 @@ void ReceiptCard::cmdImportaClick() {
         {"txtCodFiscCon01", "txtCodFiscCon01"}, {"txtImmobile", "txtImmobile"},
         {"txtCausale01", "txtPeriodicita"},
     };
-    copyFromProperty(property, copies);
+    copyFields(property, copies);
     if (const std::optional<QString> amount = PropertyAmount(property, "txtImpRata", "txtCentRata"))
         setText(u"txtImporto01", *amount);
 }
