@@ -2,6 +2,7 @@
 
 #include "platform/cardscreen.h"
 
+class QGridLayout;
 class QPushButton;
 
 namespace tavoredo {
@@ -38,6 +39,14 @@ protected:
     void amountEdited(QLineEdit* box) override;
 
 private:
+    // The steps of buildForm().
+    struct FormGrids;
+    FormGrids makeGrids(QWidget* contribuente);
+    void placeFields(const FormGrids& grids);
+    void layOutHeading(QWidget* heading, QGridLayout* grid);
+    void layOutErario(QWidget* erario, const FormGrids& grids);
+    void layOutSheet(QWidget* sheet);
+
     void cmdCalcolaClick();
     void cmdImportaClick();
     void impDataClick();

@@ -171,6 +171,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The steps of build(), in their order.
+    void createStatusLabels();
+    void createSectionPanels();
+    void createField(const card::Field& f);
+    void createFieldButton(const card::FieldButton& b);
+    void createCommandBar();
+    QToolButton* createCommandButton(const card::Command& c);
+    void applyKeyRuleAndEnter(const card::Field& f);
+    void chainTabOrder();
+    void createFormArea();
+    void layOutScreen();
+    void addHighlightFrames();
+
+    void runCommand(card::Role role, const QString& name);
+
     // Opens the archive and shows the record whose index pick chooses from the record count;
     // pick returns nothing to leave the card as it is.
     void runMove(const std::function<std::optional<qint64>(qint64)>& pick,
