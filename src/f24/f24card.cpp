@@ -323,21 +323,25 @@ bool F24Card::checkBeforeSave() {
     return true;
 }
 
-void F24Card::commandClicked(QStringView name) {
-    if (name == u"cmdTrova")
-        OpenF24Search(this, context());
-    else if (name == u"cmdAnteprima")
-        OpenF24Preview(this, context(), cardTexts());
-    else if (name == u"cmdStampa")
-        OpenF24Print(this, context(), cardTexts());
-    else if (name == u"cmdPDF")
-        OpenF24Pdf(this, context(), cardTexts());
-    else if (name == u"cmdExcel")
-        OpenF24Export(this, context());
-    else if (name == u"cmdGuida")
-        ShowHelp(this, context(), HelpTopic::F24);
-    else if (name == u"cmdImporta")
-        cmdImportaClick();
+void F24Card::commandClicked(card::CommandId command) {
+    switch (command) {
+    case F24Command("cmdTrova"):
+        return OpenF24Search(this, context());
+    case F24Command("cmdAnteprima"):
+        return OpenF24Preview(this, context(), cardTexts());
+    case F24Command("cmdStampa"):
+        return OpenF24Print(this, context(), cardTexts());
+    case F24Command("cmdPDF"):
+        return OpenF24Pdf(this, context(), cardTexts());
+    case F24Command("cmdExcel"):
+        return OpenF24Export(this, context());
+    case F24Command("cmdGuida"):
+        return ShowHelp(this, context(), HelpTopic::F24);
+    case F24Command("cmdImporta"):
+        return cmdImportaClick();
+    default:
+        return;
+    }
 }
 
 // The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,

@@ -31,7 +31,7 @@ public:
 
 protected:
     QWidget* buildForm() override;
-    void commandClicked(QStringView name) override;
+    void commandClicked(card::CommandId command) override;
     void fieldButtonClicked(QStringView name) override;
     void onNewRecord() override;
     void beforeSave() override;

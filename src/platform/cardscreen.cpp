@@ -377,13 +377,15 @@ QToolButton* CardScreen::createCommandButton(const card::Command& c) {
     button->setAttribute(Qt::WA_NoMousePropagation);
     setHint(button, Utf8(c.hint));
     const card::Role role = c.role;
-    connect(button, &QToolButton::clicked, this, [this, role, name] { runCommand(role, name); });
+    const auto command = static_cast<card::CommandId>(&c - d->description.commands.data());
+    connect(button, &QToolButton::clicked, this,
+            [this, role, command] { runCommand(role, command); });
     d->buttons.insert(name, button);
     return button;
 }
 
 // New, Save, the four moves and Exit are the engine's; any other command is the card's.
-void CardScreen::runCommand(card::Role role, const QString& name) {
+void CardScreen::runCommand(card::Role role, card::CommandId command) {
     switch (role) {
     case card::Role::New:
         return newRecord();
@@ -401,7 +403,7 @@ void CardScreen::runCommand(card::Role role, const QString& name) {
         close();
         return;
     case card::Role::Custom:
-        return commandClicked(name);
+        return commandClicked(command);
     }
 }
 
@@ -739,7 +741,7 @@ QString CardScreen::archiveFileName() const {
     return d->description.layout->fileName();
 }
 
-void CardScreen::commandClicked(QStringView) {}
+void CardScreen::commandClicked(card::CommandId) {}
 
 void CardScreen::fieldButtonClicked(QStringView) {}
 

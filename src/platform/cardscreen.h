@@ -114,8 +114,9 @@ protected:
     // The archive's file name in the program folder, or its full path (a yearly receipt file
     // varies).
     virtual QString archiveFileName() const;
-    // A command of role Custom, or a field button.
-    virtual void commandClicked(QStringView name);
+    // A command of role Custom, by its place in the card's commands table (a card names it
+    // with card::CommandOf, checked when compiling); a field button by its name.
+    virtual void commandClicked(card::CommandId command);
     virtual void fieldButtonClicked(QStringView name);
     // New: the default empties the card and puts the focus on the first field.
     virtual void onNewRecord();
@@ -184,7 +185,7 @@ private:
     void layOutScreen();
     void addHighlightFrames();
 
-    void runCommand(card::Role role, const QString& name);
+    void runCommand(card::Role role, card::CommandId command);
 
     // Opens the archive and shows the record whose index pick chooses from the record count;
     // pick returns nothing to leave the card as it is.

@@ -414,24 +414,38 @@ bool ReceiptCard::checkBeforeSave() {
     return true;
 }
 
-void ReceiptCard::commandClicked(QStringView name) {
-    if (name == u"cmdAnteprima" || name == u"cmdStampa") {
+void ReceiptCard::commandClicked(card::CommandId command) {
+    switch (command) {
+    case ReceiptCommand("cmdAnteprima"):
+    case ReceiptCommand("cmdStampa"): {
         // What prints is what the card shows, with the total worked out first.
         cmdCalcolaClick();
         ReceiptCardTexts texts = cardTexts();
         texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
-        if (name == u"cmdStampa")
+        if (command == ReceiptCommand("cmdStampa"))
             OpenReceiptPrint(this, context(), texts);
         else
             OpenReceiptPreview(this, context(), texts);
-    } else if (name == u"cmdNumerazione")
-        openNumbering();
-    else if (name == u"cmdGuida")
-        ShowHelp(this, context(), HelpTopic::Receipts);
-    else if (name == u"cmdImporta")
-        cmdImportaClick();
-    else
-        OpenReceiptListWindow(this, name); // search, unpaid list, summaries, export
+        return;
+    }
+    case ReceiptCommand("cmdNumerazione"):
+        return openNumbering();
+    case ReceiptCommand("cmdGuida"):
+        return ShowHelp(this, context(), HelpTopic::Receipts);
+    case ReceiptCommand("cmdImporta"):
+        return cmdImportaClick();
+    case ReceiptCommand("cmdTrova"):
+    case ReceiptCommand("cmdSospese"):
+    case ReceiptCommand("cmdEsporta"):
+    case ReceiptCommand("cmdRiepMensile"):
+    case ReceiptCommand("cmdRiepTrimestrale"):
+    case ReceiptCommand("cmdRiepAnnuale"):
+        // The search, the unpaid list, the export and the summaries open by the command's name.
+        OpenReceiptListWindow(this, FieldName(kCommands[command].name));
+        return;
+    default:
+        return;
+    }
 }
 
 // The landlord, the tenant, the lease and its instalment of the property picked.
