@@ -71,8 +71,7 @@ int main(int argc, char* argv[]) {
                                           : QString();
                 matcher.addCriterion(layout, layout.indexOf(QStringView(name)), typed);
             }
-            ArchiveHitsModel model({folder, PropertyLayout().fileName(), PropertyRecord::kSize},
-                                   propertyRow());
+            ArchiveHitsModel model(ArchiveSource::of(layout, folder), propertyRow());
             model.search(matcher);
             paintFirstScreen(model);
             std::printf("%d\n", model.rowCount());

@@ -1,4 +1,5 @@
-# Fails when a source file includes a header of a layer above its own, or of another feature.
+# Fails when a source file includes a header of a layer above its own, or of another feature,
+# and when a folder holds sources but is no layer here: its includes would go unchecked.
 # Run as: cmake -DSOURCE_ROOT=<src folder> [-DSTAMP=<file>] -P CheckLayers.cmake
 #
 # Layers, lowest first: storage -> common -> platform (widgets) -> f24, properties, receipts
@@ -17,6 +18,23 @@ set(allowed_properties storage common platform properties)
 set(allowed_receipts storage common platform receipts)
 set(allowed_app storage common platform f24 properties receipts app)
 set(layers storage common platform f24 properties receipts app)
+
+# Every folder with sources must be a layer; files beside the folders (main.cpp) are the
+# program itself, above every layer.
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
+set(unknown "")
+foreach(file ${sources})
+    string(REGEX MATCH "^[^/]+/" top "${file}")
+    string(REGEX REPLACE "/$" "" top "${top}")
+    if(NOT top STREQUAL "" AND NOT top IN_LIST layers AND NOT top IN_LIST unknown)
+        list(APPEND unknown "${top}")
+    endif()
+endforeach()
+if(unknown)
+    list(JOIN unknown "\n  " names)
+    message(FATAL_ERROR "Source folders that are no layer, so their includes go unchecked "
+                        "(give each its place in cmake/CheckLayers.cmake):\n  ${names}\n")
+endif()
 
 set(violations "")
 foreach(layer ${layers})

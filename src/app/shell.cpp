@@ -19,7 +19,80 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
 namespace tavoredo {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where a screen's own closing leads.
+enum class OnClose {
+    Wired,       // where its maker connected it (the login window, the screen a menu names)
+    StartScreen, // back to the start screen
+};
+
+// One long-lived screen: its object name (how the shell finds it), how it is made (with the
+// connections only it has), where its closing leads and its entry on the start screen, if any.
+// A screen that closes to the start screen or has an entry there is a MainScreen.
+struct Registration {
+    QStringView name;
+    std::unique_ptr<QWidget> (*make)(Shell& shell);
+    OnClose onClose = OnClose::Wired;
+    std::optional<StartEntry> start = std::nullopt;
+};
+
+template <typename Screen> std::unique_ptr<QWidget> Make(Shell& shell) {
+    return std::make_unique<Screen>(shell.context());
+}
+
+// The screens after the start screen, in their order of creation (a maker may ask for a screen
+// made before it); the start screen shows the entries in this order too.
+const std::vector<Registration>& Registrations() {
+    static const std::vector<Registration> table = {
+        {u"TfrmCambiaPassword",
+         [](Shell& shell) -> std::unique_ptr<QWidget> {
+             auto window = std::make_unique<PasswordChangeWindow>(shell.context());
+             QObject::connect(window.get(), &PasswordChangeWindow::closedWindow, &shell,
+                              [&shell, w = window.get()] {
+                                  w->hide();
+                                  shell.password()->show();
+                              });
+             return window;
+         }},
+        {u"TfrmImmobili", &Make<PropertyCard>, OnClose::StartScreen,
+         StartEntry{u"Immobili"_s, u"immobili"_s}},
+        {u"TfrmRicevute", &Make<ReceiptCard>, OnClose::StartScreen},
+        {u"TfrmMenuRicevute",
+         [](Shell& shell) -> std::unique_ptr<QWidget> {
+             auto menu = std::make_unique<ReceiptMenu>(shell.context(), shell.ricevute());
+             // Where to go depends on the caller tag it closed with.
+             QObject::connect(menu.get(), &ReceiptMenu::closedWithTag, &shell,
+                              [&shell, m = menu.get()](const QString& tag) {
+                                  MainScreen* next = nullptr;
+                                  if (tag == u"avvio")
+                                      next = shell.avvio();
+                                  else if (tag == u"ricevute")
+                                      next = shell.ricevute();
+                                  else if (tag == u"statistiche_ric")
+                                      next = shell.statistiche();
+                                  if (!next)
+                                      return;
+                                  next->showScreen();
+                                  m->hide();
+                              });
+             return menu;
+         },
+         OnClose::Wired, StartEntry{u"Ricevute"_s, u"ricevute"_s}},
+        {u"TfrmStatisticheRic", &Make<StatisticsScreen>, OnClose::StartScreen},
+        {u"TfrmModello_F24_Elide", &Make<F24Card>, OnClose::StartScreen,
+         StartEntry{u"ModelloF24"_s, u"f24"_s}},
+    };
+    return table;
+}
+
+} // namespace
 
 void ConfigureApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Tavoredo"));
@@ -46,7 +119,7 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
     connect(password_.get(), &LoginWindow::changeRequested, this, [this] {
         buildScreens();
         password_->hide();
-        cambiaPassword_->show();
+        cambiaPassword()->show();
     });
     connect(password_.get(), &LoginWindow::exitRequested, this, [this] {
         password_->hide();
@@ -61,52 +134,54 @@ void Shell::buildScreens() {
     // The program's icon, from a picture drawn by the SVG icon engine (a plugin of its own to
     // load): not needed for the login window's first paint.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.svg")));
-    // Creation order of the screens; the child windows are made fresh by their openers.
-    avvio_ = std::make_unique<StartScreen>(context_);
-    cambiaPassword_ = std::make_unique<PasswordChangeWindow>(context_);
-    immobili_ = std::make_unique<PropertyCard>(context_);
-    ricevute_ = std::make_unique<ReceiptCard>(context_);
-    menuRicevute_ = std::make_unique<ReceiptMenu>(context_, ricevute_.get());
-    statistiche_ = std::make_unique<StatisticsScreen>(context_);
-    modelloF24_ = std::make_unique<F24Card>(context_);
 
-    connect(cambiaPassword_.get(), &PasswordChangeWindow::closedWindow, this, [this] {
-        cambiaPassword_->hide();
-        password_->show();
+    // The start screen first, with an entry for each screen of the table that has one; then the
+    // table's screens in its order. The child windows are made fresh by their openers.
+    const std::vector<Registration>& table = Registrations();
+    QList<StartEntry> entries;
+    std::vector<std::size_t> entryScreens; // the table's place of each entry's screen
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].start) {
+            entries << *table[i].start;
+            entryScreens.push_back(i);
+        }
+    }
+    avvio_ = std::make_unique<StartScreen>(context_, entries);
+    screens_.reserve(table.size());
+    for (const Registration& registration : table) {
+        screens_.push_back(registration.make(*this));
+        Q_ASSERT(screens_.back()->objectName() == registration.name);
+    }
+
+    connect(avvio_.get(), &StartScreen::entryChosen, this, [this, entryScreens](int index) {
+        leaveStartScreenFor(screens_[entryScreens[std::size_t(index)]].get());
     });
-
-    // Start screen.
-    connect(avvio_.get(), &StartScreen::openProperties, this,
-            [this] { leaveStartScreenFor(immobili_.get()); });
-    connect(avvio_.get(), &StartScreen::openReceipts, this,
-            [this] { leaveStartScreenFor(menuRicevute_.get()); });
-    connect(avvio_.get(), &StartScreen::openF24, this,
-            [this] { leaveStartScreenFor(modelloF24_.get()); });
     connect(avvio_.get(), &StartScreen::exitRequested, this, &Shell::endProgram);
 
-    // Receipt menu: where to go depends on the caller tag it closed with.
-    connect(menuRicevute_.get(), &ReceiptMenu::closedWithTag, this, [this](const QString& tag) {
-        MainScreen* next = nullptr;
-        if (tag == QLatin1StringView("avvio"))
-            next = avvio_.get();
-        else if (tag == QLatin1StringView("ricevute"))
-            next = ricevute_.get();
-        else if (tag == QLatin1StringView("statistiche_ric"))
-            next = statistiche_.get();
-        if (!next)
-            return;
-        next->showScreen();
-        menuRicevute_->hide();
-    });
-
-    // The card screens and the statistics screen go back to the start screen.
-    for (MainScreen* screen : std::initializer_list<MainScreen*>{
-             immobili_.get(), ricevute_.get(), statistiche_.get(), modelloF24_.get()}) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].onClose != OnClose::StartScreen)
+            continue;
+        auto* screen = qobject_cast<MainScreen*>(screens_[i].get());
+        Q_ASSERT(screen);
         connect(screen, &MainScreen::closed, this, [this, screen] { backToStartScreen(screen); });
     }
 }
 
-Shell::~Shell() = default;
+QWidget* Shell::screen(QStringView objectName) {
+    buildScreens();
+    const std::vector<Registration>& table = Registrations();
+    for (std::size_t i = 0; i < table.size() && i < screens_.size(); ++i)
+        if (table[i].name == objectName)
+            return screens_[i].get();
+    return nullptr;
+}
+
+Shell::~Shell() {
+    // The later screens first, as they may hold one made before them (the receipt menu its
+    // card).
+    while (!screens_.empty())
+        screens_.pop_back();
+}
 
 void Shell::start() {
     // A restore cut short (the program killed, the machine off) is finished, or undone, before
@@ -145,33 +220,27 @@ StartScreen* Shell::avvio() {
 }
 
 PasswordChangeWindow* Shell::cambiaPassword() {
-    buildScreens();
-    return cambiaPassword_.get();
+    return qobject_cast<PasswordChangeWindow*>(screen(u"TfrmCambiaPassword"));
 }
 
 PropertyCard* Shell::immobili() {
-    buildScreens();
-    return immobili_.get();
+    return qobject_cast<PropertyCard*>(screen(u"TfrmImmobili"));
 }
 
 ReceiptMenu* Shell::menuRicevute() {
-    buildScreens();
-    return menuRicevute_.get();
+    return qobject_cast<ReceiptMenu*>(screen(u"TfrmMenuRicevute"));
 }
 
 ReceiptCard* Shell::ricevute() {
-    buildScreens();
-    return ricevute_.get();
+    return qobject_cast<ReceiptCard*>(screen(u"TfrmRicevute"));
 }
 
 StatisticsScreen* Shell::statistiche() {
-    buildScreens();
-    return statistiche_.get();
+    return qobject_cast<StatisticsScreen*>(screen(u"TfrmStatisticheRic"));
 }
 
 F24Card* Shell::modelloF24() {
-    buildScreens();
-    return modelloF24_.get();
+    return qobject_cast<F24Card*>(screen(u"TfrmModello_F24_Elide"));
 }
 
 void Shell::leaveStartScreenFor(QWidget* screen) {

@@ -3,8 +3,10 @@
 #include "platform/appcontext.h"
 
 #include <QObject>
+#include <QStringView>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -20,10 +22,12 @@ class StatisticsScreen;
 class F24Card;
 
 // Creates the long-lived screens once, in their fixed order, shows the login window first and
-// moves between screens by showing and hiding them. The login window is made at once; the other
-// screens right after it has painted for the first time (or sooner, when something asks for one),
-// so the window the user waits for appears without waiting for the big cards. Child windows are
-// not created here: each opener makes a fresh modal instance when it needs one.
+// moves between screens by showing and hiding them. The login window is made at once; the start
+// screen and the screens of the shell's table (shell.cpp: how each is made, whether its closing
+// leads back to the start screen, its start-screen entry) right after it has painted for the
+// first time (or sooner, when something asks for one), so the window the user waits for appears
+// without waiting for the big cards. Child windows are not created here: each opener makes a
+// fresh modal instance when it needs one.
 class Shell : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +46,9 @@ public:
     LoginWindow* password() const { return password_.get(); }
     // The other screens, created first if they do not exist yet.
     StartScreen* avvio();
+    // A screen of the table by its object name ("TfrmImmobili"); nullptr for a name the table
+    // does not hold. The typed accessors below look their screen up here.
+    QWidget* screen(QStringView objectName);
     PasswordChangeWindow* cambiaPassword();
     PropertyCard* immobili();
     ReceiptMenu* menuRicevute();
@@ -60,12 +67,7 @@ private:
     AppContext context_;
     std::unique_ptr<LoginWindow> password_;
     std::unique_ptr<StartScreen> avvio_;
-    std::unique_ptr<PasswordChangeWindow> cambiaPassword_;
-    std::unique_ptr<PropertyCard> immobili_;
-    std::unique_ptr<ReceiptCard> ricevute_;
-    std::unique_ptr<ReceiptMenu> menuRicevute_;
-    std::unique_ptr<StatisticsScreen> statistiche_;
-    std::unique_ptr<F24Card> modelloF24_;
+    std::vector<std::unique_ptr<QWidget>> screens_; // in the order of the table
 };
 
 // The program's name (its icon comes with the screens after the login window's first

@@ -10,17 +10,23 @@
 
 namespace tavoredo {
 
+using namespace Qt::StringLiterals;
+
 namespace {
-PictureButton* picture(QWidget* parent, const char* name, const char* file, QSize size) {
-    auto* button = new PictureButton(
-        QLatin1StringView(name), QStringLiteral(":/pictures/") + QLatin1StringView(file), parent);
+PictureButton* picture(QWidget* parent, const QString& name, const QString& file, QSize size) {
+    auto* button = new PictureButton(name, QStringLiteral(":/pictures/") + file, parent);
     button->setPreferredSize(size);
     button->setMinimumSize(size / 2);
     return button;
 }
+
+PictureButton* picture(QWidget* parent, const char* name, const char* file, QSize size) {
+    return picture(parent, QLatin1StringView(name), QLatin1StringView(file), size);
+}
 } // namespace
 
-StartScreen::StartScreen(const AppContext& context, QWidget* parent)
+StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& entries,
+                         QWidget* parent)
     : MainScreen(QStringLiteral("TfrmAvvio"), QStringLiteral(" Tavoredo 5.0"), parent),
       context_(context) {
     setAutoFillBackground(true);
@@ -52,37 +58,21 @@ StartScreen::StartScreen(const AppContext& context, QWidget* parent)
     header->addWidget(imgGuida, 0, Qt::AlignTop);
     layout->addLayout(header);
 
-    // The three entries: large picture, caption strip and description act alike.
+    // The entries: large picture, caption strip and description act alike.
     auto* columns = new QHBoxLayout;
     columns->setSpacing(36);
-    struct Entry {
-        const char* img;
-        const char* btn;
-        const char* inf;
-        const char* file;
-        void (StartScreen::*signal)();
-    };
     PictureButton* firstEntry = nullptr;
-    const Entry entries[] = {
-        {"imgImmobili", "btnImmobili", "infImmobili", "immobili", &StartScreen::openProperties},
-        {"imgRicevute", "btnRicevute", "infRicevute", "ricevute", &StartScreen::openReceipts},
-        {"imgModelloF24", "btnModelloF24", "infModelloF24", "f24", &StartScreen::openF24},
-    };
     columns->addStretch(1);
-    for (const Entry& e : entries) {
-        const QString base = QLatin1StringView(e.file);
-        auto* img = picture(this, e.img, (base + QStringLiteral(".svg")).toLatin1().constData(),
-                            QSize(300, 220));
+    for (int index = 0; index < entries.size(); ++index) {
+        const StartEntry& e = entries.at(index);
+        auto* img = picture(this, u"img"_s + e.name, e.pictures + u".svg"_s, QSize(300, 220));
         auto* btn =
-            picture(this, e.btn, (base + QStringLiteral("_caption.svg")).toLatin1().constData(),
-                    QSize(300, 50));
-        auto* inf =
-            picture(this, e.inf, (base + QStringLiteral("_info.svg")).toLatin1().constData(),
-                    QSize(300, 160));
+            picture(this, u"btn"_s + e.name, e.pictures + u"_caption.svg"_s, QSize(300, 50));
+        auto* inf = picture(this, u"inf"_s + e.name, e.pictures + u"_info.svg"_s, QSize(300, 160));
         auto* column = new QVBoxLayout;
         column->setSpacing(10);
         for (PictureButton* b : {img, btn, inf}) {
-            connect(b, &PictureButton::clicked, this, e.signal);
+            connect(b, &PictureButton::clicked, this, [this, index] { Q_EMIT entryChosen(index); });
             b->setMaximumSize(b->sizeHint() * 3 / 2);
             column->addWidget(b);
         }
@@ -122,7 +112,8 @@ StartScreen::StartScreen(const AppContext& context, QWidget* parent)
     connect(imgEsci, &PictureButton::clicked, this, &StartScreen::exitRequested);
     connect(this, &MainScreen::closed, this, &StartScreen::exitRequested);
     // The keyboard starts on the first entry.
-    firstEntry->setFocus(Qt::OtherFocusReason);
+    if (firstEntry)
+        firstEntry->setFocus(Qt::OtherFocusReason);
 }
 
 void StartScreen::imgGuidaClick() {

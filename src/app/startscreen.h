@@ -3,23 +3,33 @@
 #include "platform/appcontext.h"
 #include "platform/mainscreen.h"
 
+#include <QList>
+#include <QString>
+
 namespace tavoredo {
 
 class PictureButton;
 
-// The start screen: the three entries (properties, receipts, F24 ELIDE), help, information,
-// splash, the backup of the archives, the publisher's web banner and the exit. Closing it ends the
-// program.
+// One entry of the start screen: a large picture, a caption strip and a description that open
+// the same screen. name makes the controls' names (img<name>, btn<name>, inf<name>), pictures the
+// resource pictures' (<pictures>.svg, <pictures>_caption.svg, <pictures>_info.svg).
+struct StartEntry {
+    QString name;
+    QString pictures;
+};
+
+// The start screen: one entry per screen the shell registers with one (properties, receipts,
+// F24 ELIDE), help, information, splash, the backup of the archives, the publisher's web banner
+// and the exit. Closing it ends the program.
 class StartScreen : public MainScreen {
     Q_OBJECT
 public:
-    explicit StartScreen(const AppContext& context, QWidget* parent = nullptr);
+    explicit StartScreen(const AppContext& context, const QList<StartEntry>& entries = {},
+                         QWidget* parent = nullptr);
 
 Q_SIGNALS:
-    void openProperties();
-    void openReceipts();
-    void openF24();
-    void exitRequested(); // imgEsci or the title bar
+    void entryChosen(int index); // an entry's picture, caption or description, by its place
+    void exitRequested();        // imgEsci or the title bar
 
 private:
     void imgGuidaClick();

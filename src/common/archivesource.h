@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/recordfile.h"
+#include "storage/recordlayout.h"
 
 #include <QString>
 
@@ -14,6 +15,15 @@ struct ArchiveSource {
     QString folder;
     QString fileName;
     int recordSize = 0;
+
+    // The archive of a layout's records in folder: its file name and record size are the
+    // layout's, so they cannot drift from the table. fileName names the file only for the
+    // archives whose layout names none (the yearly receipt files).
+    static ArchiveSource of(const RecordLayout& layout, QString folder, QString fileName = {}) {
+        if (fileName.isEmpty())
+            fileName = layout.fileName();
+        return {std::move(folder), std::move(fileName), layout.size()};
+    }
 
     // Opens (or creates, empty) the archive. Throws ArchiveAccessError.
     std::unique_ptr<RecordFile> open() const {

@@ -73,16 +73,16 @@ QPushButton#cmdCalcola:focus { border-color: #1F7FA3; }
 
 const CardDescription& Description() {
     static const CardDescription description{
-        u"TfrmModello_F24_Elide"_s,
-        u" Tavoredo 5.0 - Compilazione e stampa Modello F24 ELIDE"_s,
-        kFields,
-        kCommands,
-        kButtons,
-        kSections,
-        false, // every area of the form at once
-        &F24Layout(),
-        MessageKind::Error,   // a move that cannot read the archive
-        MessageKind::Warning, // a save that cannot write it
+        .objectName = u"TfrmModello_F24_Elide"_s,
+        .caption = u" Tavoredo 5.0 - Compilazione e stampa Modello F24 ELIDE"_s,
+        .fields = kFields,
+        .commands = kCommands,
+        .buttons = kButtons,
+        .sections = kSections,
+        .oneSectionAtATime = false, // every area of the form at once
+        .layout = &F24Layout(),
+        .navigationFailure = MessageKind::Error,
+        .saveFailure = MessageKind::Warning,
     };
     return description;
 }
@@ -99,7 +99,6 @@ PictureButton* Picture(const char* name, const char* file, QSize size, QWidget* 
 
 F24Card::F24Card(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -122,6 +121,14 @@ F24Card::F24Card(const AppContext& context, QWidget* parent)
 
 F24Card::~F24Card() = default;
 
+// The grids of the areas, boxes one row below their captions, and the final balance's row.
+struct F24Card::FormGrids {
+    QGridLayout* heading = nullptr;
+    QGridLayout* contribuente = nullptr;
+    QGridLayout* erario = nullptr;
+    QHBoxLayout* saldo = nullptr;
+};
+
 // The screen looks like the paper form: the heading with the form's logo, then the taxpayer and
 // the payment lines in their light-blue areas. The spacing is kept tight so the whole form,
 // Calcola and the final balance included, fits 1366 x 768 at 125 % without scrolling.
@@ -141,40 +148,57 @@ QWidget* F24Card::buildForm() {
     for (QWidget* panel : {heading, contribuente, erario})
         panel->setParent(sheet);
 
-    // The grid of each area; boxes go one row below their captions.
-    auto* headingGrid = new QGridLayout;
-    auto* contribuenteGrid = new QGridLayout(contribuente);
-    auto* erarioGrid = new QGridLayout;
-    auto* saldoRow = new QHBoxLayout;
-    for (QGridLayout* grid : {headingGrid, contribuenteGrid, erarioGrid}) {
+    const FormGrids grids = makeGrids(contribuente);
+    placeFields(grids);
+    layOutHeading(heading, grids.heading);
+    layOutErario(erario, grids);
+    layOutSheet(sheet);
+
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(18, 8, 18, 8);
+    pageLayout->addStretch(1);
+    pageLayout->addWidget(sheet, 40, Qt::AlignTop);
+    pageLayout->addStretch(1);
+    return page;
+}
+
+F24Card::FormGrids F24Card::makeGrids(QWidget* contribuente) {
+    FormGrids grids{new QGridLayout, new QGridLayout(contribuente), new QGridLayout,
+                    new QHBoxLayout};
+    for (QGridLayout* grid : {grids.heading, grids.contribuente, grids.erario}) {
         grid->setHorizontalSpacing(10);
         grid->setVerticalSpacing(0);
     }
-    contribuenteGrid->setContentsMargins(14, 4, 14, 4);
+    grids.contribuente->setContentsMargins(14, 4, 14, 4);
     for (int column = 0; column < 12; ++column)
-        contribuenteGrid->setColumnStretch(column, 1);
-    headingGrid->setColumnStretch(0, 3);
-    headingGrid->setColumnStretch(1, 2);
-    erarioGrid->setColumnStretch(1, 1);
+        grids.contribuente->setColumnStretch(column, 1);
+    grids.heading->setColumnStretch(0, 3);
+    grids.heading->setColumnStretch(1, 2);
+    grids.erario->setColumnStretch(1, 1);
+    return grids;
+}
 
+// Each box with its caption in its area's grid, at the table's place; the payment date and the
+// final balance in the row under the payment lines, Calcola before the balance.
+void F24Card::placeFields(const FormGrids& grids) {
     for (const card::Field& f : kFields) {
         const QString name = FieldName(f.name);
         QWidget* parent = sectionPanel(f.section);
         QLabel* label = caption(name);
         if (f.row == kSaldoRow) {
             if (f.rule == KeyRule::Total) {
-                saldoRow->addStretch(1);
-                saldoRow->addWidget(cmdCalcola_);
-                saldoRow->addSpacing(12);
+                grids.saldo->addStretch(1);
+                grids.saldo->addWidget(cmdCalcola_);
+                grids.saldo->addSpacing(12);
             }
             label->setWordWrap(false);
-            saldoRow->addWidget(label);
-            saldoRow->addWidget(fieldCell(name, parent));
+            grids.saldo->addWidget(label);
+            grids.saldo->addWidget(fieldCell(name, parent));
             continue;
         }
-        QGridLayout* grid = f.section == kHeading        ? headingGrid
-                            : f.section == kContribuente ? contribuenteGrid
-                                                         : erarioGrid;
+        QGridLayout* grid = f.section == kHeading        ? grids.heading
+                            : f.section == kContribuente ? grids.contribuente
+                                                         : grids.erario;
         // Amounts keep to the right, so the final balance lines up under them.
         const bool amount = f.rule == KeyRule::Amount || f.rule == KeyRule::Total;
         const Qt::Alignment side = amount ? Qt::AlignRight : Qt::AlignLeft;
@@ -187,8 +211,10 @@ QWidget* F24Card::buildForm() {
         }
         grid->addWidget(fieldCell(name, parent), 2 * f.row + 1, f.column, 1, f.span);
     }
+}
 
-    // Heading: the form's logo and name, the delegation.
+// Heading: the form's logo and name, the delegation.
+void F24Card::layOutHeading(QWidget* heading, QGridLayout* grid) {
     auto* headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(12, 4, 14, 2);
     headingLayout->setSpacing(18);
@@ -200,19 +226,25 @@ QWidget* F24Card::buildForm() {
     titleRow->addStretch(1);
     titleRow->addWidget(Picture("imgModello", "f24_titolo.svg", QSize(312, 26), heading));
     delegation->addLayout(titleRow);
-    delegation->addLayout(headingGrid);
+    delegation->addLayout(grid);
     auto* accredito = new QLabel(u"PER L'ACCREDITO ALLA TESORERIA COMPETENTE"_s, heading);
     accredito->setObjectName(u"lblAccredito"_s);
     delegation->addWidget(accredito);
     delegation->addStretch(1);
     headingLayout->addLayout(delegation, 1);
+}
 
+// The payment lines, then the row of the payment date and the final balance.
+void F24Card::layOutErario(QWidget* erario, const FormGrids& grids) {
     auto* erarioLayout = new QVBoxLayout(erario);
     erarioLayout->setContentsMargins(14, 4, 14, 6);
     erarioLayout->setSpacing(6);
-    erarioLayout->addLayout(erarioGrid);
-    erarioLayout->addLayout(saldoRow);
+    erarioLayout->addLayout(grids.erario);
+    erarioLayout->addLayout(grids.saldo);
+}
 
+// The sheet: the heading, then each area under its coloured bar.
+void F24Card::layOutSheet(QWidget* sheet) {
     auto sectionBar = [&](const QString& name, const QString& text) {
         auto* bar = new QLabel(text, sheet);
         bar->setObjectName(name);
@@ -222,19 +254,12 @@ QWidget* F24Card::buildForm() {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(4);
-    layout->addWidget(heading);
+    layout->addWidget(sectionPanel(kHeading));
     layout->addSpacing(2);
     layout->addWidget(sectionBar(u"imgContribuente"_s, u"CONTRIBUENTE"_s));
-    layout->addWidget(contribuente);
+    layout->addWidget(sectionPanel(kContribuente));
     layout->addWidget(sectionBar(u"imgErario"_s, u"SEZIONE ERARIO ED ALTRO"_s));
-    layout->addWidget(erario);
-
-    auto* pageLayout = new QHBoxLayout(page);
-    pageLayout->setContentsMargins(18, 8, 18, 8);
-    pageLayout->addStretch(1);
-    pageLayout->addWidget(sheet, 40, Qt::AlignTop);
-    pageLayout->addStretch(1);
-    return page;
+    layout->addWidget(sectionPanel(kErario));
 }
 
 // --- behaviour ---------------------------------------------------------------------------------
@@ -298,31 +323,36 @@ bool F24Card::checkBeforeSave() {
     return true;
 }
 
-void F24Card::commandClicked(QStringView name) {
-    if (name == u"cmdTrova")
-        OpenF24Search(this, context());
-    else if (name == u"cmdAnteprima")
-        OpenF24Preview(this, context(), cardTexts());
-    else if (name == u"cmdStampa")
-        OpenF24Print(this, context(), cardTexts());
-    else if (name == u"cmdPDF")
-        OpenF24Pdf(this, context(), cardTexts());
-    else if (name == u"cmdExcel")
-        OpenF24Export(this, context());
-    else if (name == u"cmdGuida")
-        ShowHelp(this, context(), HelpTopic::F24);
-    else if (name == u"cmdImporta")
-        cmdImportaClick();
+void F24Card::commandClicked(card::CommandId command) {
+    switch (command) {
+    case F24Command("cmdTrova"):
+        return OpenF24Search(this, context());
+    case F24Command("cmdAnteprima"):
+        return OpenF24Preview(this, context(), cardTexts());
+    case F24Command("cmdStampa"):
+        return OpenF24Print(this, context(), cardTexts());
+    case F24Command("cmdPDF"):
+        return OpenF24Pdf(this, context(), cardTexts());
+    case F24Command("cmdExcel"):
+        return OpenF24Export(this, context());
+    case F24Command("cmdGuida"):
+        return ShowHelp(this, context(), HelpTopic::F24);
+    case F24Command("cmdImporta"):
+        return cmdImportaClick();
+    default:
+        return;
+    }
 }
 
 // The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,
 // and the lease's registration tax the first payment line.
 void F24Card::cmdImportaClick() {
-    const std::optional<PropertyRecord> picked = pickProperty(u"f24"_s);
+    const std::optional<PickedRecord> picked =
+        context().findProperty ? context().findProperty(this, u"f24"_s) : std::nullopt;
     if (!picked)
         return;
-    const PropertyRecord& property = *picked;
-    static constexpr PropertyCopy<F24Field> copies[] = {
+    const PropertyRecord property(picked->image);
+    static constexpr FieldCopy<F24Field, PropertyField> copies[] = {
         {"txtCognomeCont", "txtCognomeLoc01"}, {"txtNomeCont", "txtNomeLoc01"},
         {"txtSesso", "txtSessoLoc01"},         {"txtCodFiscCont", "txtCodFiscLoc01"},
         {"txtComuneNasc", "txtComuneLoc01"},   {"txtProvNasc", "txtProvLoc01"},
@@ -330,7 +360,7 @@ void F24Card::cmdImportaClick() {
         {"txtProvDom", "txtProvDom"},          {"txtViaDom", "txtViaDom"},
         {"txtCodFiscCoob", "txtCodFiscCon01"}, {"txtElementi01", "txtCodContratto"},
     };
-    copyFromProperty(property, copies);
+    copyFields(property, copies);
     if (const std::optional<QString> amount =
             PropertyAmount(property, "txtImpRegistro", "txtCentRegistro"))
         box(u"txtImporto01")->setText(*amount);

@@ -2,6 +2,7 @@
 
 #include "platform/cardscreen.h"
 
+class QGridLayout;
 class QPushButton;
 
 namespace tavoredo {
@@ -30,7 +31,7 @@ public:
 
 protected:
     QWidget* buildForm() override;
-    void commandClicked(QStringView name) override;
+    void commandClicked(card::CommandId command) override;
     void fieldButtonClicked(QStringView name) override;
     void onNewRecord() override;
     void beforeSave() override;
@@ -38,6 +39,14 @@ protected:
     void amountEdited(QLineEdit* box) override;
 
 private:
+    // The steps of buildForm().
+    struct FormGrids;
+    FormGrids makeGrids(QWidget* contribuente);
+    void placeFields(const FormGrids& grids);
+    void layOutHeading(QWidget* heading, QGridLayout* grid);
+    void layOutErario(QWidget* erario, const FormGrids& grids);
+    void layOutSheet(QWidget* sheet);
+
     void cmdCalcolaClick();
     void cmdImportaClick();
     void impDataClick();

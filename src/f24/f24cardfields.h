@@ -96,7 +96,13 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
 });
 
 static_assert(kFields.size() == kF24Fields.size());
-static_assert(card::TablesConsistent(kFields, kF24Fields, kButtons));
+static_assert(card::TablesConsistent<kFields, kF24Fields, kButtons>());
+static_assert(card::CommandsConsistent<kCommands>());
+
+// A command of the card by its name, checked when compiling.
+consteval card::CommandId F24Command(std::string_view name) {
+    return card::CommandOf(kCommands, name);
+}
 } // namespace f24card
 
 } // namespace tavoredo

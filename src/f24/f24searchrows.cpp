@@ -8,7 +8,7 @@ namespace tavoredo {
 using namespace Qt::StringLiterals;
 
 ArchiveSource F24Archive(const QString& programFolder) {
-    return {programFolder, F24Layout().fileName(), F24Record::kSize};
+    return ArchiveSource::of(F24Layout(), programFolder);
 }
 
 const FixedWidthRow& F24ResultRow() {

@@ -137,7 +137,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
                            u" font-size: 20px; letter-spacing: 2px; }"_s);
     layout->addWidget(heading);
 
-    hits_ = new ArchiveHitsModel(description_.source, *description_.row, this);
+    hits_ = new ArchiveHitsModel(description_.source(), *description_.row, this);
     list_ = new HitsList(hits_, 11, false, panel);
     list_->onPick([this] { lstRecordsDblClick(); });
     layout->addWidget(list_, 1);
@@ -216,8 +216,9 @@ void ArchiveSearchWindow::btnStampaClick() {
 void ArchiveSearchWindow::lstRecordsDblClick() {
     const QString tag = TrimControl(lblMemory_->text());
     if (description_.callerTags.isEmpty() || description_.callerTags.contains(tag))
-        list_->loadSelected(
-            [this](const QByteArray& image, qint64 position) { picked(image, position); });
+        list_->loadSelected([this](const QByteArray& image, qint64 position) {
+            pick_ = PickedRecord{image, position};
+        });
     accept();
 }
 

@@ -2,12 +2,14 @@
 
 #include "common/archivesource.h"
 #include "common/searchcriterion.h"
+#include "platform/appcontext.h"
 
 #include <QDialog>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 
 class QLabel;
@@ -27,17 +29,23 @@ struct SearchDescription {
     QString objectName;
     QString caption;
     std::span<const SearchCriterion> criteria; // in tab order; Enter runs round them
-    ArchiveSource source;
-    const RecordLayout* layout = nullptr;
-    const FixedWidthRow* row = nullptr; // a listed record's line
-    QString reportTitle;                // of the printed list
-    QStringList callerTags;             // a double click picks only for these; empty: any
+    const RecordLayout* layout = nullptr;      // the records searched: their file's name and size
+    QString folder;                            // where their archive is
+    const FixedWidthRow* row = nullptr;        // a listed record's line
+    QString reportTitle;                       // of the printed list
+    QStringList callerTags;                    // a double click picks only for these; empty: any
+    QString fileName = {}; // the file, only where the layout names none (a year's receipts)
+
+    ArchiveSource source() const { return ArchiveSource::of(*layout, folder, fileName); }
 };
 
 // A search window over an archive: criteria, then the list of the records that meet them all,
 // found in the list by text and printed. A double click (or Enter) on a line picks its record
 // (of identical lines, the later record) and closes the window. The list keeps where the records
 // found lie and reads a line when it is shown.
+//
+// The window writes into no other window: whoever opened it reads pick() once exec() returns, a
+// card loading the record with CardScreen::loadRecord, an import mapping the fields it needs.
 class ArchiveSearchWindow : public QDialog {
     Q_OBJECT
 public:
@@ -49,10 +57,12 @@ public:
 
     void done(int result) override;
 
+    // The record picked with a double click or Enter, and its position (index + 1); nothing when
+    // the window closed without a pick or the caller tag is not one the search picks for.
+    const std::optional<PickedRecord>& pick() const { return pick_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
-    // The record picked with a double click, and its position (index + 1).
-    virtual void picked(QByteArrayView image, qint64 position) = 0;
 
 private:
     void btnCercaClick();
@@ -73,6 +83,7 @@ private:
     HitsList* list_ = nullptr;
     ArchiveHitsModel* hits_ = nullptr;
     QLabel* lblTrovate_ = nullptr;
+    std::optional<PickedRecord> pick_;
 };
 
 } // namespace tavoredo

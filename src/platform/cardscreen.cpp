@@ -98,7 +98,104 @@ int BoxWidthFor(QWidget* box, int textWidth) {
                                .marginsRemoved(edit->textMargins());
     return textWidth + option.rect.width() - contents.width() + kLineEditRoom;
 }
+
+QString Utf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// Controls that show a text box: they get a width, a highlight frame and a key rule.
+bool IsBox(card::Control control) {
+    return control == card::Control::Text || control == card::Control::ReadOnly ||
+           control == card::Control::Combo;
+}
+
+// The control of a field, of its kind; a combo box with its items.
+QWidget* MakeControl(const card::Field& f, int capacity, QWidget* parent) {
+    switch (f.control) {
+    case card::Control::Text:
+    case card::Control::ReadOnly: {
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly(f.control == card::Control::ReadOnly);
+        if (capacity > 0)
+            edit->setMaxLength(capacity);
+        if (IsAmount(f.rule))
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return edit;
+    }
+    case card::Control::Combo: {
+        QComboBox* combo = ChoiceBox(parent, true);
+        for (std::string_view item : f.items)
+            combo->addItem(Utf8(item));
+        combo->setCurrentIndex(-1);
+        if (capacity > 0)
+            combo->lineEdit()->setMaxLength(capacity);
+        return combo;
+    }
+    case card::Control::Check:
+        return new QCheckBox(Utf8(f.label), parent);
+    case card::Control::Hidden: {
+        auto* label = new QLabel(parent);
+        label->hide();
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+// Short boxes take the width of their widest text; long ones share the room left.
+void FitBoxWidth(QWidget* box, card::KeyRule rule, int capacity) {
+    const QFontMetrics metrics(box->font());
+    const int width = BoxWidthFor(box, WidestCharacter(metrics, rule) * std::max(capacity, 1));
+    if (capacity > 0 && capacity < 17)
+        box->setFixedWidth(std::max(32, width));
+    else
+        box->setMinimumWidth(std::min(std::max(width, 60), 180));
+}
+
+// The caption of a field with a label, named lbl + the field's name without its prefix; a check
+// box carries its label itself and a hidden field has none.
+QLabel* MakeCaption(const card::Field& f, QWidget* buddy, QWidget* parent) {
+    if (f.label.empty() || f.control == card::Control::Check || f.control == card::Control::Hidden)
+        return nullptr;
+    auto* label = new QLabel(Utf8(f.label), parent);
+    label->setObjectName(u"lbl"_s + Name(f.name).mid(3));
+    label->setProperty("caption", true);
+    // A long caption over a narrow box wraps rather than widening the whole form.
+    label->setWordWrap(true);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The key rule of a field on its text box: which keys it takes and how it tidies the text.
+void ApplyKeyRule(QLineEdit* edit, card::KeyRule rule) {
+    switch (rule) {
+    case card::KeyRule::Digits:
+        SetTextRule(edit, TextRule::Digits);
+        AllowDigitsOnly(edit);
+        break;
+    case card::KeyRule::Amount:
+    case card::KeyRule::Total:
+        SetTextRule(edit, TextRule::DigitsAndComma);
+        AllowDigitsOnly(edit, true);
+        break;
+    case card::KeyRule::SignedAmount:
+        SetTextRule(edit, TextRule::SignedAmount);
+        AllowDigitsOnly(edit, true, true);
+        break;
+    case card::KeyRule::Upper:
+        SetTextRule(edit, TextRule::UpperCase);
+        break;
+    case card::KeyRule::Free:
+    case card::KeyRule::Trimmed:
+        break;
+    }
+}
 } // namespace
+
+// Cards show and take amounts with "," as the decimal separator. The conventions are set once,
+// when the application is made, for every program that shows a card (the shell, and tests that
+// build a card alone), instead of by each card as it is built.
+Q_COREAPP_STARTUP_FUNCTION(SetTextConventions)
 
 struct CardScreen::Private {
     Private(const AppContext& c, const CardDescription& desc) : context(c), description(desc) {}
@@ -149,6 +246,25 @@ const CardDescription& CardScreen::description() const {
 // --- building ----------------------------------------------------------------------------------
 
 void CardScreen::build() {
+    createStatusLabels();
+    // Section panels first: the controls are created inside them.
+    createSectionPanels();
+    for (const card::Field& f : d->description.fields)
+        createField(f);
+    for (const card::FieldButton& b : d->description.buttons)
+        createFieldButton(b);
+    createCommandBar();
+    for (const card::Field& f : d->description.fields)
+        applyKeyRuleAndEnter(f);
+    chainTabOrder();
+    createFormArea();
+    layOutScreen();
+    addHighlightFrames();
+    showSection(0);
+}
+
+// The position label (placed in the command bar) and the information bar.
+void CardScreen::createStatusLabels() {
     d->lblPosizione = new QLabel(this);
     d->lblPosizione->setObjectName(u"lblPosizione"_s);
     d->lblPosizione->setAlignment(Qt::AlignCenter);
@@ -156,8 +272,10 @@ void CardScreen::build() {
 
     d->panInfo = new QLabel(kInitialInfo, this);
     d->panInfo->setObjectName(u"panInfo"_s);
+}
 
-    // Section panels first: the controls are created inside them.
+// One panel per section; a card without sections has one panel, unnamed.
+void CardScreen::createSectionPanels() {
     const int sectionCount = std::max<int>(1, static_cast<int>(d->description.sections.size()));
     for (int i = 0; i < sectionCount; ++i) {
         auto* panel = new QFrame(this);
@@ -166,107 +284,57 @@ void CardScreen::build() {
         trackBackground(panel);
         d->sections.append(panel);
     }
+}
 
-    for (const card::Field& f : d->description.fields) {
-        QWidget* parent = d->sections.value(f.section, d->sections.first());
-        const QString name = Name(f.name);
-        const int index = d->description.layout->indexOf(name);
-        const int capacity = index >= 0 ? d->description.layout->field(index).capacity : 0;
-        QWidget* widget = nullptr;
-        switch (f.control) {
-        case card::Control::Text:
-        case card::Control::ReadOnly: {
-            auto* edit = new QLineEdit(parent);
-            edit->setReadOnly(f.control == card::Control::ReadOnly);
-            if (capacity > 0)
-                edit->setMaxLength(capacity);
-            if (IsAmount(f.rule))
-                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            widget = edit;
-            break;
-        }
-        case card::Control::Combo: {
-            QComboBox* combo = ChoiceBox(parent, true);
-            for (std::string_view item : f.items)
-                combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
-            combo->setCurrentIndex(-1);
-            if (capacity > 0)
-                combo->lineEdit()->setMaxLength(capacity);
-            widget = combo;
-            break;
-        }
-        case card::Control::Check: {
-            widget =
-                new QCheckBox(QString::fromUtf8(f.label.data(), qsizetype(f.label.size())), parent);
-            break;
-        }
-        case card::Control::Hidden: {
-            auto* label = new QLabel(parent);
-            label->hide();
-            widget = label;
-            break;
-        }
-        }
-        widget->setObjectName(name);
-        d->controls.insert(name, widget);
-        d->fieldOf.insert(widget, &f);
-        if (!f.hint.empty())
-            setHint(widget, QString::fromUtf8(f.hint.data(), qsizetype(f.hint.size())));
+// A field's control in its section's panel, sized for its capacity, with its hint and caption.
+void CardScreen::createField(const card::Field& f) {
+    QWidget* parent = d->sections.value(f.section, d->sections.first());
+    const QString name = Name(f.name);
+    const int index = d->description.layout->indexOf(name);
+    const int capacity = index >= 0 ? d->description.layout->field(index).capacity : 0;
+    QWidget* widget = MakeControl(f, capacity, parent);
+    widget->setObjectName(name);
+    d->controls.insert(name, widget);
+    d->fieldOf.insert(widget, &f);
+    if (!f.hint.empty())
+        setHint(widget, Utf8(f.hint));
+    if (IsBox(f.control))
+        FitBoxWidth(widget, f.rule, capacity);
+    if (QLabel* label = MakeCaption(f, widget, parent))
+        d->captions.insert(name, label);
+}
 
-        // Short boxes take the width of their widest text; long ones share the room left.
-        if (f.control == card::Control::Text || f.control == card::Control::ReadOnly ||
-            f.control == card::Control::Combo) {
-            const QFontMetrics metrics(widget->font());
-            const int width =
-                BoxWidthFor(widget, WidestCharacter(metrics, f.rule) * std::max(capacity, 1));
-            if (capacity > 0 && capacity < 17)
-                widget->setFixedWidth(std::max(32, width));
-            else
-                widget->setMinimumWidth(std::min(std::max(width, 60), 180));
-        }
-
-        if (!f.label.empty() && f.control != card::Control::Check &&
-            f.control != card::Control::Hidden) {
-            auto* label =
-                new QLabel(QString::fromUtf8(f.label.data(), qsizetype(f.label.size())), parent);
-            label->setObjectName(u"lbl"_s + name.mid(3));
-            label->setProperty("caption", true);
-            // A long caption over a narrow box wraps rather than widening the whole form.
-            label->setWordWrap(true);
-            label->setBuddy(widget);
-            d->captions.insert(name, label);
-        }
+// A small button beside its field (fieldCell places it): a picture, or a button that runs the
+// card's fieldButtonClicked.
+void CardScreen::createFieldButton(const card::FieldButton& b) {
+    QWidget* field = d->controls.value(Name(b.field));
+    auto* button = new QToolButton(field->parentWidget());
+    button->setObjectName(Name(b.name));
+    button->setIcon(QIcon(u":/pictures/"_s + Name(b.icon)));
+    button->setIconSize(b.size - QSize(2, 2));
+    button->setFixedSize(b.size + QSize(4, 4));
+    button->setAutoRaise(true);
+    if (b.pictureOnly) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->setIconSize(b.size);
+        button->setFixedSize(b.size);
+        button->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
+    } else {
+        // The box being typed in keeps the focus; the buttons are reached with the mouse.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAttribute(Qt::WA_NoMousePropagation);
+        setHint(button, Utf8(b.hint));
+        const QString name = Name(b.name);
+        connect(button, &QToolButton::clicked, this, [this, name] { fieldButtonClicked(name); });
     }
+    d->buttons.insert(Name(b.name), button);
+}
 
-    // Field buttons, created beside their field (fieldCell places them).
-    for (const card::FieldButton& b : d->description.buttons) {
-        QWidget* field = d->controls.value(Name(b.field));
-        auto* button = new QToolButton(field->parentWidget());
-        button->setObjectName(Name(b.name));
-        button->setIcon(QIcon(u":/pictures/"_s + Name(b.icon)));
-        button->setIconSize(b.size - QSize(2, 2));
-        button->setFixedSize(b.size + QSize(4, 4));
-        button->setAutoRaise(true);
-        if (b.pictureOnly) {
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setAttribute(Qt::WA_TransparentForMouseEvents);
-            button->setIconSize(b.size);
-            button->setFixedSize(b.size);
-            button->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
-        } else {
-            // The box being typed in keeps the focus; the buttons are reached with the mouse.
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setCursor(Qt::PointingHandCursor);
-            button->setAttribute(Qt::WA_NoMousePropagation);
-            setHint(button, QString::fromUtf8(b.hint.data(), qsizetype(b.hint.size())));
-            const QString name = Name(b.name);
-            connect(button, &QToolButton::clicked, this,
-                    [this, name] { fieldButtonClicked(name); });
-        }
-        d->buttons.insert(Name(b.name), button);
-    }
-
-    // The command bar.
+// The command bar: the commands left to right, a thin line between groups, the right group at
+// the far end, and the position label before Next.
+void CardScreen::createCommandBar() {
     d->commandBar = new QFrame(this);
     d->commandBar->setObjectName(u"panComandi"_s);
     auto* bar = new QHBoxLayout(d->commandBar);
@@ -289,87 +357,78 @@ void CardScreen::build() {
         }
         if (c.role == card::Role::Next)
             bar->addWidget(d->lblPosizione, 0, Qt::AlignVCenter);
-        auto* button = new QToolButton(d->commandBar);
-        const QString name = Name(c.name);
-        button->setObjectName(name);
-        button->setText(QString::fromUtf8(c.caption.data(), qsizetype(c.caption.size())));
-        button->setIcon(QIcon(u":/pictures/"_s + Name(c.icon)));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(QSize(30, 30));
-        button->setMinimumWidth(56);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAttribute(Qt::WA_NoMousePropagation);
-        setHint(button, QString::fromUtf8(c.hint.data(), qsizetype(c.hint.size())));
-        const card::Role role = c.role;
-        connect(button, &QToolButton::clicked, this, [this, role, name] {
-            switch (role) {
-            case card::Role::New:
-                return newRecord();
-            case card::Role::Save:
-                return save();
-            case card::Role::First:
-                return moveFirst();
-            case card::Role::Previous:
-                return movePrevious();
-            case card::Role::Next:
-                return moveNext();
-            case card::Role::Last:
-                return moveLast();
-            case card::Role::Exit:
-                close();
-                return;
-            case card::Role::Custom:
-                return commandClicked(name);
-            }
-        });
-        bar->addWidget(button);
-        d->buttons.insert(name, button);
+        bar->addWidget(createCommandButton(c));
     }
     trackBackground(d->commandBar);
+}
 
-    // Key rules, Enter chain and highlight frames.
-    for (const card::Field& f : d->description.fields) {
-        QWidget* widget = d->controls.value(Name(f.name));
-        QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
-        if (auto* combo = qobject_cast<QComboBox*>(widget))
-            edit = combo->lineEdit();
-        if (edit && !edit->isReadOnly()) {
-            switch (f.rule) {
-            case card::KeyRule::Digits:
-                SetTextRule(edit, TextRule::Digits);
-                AllowDigitsOnly(edit);
-                break;
-            case card::KeyRule::Amount:
-            case card::KeyRule::Total:
-                SetTextRule(edit, TextRule::DigitsAndComma);
-                AllowDigitsOnly(edit, true);
-                break;
-            case card::KeyRule::SignedAmount:
-                SetTextRule(edit, TextRule::SignedAmount);
-                AllowDigitsOnly(edit, true, true);
-                break;
-            case card::KeyRule::Upper:
-                SetTextRule(edit, TextRule::UpperCase);
-                break;
-            case card::KeyRule::Free:
-            case card::KeyRule::Trimmed:
-                break;
-            }
-            // Filters run last-installed first: the card's own rules see a key before the
-            // digit filter and Enter, so an amount key empties the results even when refused.
-            edit->installEventFilter(this);
-            if (edit != widget)
-                d->fieldOf.insert(edit, &f);
-        }
-        if (!f.enterTarget.empty()) {
-            QWidget* target = d->controls.value(Name(f.enterTarget));
-            OnEnter(widget, [target] { target->setFocus(Qt::OtherFocusReason); });
-        }
+QToolButton* CardScreen::createCommandButton(const card::Command& c) {
+    auto* button = new QToolButton(d->commandBar);
+    const QString name = Name(c.name);
+    button->setObjectName(name);
+    button->setText(Utf8(c.caption));
+    button->setIcon(QIcon(u":/pictures/"_s + Name(c.icon)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(30, 30));
+    button->setMinimumWidth(56);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAttribute(Qt::WA_NoMousePropagation);
+    setHint(button, Utf8(c.hint));
+    const card::Role role = c.role;
+    const auto command = static_cast<card::CommandId>(&c - d->description.commands.data());
+    connect(button, &QToolButton::clicked, this,
+            [this, role, command] { runCommand(role, command); });
+    d->buttons.insert(name, button);
+    return button;
+}
+
+// New, Save, the four moves and Exit are the engine's; any other command is the card's.
+void CardScreen::runCommand(card::Role role, card::CommandId command) {
+    switch (role) {
+    case card::Role::New:
+        return newRecord();
+    case card::Role::Save:
+        return save();
+    case card::Role::First:
+        return moveFirst();
+    case card::Role::Previous:
+        return movePrevious();
+    case card::Role::Next:
+        return moveNext();
+    case card::Role::Last:
+        return moveLast();
+    case card::Role::Exit:
+        close();
+        return;
+    case card::Role::Custom:
+        return commandClicked(command);
     }
+}
 
-    // Tab order: the table's order.
+// The field's key rule on its text box (the line edit of a combo box), and where Enter moves.
+void CardScreen::applyKeyRuleAndEnter(const card::Field& f) {
+    QWidget* widget = d->controls.value(Name(f.name));
+    QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        edit = combo->lineEdit();
+    if (edit && !edit->isReadOnly()) {
+        ApplyKeyRule(edit, f.rule);
+        // Filters run last-installed first: the card's own rules see a key before the digit
+        // filter and Enter, so an amount key empties the results even when refused.
+        edit->installEventFilter(this);
+        if (edit != widget)
+            d->fieldOf.insert(edit, &f);
+    }
+    if (!f.enterTarget.empty()) {
+        QWidget* target = d->controls.value(Name(f.enterTarget));
+        OnEnter(widget, [target] { target->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+// Tab order: the table's order.
+void CardScreen::chainTabOrder() {
     QWidget* previous = nullptr;
     for (const card::Field& f : d->description.fields) {
         if (f.control == card::Control::Hidden)
@@ -379,9 +438,11 @@ void CardScreen::build() {
             QWidget::setTabOrder(previous, current);
         previous = current;
     }
+}
 
-    // On a screen too small for the form, the form scrolls between the command bar and the
-    // information bar, which stay in view.
+// On a screen too small for the form, the form scrolls between the command bar and the
+// information bar, which stay in view.
+void CardScreen::createFormArea() {
     d->formArea = new QScrollArea(this);
     d->formArea->setObjectName(u"panScheda"_s);
     d->formArea->setFrameShape(QFrame::NoFrame);
@@ -406,7 +467,10 @@ void CardScreen::build() {
             d->formArea->ensureVisible(box.center().x(), box.center().y(), xMargin + kRoom,
                                        box.height() / 2 + kRoom);
         });
+}
 
+// Top to bottom: the command bar, the card's header if any, the form, the information bar.
+void CardScreen::layOutScreen() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -416,15 +480,15 @@ void CardScreen::build() {
     root->addWidget(d->formArea, 1);
     root->addWidget(d->panInfo);
     trackBackground(this);
+}
 
-    // Highlight frames once the controls sit in their final parents: a frame is the sibling of
-    // its control.
+// Highlight frames once the controls sit in their final parents: a frame is the sibling of its
+// control.
+void CardScreen::addHighlightFrames() {
     for (const card::Field& f : d->description.fields) {
-        if (f.control == card::Control::Text || f.control == card::Control::ReadOnly ||
-            f.control == card::Control::Combo)
+        if (IsBox(f.control))
             new HighlightFrame(control(Name(f.name)), u"eff"_s + Name(f.name).mid(3));
     }
-    showSection(0);
 }
 
 QWidget* CardScreen::buildHeader() {
@@ -677,7 +741,7 @@ QString CardScreen::archiveFileName() const {
     return d->description.layout->fileName();
 }
 
-void CardScreen::commandClicked(QStringView) {}
+void CardScreen::commandClicked(card::CommandId) {}
 
 void CardScreen::fieldButtonClicked(QStringView) {}
 
@@ -694,15 +758,6 @@ void CardScreen::onNewRecord() {
 
 void CardScreen::newRecord() {
     onNewRecord();
-}
-
-std::optional<PropertyRecord> CardScreen::pickProperty(const QString& tag) {
-    if (!d->context.findProperty)
-        return std::nullopt;
-    const std::optional<PickedRecord> picked = d->context.findProperty(this, tag);
-    if (!picked)
-        return std::nullopt;
-    return PropertyRecord(picked->image);
 }
 
 bool CardScreen::withArchive(MessageKind kind,

@@ -4,7 +4,6 @@
 #include "platform/cardtable.h"
 #include "platform/dialogs.h"
 #include "platform/mainscreen.h"
-#include "storage/propertyrecord.h"
 
 #include <QHash>
 #include <QString>
@@ -115,8 +114,9 @@ protected:
     // The archive's file name in the program folder, or its full path (a yearly receipt file
     // varies).
     virtual QString archiveFileName() const;
-    // A command of role Custom, or a field button.
-    virtual void commandClicked(QStringView name);
+    // A command of role Custom, by its place in the card's commands table (a card names it
+    // with card::CommandOf, checked when compiling); a field button by its name.
+    virtual void commandClicked(card::CommandId command);
     virtual void fieldButtonClicked(QStringView name);
     // New: the default empties the card and puts the focus on the first field.
     virtual void onNewRecord();
@@ -154,27 +154,39 @@ protected:
     // access message as kind and give false.
     bool withArchive(MessageKind kind, const std::function<void(RecordFile&)>& action) const;
 
-    // Opens the property search with the caller tag ("f24", "ricevute") and gives the property
-    // card picked there; nothing when none was picked or the program offers no search.
-    std::optional<PropertyRecord> pickProperty(const QString& tag);
-
-    // One box a picked property fills, and the property field it takes.
-    template <typename TargetField> struct PropertyCopy {
+    // One box that a record of another archive fills when the card imports from it, and the
+    // field of that record it takes.
+    template <typename TargetField, typename SourceField> struct FieldCopy {
         TargetField target;
-        PropertyField field;
+        SourceField source;
     };
-    // Writes each copy's property field into its box.
-    template <typename TargetField, std::size_t N>
-    void copyFromProperty(const PropertyRecord& property,
-                          const PropertyCopy<TargetField> (&copies)[N]) {
-        for (const auto& [target, field] : copies)
-            setText(target.qname(), property.text(field.index()));
+    // Writes each copy's source field of record into its box.
+    template <typename SourceRecord, typename TargetField, typename SourceField, std::size_t N>
+    void copyFields(const SourceRecord& record,
+                    const FieldCopy<TargetField, SourceField> (&copies)[N]) {
+        for (const auto& [target, source] : copies)
+            setText(target.qname(), record.text(source.index()));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The steps of build(), in their order.
+    void createStatusLabels();
+    void createSectionPanels();
+    void createField(const card::Field& f);
+    void createFieldButton(const card::FieldButton& b);
+    void createCommandBar();
+    QToolButton* createCommandButton(const card::Command& c);
+    void applyKeyRuleAndEnter(const card::Field& f);
+    void chainTabOrder();
+    void createFormArea();
+    void layOutScreen();
+    void addHighlightFrames();
+
+    void runCommand(card::Role role, card::CommandId command);
+
     // Opens the archive and shows the record whose index pick chooses from the record count;
     // pick returns nothing to leave the card as it is.
     void runMove(const std::function<std::optional<qint64>(qint64)>& pick,

@@ -4,8 +4,10 @@
 
 #include <QSize>
 
+#include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace tavoredo {
 
@@ -72,48 +74,143 @@ struct FieldButton {
     bool pictureOnly = false; // shows a picture, does nothing
 };
 
+// The buttons table of a card with no buttons beside its fields.
+inline constexpr std::array<FieldButton, 0> kNoButtons{};
+
 // --- checks run by the compiler on a card's tables ---------------------------------------------
 
-constexpr bool Contains(std::span<const Field> fields, std::string_view name) {
-    for (const Field& f : fields)
-        if (f.name == name)
+// A table entry's name as a template argument, so that a failed check shows it.
+template <std::size_t N> struct EntryName {
+    char text[N + 1] = {};
+    consteval explicit EntryName(std::string_view name) {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = name[i];
+    }
+};
+
+// A check calls one of these, named after the fault, with the wrong entry's name, only when it
+// fails: they are declared only and not constexpr, so the call stops the compile with the fault
+// and the entry in the message ("FieldListedTwice() [with ... = EntryName<8>{"txtSesso"}]").
+namespace fault {
+template <EntryName kField> void FieldIsNotARecordField();
+template <EntryName kField> void FieldListedTwice();
+template <EntryName kField> void EnterTargetIsNotAField();
+template <EntryName kRecordField> void RecordFieldHasNoControl();
+template <EntryName kButton> void ButtonOfNoField();
+template <EntryName kCommand> void CommandListedTwice();
+void NoSuchCommand(std::string_view command);
+} // namespace fault
+
+template <typename Entry>
+constexpr bool Contains(std::span<const Entry> entries, std::string_view name) {
+    for (const Entry& e : entries)
+        if (e.name == name)
             return true;
     return false;
+}
+
+constexpr bool Contains(std::span<const Field> fields, std::string_view name) {
+    return Contains<Field>(fields, name);
 }
 
 constexpr bool Contains(std::span<const RecordField> fields, std::string_view name) {
-    for (const RecordField& f : fields)
-        if (f.name == name)
+    return Contains<RecordField>(fields, name);
+}
+
+template <typename Entry>
+constexpr std::size_t CountOf(std::span<const Entry> entries, std::string_view name) {
+    std::size_t count = 0;
+    for (const Entry& e : entries)
+        count += e.name == name ? 1 : 0;
+    return count;
+}
+
+constexpr bool IsListed(std::span<const std::string_view> names, std::string_view name) {
+    for (std::string_view n : names)
+        if (n == name)
             return true;
     return false;
 }
 
-// Every field is a record field once (or, when screenOnly lists it, a control of the screen
-// only), every Enter target and every field button names a field, and every record field has
-// its control.
-constexpr bool TablesConsistent(std::span<const Field> fields, std::span<const RecordField> record,
-                                std::span<const FieldButton> buttons,
-                                std::span<const std::string_view> screenOnly = {}) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        bool onScreenOnly = false;
-        for (std::string_view s : screenOnly)
-            onScreenOnly = onScreenOnly || s == f.name;
-        if (!onScreenOnly && !Contains(record, f.name))
-            return false;
-        for (std::size_t j = i + 1; j < fields.size(); ++j)
-            if (fields[j].name == f.name)
-                return false;
-        if (!f.enterTarget.empty() && !Contains(fields, f.enterTarget))
-            return false;
-    }
-    for (const RecordField& r : record)
-        if (!Contains(fields, r.name))
-            return false;
-    for (const FieldButton& b : buttons)
-        if (!Contains(fields, b.field))
-            return false;
+inline constexpr std::array<std::string_view, 0> kNoScreenOnlyFields{};
+
+template <const auto& kFields, const auto& kRecord, const auto& kScreenOnly, std::size_t I>
+constexpr bool FieldConsistent() {
+    constexpr Field f = kFields[I];
+    constexpr std::size_t n = f.name.size();
+    if constexpr (!IsListed(kScreenOnly, f.name) &&
+                  !Contains(std::span<const RecordField>(kRecord), f.name))
+        fault::FieldIsNotARecordField<EntryName<n>(f.name)>();
+    if constexpr (CountOf(std::span<const Field>(kFields), f.name) > 1)
+        fault::FieldListedTwice<EntryName<n>(f.name)>();
+    if constexpr (!f.enterTarget.empty() &&
+                  !Contains(std::span<const Field>(kFields), f.enterTarget))
+        fault::EnterTargetIsNotAField<EntryName<n>(f.name)>();
     return true;
+}
+
+template <const auto& kFields, const auto& kRecord, std::size_t I>
+constexpr bool RecordFieldConsistent() {
+    constexpr std::string_view name = kRecord[I].name;
+    if constexpr (!Contains(std::span<const Field>(kFields), name))
+        fault::RecordFieldHasNoControl<EntryName<name.size()>(name)>();
+    return true;
+}
+
+template <const auto& kFields, const auto& kButtons, std::size_t I>
+constexpr bool ButtonConsistent() {
+    constexpr FieldButton b = kButtons[I];
+    if constexpr (!Contains(std::span<const Field>(kFields), b.field))
+        fault::ButtonOfNoField<EntryName<b.name.size()>(b.name)>();
+    return true;
+}
+
+// Every field is a record field once (or, when kScreenOnly lists it, a control of the screen
+// only), every Enter target and every field button names a field, and every record field has
+// its control. A wrong entry stops the compile naming the fault and the entry.
+template <const auto& kFields, const auto& kRecord, const auto& kButtons,
+          const auto& kScreenOnly = kNoScreenOnlyFields>
+consteval bool TablesConsistent() {
+    const bool fields = []<std::size_t... I>(std::index_sequence<I...>) {
+        return (FieldConsistent<kFields, kRecord, kScreenOnly, I>() && ...);
+    }
+    (std::make_index_sequence<std::size(kFields)>());
+    const bool record = []<std::size_t... I>(std::index_sequence<I...>) {
+        return (RecordFieldConsistent<kFields, kRecord, I>() && ...);
+    }
+    (std::make_index_sequence<std::size(kRecord)>());
+    const bool buttons = []<std::size_t... I>(std::index_sequence<I...>) {
+        return (ButtonConsistent<kFields, kButtons, I>() && ...);
+    }
+    (std::make_index_sequence<std::size(kButtons)>());
+    return fields && record && buttons;
+}
+
+template <const auto& kCommands, std::size_t I> constexpr bool CommandConsistent() {
+    constexpr std::string_view name = kCommands[I].name;
+    if constexpr (CountOf(std::span<const Command>(kCommands), name) > 1)
+        fault::CommandListedTwice<EntryName<name.size()>(name)>();
+    return true;
+}
+
+// Every command is listed once.
+template <const auto& kCommands> consteval bool CommandsConsistent() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return (CommandConsistent<kCommands, I>() && ...);
+    }
+    (std::make_index_sequence<std::size(kCommands)>());
+}
+
+// A command's place in its card's table: what the engine hands the card's commandClicked. A card
+// names its commands through this, so a name its table does not hold stops the compile (the
+// call's note shows the name).
+using CommandId = std::size_t;
+consteval CommandId CommandOf(std::span<const Command> commands, std::string_view name) {
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (commands[i].name == name)
+            return i;
+    fault::NoSuchCommand(name);
+    return commands.size();
 }
 
 } // namespace card

@@ -54,16 +54,16 @@ QToolButton[section="red"] { background: #C0392B; color: #FFFFFF; border: none;
 
 const CardDescription& Description() {
     static const CardDescription description{
-        u"TfrmImmobili"_s,
-        u" Tavoredo 5.0 - Archivio immobili"_s,
-        kFields,
-        kCommands,
-        kButtons,
-        kSections,
-        true, // one section at a time
-        &PropertyLayout(),
-        MessageKind::Error,   // a move that cannot read the archive
-        MessageKind::Warning, // a save that cannot write it
+        .objectName = u"TfrmImmobili"_s,
+        .caption = u" Tavoredo 5.0 - Archivio immobili"_s,
+        .fields = kFields,
+        .commands = kCommands,
+        .buttons = kButtons,
+        .sections = kSections,
+        .oneSectionAtATime = true,
+        .layout = &PropertyLayout(),
+        .navigationFailure = MessageKind::Error,
+        .saveFailure = MessageKind::Warning,
     };
     return description;
 }
@@ -71,7 +71,6 @@ const CardDescription& Description() {
 
 PropertyCard::PropertyCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     build();
 }
@@ -164,23 +163,28 @@ bool PropertyCard::checkBeforeSave() {
     return refuseSave(kDescriptionMissing, u"txtImmobile");
 }
 
-void PropertyCard::commandClicked(QStringView name) {
-    if (name == u"cmdAllega")
-        cmdAllegaClick();
-    else if (name == u"cmdGuida")
-        ShowHelp(this, context(), HelpTopic::Properties);
-    else if (name == u"cmdTrova") {
+void PropertyCard::commandClicked(card::CommandId command) {
+    switch (command) {
+    case PropertyCommand("cmdAllega"):
+        return cmdAllegaClick();
+    case PropertyCommand("cmdGuida"):
+        return ShowHelp(this, context(), HelpTopic::Properties);
+    case PropertyCommand("cmdTrova"):
         // The card picked is loaded as a move loads one: section and focus stay.
         if (const std::optional<PickedRecord> picked = FindProperty(this, context(), u"immobili"_s))
             loadRecord(picked->image, picked->position);
-    } else if (name == u"cmdAnteprima")
-        PreviewPropertySheet(this, cardTexts());
-    else if (name == u"cmdStampa")
-        PrintPropertySheet(this, cardTexts());
-    else if (name == u"cmdPDF")
-        ExportPropertySheetPdf(this, context(), cardTexts());
-    else if (name == u"cmdExcel")
-        OpenPropertyExport(this, context());
+        return;
+    case PropertyCommand("cmdAnteprima"):
+        return PreviewPropertySheet(this, cardTexts());
+    case PropertyCommand("cmdStampa"):
+        return PrintPropertySheet(this, cardTexts());
+    case PropertyCommand("cmdPDF"):
+        return ExportPropertySheetPdf(this, context(), cardTexts());
+    case PropertyCommand("cmdExcel"):
+        return OpenPropertyExport(this, context());
+    default:
+        return;
+    }
 }
 
 void PropertyCard::fieldButtonClicked(QStringView name) {

@@ -21,7 +21,7 @@ public:
 protected:
     QWidget* buildHeader() override;
     QWidget* buildForm() override;
-    void commandClicked(QStringView name) override;
+    void commandClicked(card::CommandId command) override;
     void fieldButtonClicked(QStringView name) override;
     void onNewRecord() override;
     void onShown() override;

@@ -217,7 +217,13 @@ inline constexpr SectionButton kSectionButtons[] = {
 };
 
 static_assert(kFields.size() == kPropertyFields.size());
-static_assert(card::TablesConsistent(kFields, kPropertyFields, kButtons));
+static_assert(card::TablesConsistent<kFields, kPropertyFields, kButtons>());
+static_assert(card::CommandsConsistent<kCommands>());
+
+// A command of the card by its name, checked when compiling.
+consteval card::CommandId PropertyCommand(std::string_view name) {
+    return card::CommandOf(kCommands, name);
+}
 
 // Enter never leaves a section.
 constexpr bool EnterStaysInSection() {

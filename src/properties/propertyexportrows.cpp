@@ -104,7 +104,7 @@ void AppendPropertyExportRow(PackedRows& rows, QByteArrayView image) {
 }
 
 ArchiveSource PropertyArchive(const QString& programFolder) {
-    return {programFolder, PropertyLayout().fileName(), PropertyRecord::kSize};
+    return ArchiveSource::of(PropertyLayout(), programFolder);
 }
 
 PropertyExportModel::PropertyExportModel(const QString& programFolder, QObject* parent)

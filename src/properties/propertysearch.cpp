@@ -53,8 +53,8 @@ SearchDescription Description(const AppContext& context) {
     return {u"TfrmTrovaImmobili"_s,
             u" Trova immobili in archivio"_s,
             kCriteria,
-            {context.programFolder, PropertyLayout().fileName(), PropertyRecord::kSize},
             &PropertyLayout(),
+            context.programFolder,
             &ResultRow(),
             u"Riepilogo Immobili"_s,
             {u"immobili"_s, u"ricevute"_s, u"f24"_s}};
@@ -64,10 +64,6 @@ SearchDescription Description(const AppContext& context) {
 PropertySearchWindow::PropertySearchWindow(const AppContext& context, QWidget* parent)
     : ArchiveSearchWindow(Description(context), parent) {
     SetTextConventions();
-}
-
-void PropertySearchWindow::picked(QByteArrayView image, qint64 position) {
-    pick_ = PickedRecord{image.toByteArray(), position};
 }
 
 std::optional<PickedRecord> FindProperty(QWidget* parent, const AppContext& context,

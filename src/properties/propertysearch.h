@@ -14,14 +14,6 @@ class PropertySearchWindow : public ArchiveSearchWindow {
     Q_OBJECT
 public:
     explicit PropertySearchWindow(const AppContext& context, QWidget* parent = nullptr);
-
-    const std::optional<PickedRecord>& pick() const { return pick_; }
-
-protected:
-    void picked(QByteArrayView image, qint64 position) override;
-
-private:
-    std::optional<PickedRecord> pick_;
 };
 
 // Opens a fresh property search with the caller tag ("immobili", "ricevute", "f24") and gives

@@ -103,17 +103,17 @@ QPushButton#cmdCalcola:hover, QPushButton#cmdIstat:hover { background: #EEF4FA; 
 
 const CardDescription& Description() {
     static const CardDescription description{
-        u"TfrmRicevute"_s,
-        kCaption,
-        kFields,
-        kCommands,
-        kButtons,
-        kSections,
-        false, // every frame at once
-        &ReceiptLayout(),
-        MessageKind::Error,   // New, Next, Previous, Last
-        MessageKind::Warning, // Save
-        MessageKind::Warning, // First
+        .objectName = u"TfrmRicevute"_s,
+        .caption = kCaption,
+        .fields = kFields,
+        .commands = kCommands,
+        .buttons = kButtons,
+        .sections = kSections,
+        .oneSectionAtATime = false, // every frame at once
+        .layout = &ReceiptLayout(),
+        .navigationFailure = MessageKind::Error, // New, Next, Previous, Last
+        .saveFailure = MessageKind::Warning,
+        .firstFailure = MessageKind::Warning,
     };
     return description;
 }
@@ -138,7 +138,6 @@ void AddToCell(QWidget* cell, QWidget* widget) {
 
 ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    SetTextConventions();
     setStyleSheet(QLatin1StringView(kStyleSheet));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -415,33 +414,48 @@ bool ReceiptCard::checkBeforeSave() {
     return true;
 }
 
-void ReceiptCard::commandClicked(QStringView name) {
-    if (name == u"cmdAnteprima" || name == u"cmdStampa") {
+void ReceiptCard::commandClicked(card::CommandId command) {
+    switch (command) {
+    case ReceiptCommand("cmdAnteprima"):
+    case ReceiptCommand("cmdStampa"): {
         // What prints is what the card shows, with the total worked out first.
         cmdCalcolaClick();
         ReceiptCardTexts texts = cardTexts();
         texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
-        if (name == u"cmdStampa")
+        if (command == ReceiptCommand("cmdStampa"))
             OpenReceiptPrint(this, context(), texts);
         else
             OpenReceiptPreview(this, context(), texts);
-    } else if (name == u"cmdNumerazione")
-        openNumbering();
-    else if (name == u"cmdGuida")
-        ShowHelp(this, context(), HelpTopic::Receipts);
-    else if (name == u"cmdImporta")
-        cmdImportaClick();
-    else
-        OpenReceiptListWindow(this, name); // search, unpaid list, summaries, export
+        return;
+    }
+    case ReceiptCommand("cmdNumerazione"):
+        return openNumbering();
+    case ReceiptCommand("cmdGuida"):
+        return ShowHelp(this, context(), HelpTopic::Receipts);
+    case ReceiptCommand("cmdImporta"):
+        return cmdImportaClick();
+    case ReceiptCommand("cmdTrova"):
+    case ReceiptCommand("cmdSospese"):
+    case ReceiptCommand("cmdEsporta"):
+    case ReceiptCommand("cmdRiepMensile"):
+    case ReceiptCommand("cmdRiepTrimestrale"):
+    case ReceiptCommand("cmdRiepAnnuale"):
+        // The search, the unpaid list, the export and the summaries open by the command's name.
+        OpenReceiptListWindow(this, FieldName(kCommands[command].name));
+        return;
+    default:
+        return;
+    }
 }
 
 // The landlord, the tenant, the lease and its instalment of the property picked.
 void ReceiptCard::cmdImportaClick() {
-    const std::optional<PropertyRecord> picked = pickProperty(u"ricevute"_s);
+    const std::optional<PickedRecord> picked =
+        context().findProperty ? context().findProperty(this, u"ricevute"_s) : std::nullopt;
     if (!picked)
         return;
-    const PropertyRecord& property = *picked;
-    static constexpr PropertyCopy<ReceiptField> copies[] = {
+    const PropertyRecord property(picked->image);
+    static constexpr FieldCopy<ReceiptField, PropertyField> copies[] = {
         {"txtUfficioTer", "txtUfficioTer"},     {"txtDataStipula", "txtDataStipula"},
         {"txtDataReg", "txtDataReg"},           {"txtCodContratto", "txtCodContratto"},
         {"txtDurataCon", "txtDurataCon"},       {"txtCognomeLoc01", "txtCognomeLoc01"},
@@ -450,7 +464,7 @@ void ReceiptCard::cmdImportaClick() {
         {"txtCodFiscCon01", "txtCodFiscCon01"}, {"txtImmobile", "txtImmobile"},
         {"txtCausale01", "txtPeriodicita"},
     };
-    copyFromProperty(property, copies);
+    copyFields(property, copies);
     if (const std::optional<QString> amount = PropertyAmount(property, "txtImpRata", "txtCentRata"))
         setText(u"txtImporto01", *amount);
 }

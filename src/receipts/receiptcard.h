@@ -35,7 +35,7 @@ public:
 protected:
     QWidget* buildForm() override;
     QString archiveFileName() const override;
-    void commandClicked(QStringView name) override;
+    void commandClicked(card::CommandId command) override;
     void fieldButtonClicked(QStringView name) override;
     void onNewRecord() override;
     void beforeSave() override;

@@ -141,7 +141,13 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
 });
 
 static_assert(kFields.size() == kReceiptFields.size());
-static_assert(card::TablesConsistent(kFields, kReceiptFields, kButtons));
+static_assert(card::TablesConsistent<kFields, kReceiptFields, kButtons>());
+static_assert(card::CommandsConsistent<kCommands>());
+
+// A command of the card by its name, checked when compiling.
+consteval card::CommandId ReceiptCommand(std::string_view name) {
+    return card::CommandOf(kCommands, name);
+}
 } // namespace receiptcard
 
 } // namespace tavoredo

@@ -67,7 +67,7 @@ int monthOf(QByteArrayView part) {
 
 ArchiveSource ReceiptArchive(const QString& archivePath) {
     const QFileInfo info(archivePath);
-    return {info.absolutePath(), info.fileName(), ReceiptRecord::kSize};
+    return ArchiveSource::of(ReceiptLayout(), info.absolutePath(), info.fileName());
 }
 
 const FixedWidthRow& ReceiptListRow() {

@@ -367,11 +367,10 @@ void UnpaidReceiptsWindow::listUnpaid() {
 }
 
 void UnpaidReceiptsWindow::lstRecordsDblClick() {
-    // Only listed receipts are candidates, so a paid receipt is never loaded from this list.
-    if (card_)
-        list_->loadSelected([this](const QByteArray& image, qint64 position) {
-            card_->loadRecord(image, position);
-        });
+    // Only listed receipts are candidates, so a paid receipt is never picked from this list.
+    list_->loadSelected([this](const QByteArray& image, qint64 position) {
+        pick_ = PickedRecord{image, position};
+    });
     accept();
 }
 
@@ -383,6 +382,8 @@ bool OpenReceiptListWindow(ReceiptCard* card, QStringView command) {
     } else if (command == u"cmdSospese") {
         UnpaidReceiptsWindow window(card, card);
         window.exec();
+        if (const std::optional<PickedRecord>& pick = window.pick())
+            card->loadRecord(pick->image, pick->position);
     } else if (command == u"cmdEsporta") {
         OpenReceiptExport(card);
     } else if (command == u"cmdRiepAnnuale" || command == u"cmdRiepMensile" ||

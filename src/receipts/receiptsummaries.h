@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/appcontext.h"
 #include "receipts/receiptrows.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QStringView>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +29,10 @@ public:
 
     void done(int result) override;
 
+    // The receipt picked with a double click or Enter, and its position (index + 1); nothing
+    // when the window closed without a pick. The window that opened the list loads it.
+    const std::optional<PickedRecord>& pick() const { return pick_; }
+
 protected:
     // The list and its search over the receipts of the card's year, in Courier New of
     // pointSize; informationWindow: how "Trova" reports an empty list.
@@ -36,6 +43,7 @@ protected:
     QPointer<ReceiptCard> card_;
     ArchiveHitsModel* hits_ = nullptr;
     HitsList* list_ = nullptr;
+    std::optional<PickedRecord> pick_;
 };
 
 // The annual (frmRiepAnnualeRic), monthly (frmRiepMensileRic) and quarterly
@@ -75,7 +83,7 @@ private:
 };
 
 // The unpaid receipts (frmSospeseRic): every receipt whose paid flag reads "No"; a double click
-// loads one into the card.
+// picks one, which OpenReceiptListWindow loads into the card.
 class UnpaidReceiptsWindow : public ReceiptListWindow {
     Q_OBJECT
 public:

@@ -31,7 +31,7 @@ const RecordLayout& F24Layout();
 
 class F24Record : public Record {
 public:
-    static constexpr int kSize = 535;
+    static constexpr int kSize = RecordSizeOf(kF24Fields);
     F24Record() : Record(F24Layout()) {}
     explicit F24Record(QByteArray image) : Record(F24Layout(), std::move(image)) {}
 };

@@ -153,7 +153,7 @@ const RecordLayout& PropertyLayout();
 
 class PropertyRecord : public Record {
 public:
-    static constexpr int kSize = 6653;
+    static constexpr int kSize = RecordSizeOf(kPropertyFields);
     PropertyRecord() : Record(PropertyLayout()) {}
     explicit PropertyRecord(QByteArray image) : Record(PropertyLayout(), std::move(image)) {}
 };

@@ -41,7 +41,7 @@ const RecordLayout& ReceiptLayout();
 
 class ReceiptRecord : public Record {
 public:
-    static constexpr int kSize = 2314;
+    static constexpr int kSize = RecordSizeOf(kReceiptFields);
     ReceiptRecord() : Record(ReceiptLayout()) {}
     explicit ReceiptRecord(QByteArray image) : Record(ReceiptLayout(), std::move(image)) {}
 };

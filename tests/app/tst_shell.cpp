@@ -43,6 +43,7 @@ private Q_SLOTS:
     void startScreenEntriesAndBack_data();
     void startScreenEntriesAndBack();
     void startScreenExits();
+    void startScreenShowsAnEntryPerRegistration();
     void startScreenByKeyboard_data();
     void startScreenByKeyboard();
     void receiptMenuShowsTheCurrentYear();
@@ -216,6 +217,34 @@ void TestShell::startScreenExits() {
     QCOMPARE(quits_, 1);
     shell_->avvio()->close(); // the title bar
     QCOMPARE(quits_, 2);
+}
+
+// The start screen lays out the entries it is given, in their order, each with its three
+// pictures opening the same screen: a fourth registration gets a fourth column. The shell finds
+// its screens by name.
+void TestShell::startScreenShowsAnEntryPerRegistration() {
+    StartScreen avvio(shell_->context(), {{QStringLiteral("Immobili"), QStringLiteral("immobili")},
+                                          {QStringLiteral("Ricevute"), QStringLiteral("ricevute")},
+                                          {QStringLiteral("ModelloF24"), QStringLiteral("f24")},
+                                          {QStringLiteral("Prova"), QStringLiteral("immobili")}});
+    avvio.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&avvio));
+    QList<int> chosen;
+    connect(&avvio, &StartScreen::entryChosen, this, [&chosen](int index) { chosen << index; });
+    for (const char* name : {"imgProva", "btnProva", "infProva", "btnImmobili", "infModelloF24"})
+        QTest::mouseClick(child<PictureButton>(&avvio, name), Qt::LeftButton);
+    QCOMPARE(chosen, (QList<int>{3, 3, 3, 0, 2}));
+    int left = -1;
+    for (const char* name : {"btnImmobili", "btnRicevute", "btnModelloF24", "btnProva"}) {
+        const int x = child<PictureButton>(&avvio, name)->mapTo(&avvio, QPoint()).x();
+        QVERIFY2(x > left, name);
+        left = x;
+    }
+    QCOMPARE(avvio.focusWidget(), child<PictureButton>(&avvio, "btnImmobili"));
+
+    QCOMPARE(shell_->screen(u"TfrmImmobili"), static_cast<QWidget*>(shell_->immobili()));
+    QCOMPARE(shell_->screen(u"TfrmModello_F24_Elide"), static_cast<QWidget*>(shell_->modelloF24()));
+    QVERIFY(!shell_->screen(u"TfrmAltro"));
 }
 
 void TestShell::startScreenByKeyboard_data() {

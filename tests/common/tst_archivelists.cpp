@@ -7,6 +7,7 @@
 #include "f24/f24exportrows.h"
 #include "f24/f24searchrows.h"
 #include "storage/f24record.h"
+#include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
 #include "storage/windows1252.h"
 #include "support/files.h"
@@ -269,6 +270,22 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 3);
         model.clear();
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // A list's archive takes its file name and record size from the record layout; the yearly
+    // receipt files, which their layout leaves unnamed, are named by the caller.
+    void archiveSourceOfALayout() {
+        QTemporaryDir dir;
+        writeArchive(dir.path(), {{{u"txtCognomeCont"_s, u"Rossi"_s}}, {}});
+        const ArchiveSource f24 = ArchiveSource::of(F24Layout(), dir.path());
+        QCOMPARE(f24.fileName, u"F24_ELIDE.pro"_s);
+        QCOMPARE(f24.open()->count(), 2);
+
+        WriteFile(QDir(dir.path()).filePath(u"2026.ric"_s), QByteArray(3 * 2314 + 7, '\0'));
+        const ArchiveSource receipts =
+            ArchiveSource::of(ReceiptLayout(), dir.path(), u"2026.ric"_s);
+        QCOMPARE(receipts.recordSize, 2314);
+        QCOMPARE(receipts.open()->count(), 3);
     }
 
     void hitsModelFailureKeepsNothingStale() {

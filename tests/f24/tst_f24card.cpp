@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void checkCodeOpensTheRightWindow_data();
     void checkCodeOpensTheRightWindow();
     void searchAndExportOpenTheirWindows();
+    void searchPickIsLoadedAsAMoveLoadsACard();
     void importFillsTheTaxpayerFromAProperty();
 
 private:
@@ -559,6 +562,38 @@ void TestF24Card::searchAndExportOpenTheirWindows() {
              QStringLiteral("TfrmTrovaF24"));
     QCOMPARE(RunModal([&] { click("cmdExcel"); }, [](QWidget* w) { w->close(); }),
              QStringLiteral("TfrmExpF24"));
+}
+
+// The card picked in the search is loaded as the moves load a card, record and all: saved
+// again, it keeps its own bytes, not those of the card shown before it (after the length of a
+// field, the rest of the longer surname shown first).
+void TestF24Card::searchPickIsLoadedAsAMoveLoadsACard() {
+    writeArchive({u"Immobiliare Grandi Costruzioni"_s, u"Rosati"_s});
+    click("cmdPrimo");
+    QCOMPARE(position(), u"1"_s);
+    const QByteArray before = archive();
+    const QString opened =
+        RunModal([&] { click("cmdTrova"); },
+                 [](QWidget* w) {
+                     QTest::keyClicks(w->findChild<QLineEdit*>(u"txtCognomeCont"_s), u"rosati"_s);
+                     QTest::mouseClick(w->findChild<QPushButton*>(u"btnCerca"_s), Qt::LeftButton);
+                     auto* list = w->findChild<QListView*>(u"lstRecords"_s);
+                     QCOMPARE(list->model()->rowCount(), 1);
+                     const QPoint line = list->visualRect(list->model()->index(0, 0)).center();
+                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line);
+                     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line);
+                 });
+    QCOMPARE(opened, u"TfrmTrovaF24"_s);
+    QCOMPARE(position(), u"2"_s);
+    QCOMPARE(box("txtCognomeCont")->text(), u"Rosati"_s);
+    QCOMPARE(box("txtData")->text(), u"01/02/2026"_s);
+
+    click("cmdSalva");
+    QCOMPARE(dialogs_->last().text,
+             u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
+    constexpr int kSurname = 133;
+    QCOMPARE(archive().mid(535 + kSurname, 51), before.mid(535 + kSurname, 51));
+    QCOMPARE(archive().left(535), before.left(535));
 }
 
 void TestF24Card::importFillsTheTaxpayerFromAProperty() {

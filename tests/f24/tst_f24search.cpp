@@ -35,18 +35,6 @@ void writeArchive(const QString& folder, const QList<Card>& cards) {
     }
 }
 
-// What the search window needs of the F24 ELIDE card: its 27 boxes and its position label.
-class CardStub : public QWidget {
-public:
-    CardStub() {
-        for (int i = 0; i < F24Layout().fieldCount(); ++i)
-            (new QLineEdit(this))->setObjectName(F24Layout().fieldName(i));
-        (new QLabel(this))->setObjectName(u"lblPosizione"_s);
-    }
-    QString box(const QString& name) const { return findChild<QLineEdit*>(name)->text(); }
-    QString position() const { return findChild<QLabel*>(u"lblPosizione"_s)->text(); }
-};
-
 // Cards of the search table: surname, name, codici fiscali, both years, date, total.
 const QList<Card> kCards = {
     {{u"txtCognomeCont"_s, u"Rossi"_s},
@@ -131,13 +119,22 @@ class TestF24Search : public QObject {
     AppContext context_;
 
     struct Opened {
-        std::unique_ptr<CardStub> card = std::make_unique<CardStub>();
         std::unique_ptr<F24SearchWindow> window;
+        // What the window hands back: a field of the card picked, and its position; empty
+        // without a pick.
+        QString picked(const QString& field) const {
+            const auto& pick = window->pick();
+            return pick ? F24Record(pick->image).text(field) : QString();
+        }
+        QString position() const {
+            const auto& pick = window->pick();
+            return pick ? QString::number(pick->position) : QString();
+        }
     };
 
     Opened open(const QString& tag = u"f24"_s) {
         Opened o;
-        o.window = std::make_unique<F24SearchWindow>(o.card.get(), context_, o.card.get());
+        o.window = std::make_unique<F24SearchWindow>(context_);
         o.window->setCallerTag(tag);
         o.window->show();
         return o;
@@ -279,7 +276,7 @@ private Q_SLOTS:
         QTest::newRow("first of two identical lines") << u"f24"_s << 0 << u"Banca due"_s << u"3"_s;
         QTest::newRow("second of two identical lines") << u"f24"_s << 1 << u"Banca due"_s << u"3"_s;
         QTest::newRow("a single card") << u"f24"_s << 2 << u"Banca tre"_s << u"4"_s;
-        QTest::newRow("another caller tag loads nothing") << u"x"_s << 0 << u"prima"_s << u"9"_s;
+        QTest::newRow("another caller tag picks nothing") << u"x"_s << 0 << u""_s << u""_s;
     }
 
     void doubleClickLoadsLastIdenticalCard() {
@@ -297,8 +294,6 @@ private Q_SLOTS:
         writeArchive(dir_.path(), {kCards[3], one, two, three});
 
         Opened o = open(tag);
-        o.card->findChild<QLineEdit*>(u"txtDelegato"_s)->setText(u"prima"_s);
-        o.card->findChild<QLabel*>(u"lblPosizione"_s)->setText(u"9"_s);
         search(*o.window, {{u"txtCognomeCont"_s, u"ros"_s}});
         auto* list = o.window->findChild<QListView*>(u"lstRecords"_s);
         QCOMPARE(list->model()->rowCount(), 3);
@@ -307,14 +302,14 @@ private Q_SLOTS:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 
         QVERIFY(!o.window->isVisible());
-        QCOMPARE(o.card->box(u"txtDelegato"_s), delegato);
-        QCOMPARE(o.card->position(), position);
+        QCOMPARE(o.picked(u"txtDelegato"_s), delegato);
+        QCOMPARE(o.position(), position);
         if (tag == u"f24"_s) {
-            QCOMPARE(o.card->box(u"txtCognomeCont"_s),
-                     row == 2 ? u"Rosati"_s : u"Rossi"_s); // every box is filled
-            QCOMPARE(o.card->box(u"txtAnnoRif02"_s), row == 2 ? u"2016"_s : u"2015"_s);
+            QCOMPARE(o.window->pick()->image.size(), F24Record::kSize); // the whole record
+            QCOMPARE(o.picked(u"txtCognomeCont"_s), row == 2 ? u"Rosati"_s : u"Rossi"_s);
+            QCOMPARE(o.picked(u"txtAnnoRif02"_s), row == 2 ? u"2016"_s : u"2015"_s);
         }
-        // The window's own criteria boxes, of the same names, are left alone.
+        // The window's own criteria boxes are left as typed.
         QCOMPARE(o.window->findChild<QLineEdit*>(u"txtCognomeCont"_s)->text(), u"ros"_s);
     }
 
@@ -346,8 +341,8 @@ private Q_SLOTS:
         QVERIFY(!list->indexAt(below).isValid());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
         QVERIFY(!o.window->isVisible());
-        QCOMPARE(o.card->position(), position);
-        QCOMPARE(o.card->box(u"txtCognomeCont"_s), surname);
+        QCOMPARE(o.position(), position);
+        QCOMPARE(o.picked(u"txtCognomeCont"_s), surname);
     }
 
     // Enter on a button presses it: the criteria end on Cerca, the find box on Trova.
@@ -382,14 +377,14 @@ private Q_SLOTS:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(o.window->isVisible());
-        QVERIFY(o.card->position().isEmpty());
+        QVERIFY(o.position().isEmpty());
 
         const QRect rect = list->visualRect(list->model()->index(2, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::keyClick(list, Qt::Key_Enter);
         QVERIFY(!o.window->isVisible());
-        QCOMPARE(o.card->position(), u"3"_s);
-        QCOMPARE(o.card->box(u"txtCognomeCont"_s), u"Rossi Verdi"_s);
+        QCOMPARE(o.position(), u"3"_s);
+        QCOMPARE(o.picked(u"txtCognomeCont"_s), u"Rossi Verdi"_s);
     }
 
     // An archive whose list does not fit in memory is reported as an archive that cannot be

@@ -1,4 +1,5 @@
 #include "platform/cardscreen.h"
+#include "storage/f24record.h"
 #include "storage/propertyrecord.h"
 #include "storage/recordfile.h"
 #include "support/files.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -70,6 +72,15 @@ public:
     QStringList clicked;
     bool refuse = false;
 
+    // An import from another archive: an F24 form's taxpayer and province fill the boxes.
+    void importFrom(const F24Record& form) {
+        static constexpr FieldCopy<PropertyField, F24Field> copies[] = {
+            {"txtImmobile", "txtCognomeCont"},
+            {"txtProv01", "txtProvDom"},
+        };
+        copyFields(form, copies);
+    }
+
 protected:
     bool checkBeforeSave() override {
         if (!refuse)
@@ -105,6 +116,8 @@ private Q_SLOTS:
     void cleanup();
 
     void controlsFromTheTable();
+    void cardsHaveItalianConventions();
+    void importCopiesFieldsOfAnotherRecord();
     void keyRulesHoldForPastedText();
     void enterChainAndSections();
     void saveAppendsThenOverwritesKeepingUnshownBytes();
@@ -171,6 +184,23 @@ void TestCardScreen::controlsFromTheTable() {
     c.showSection(1);
     press("btnEmailLoc01");
     QCOMPARE(c.clicked, QStringList{u"btnEmailLoc01"_s});
+}
+
+void TestCardScreen::cardsHaveItalianConventions() {
+    // The test card sets no conventions of its own: a program that shows cards has them.
+    QCOMPARE(QLocale().decimalPoint(), u","_s);
+    QCOMPARE(QLocale().toString(1234.5, 'f', 2), u"1.234,50"_s);
+}
+
+void TestCardScreen::importCopiesFieldsOfAnotherRecord() {
+    F24Record form;
+    form.setText(F24Field("txtCognomeCont").index(), u"ROSSI"_s);
+    form.setText(F24Field("txtProvDom").index(), u"RA"_s);
+    card_->setText(u"txtTipologia", u"Box"_s);
+    card_->importFrom(form);
+    QCOMPARE(card_->text(u"txtImmobile"), u"ROSSI"_s);
+    QCOMPARE(card_->text(u"txtProv01"), u"RA"_s);
+    QCOMPARE(card_->text(u"txtTipologia"), u"Box"_s); // a box no copy names keeps its text
 }
 
 void TestCardScreen::keyRulesHoldForPastedText() {

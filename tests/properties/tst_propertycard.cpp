@@ -61,6 +61,7 @@ private Q_SLOTS:
     void controlsAndSections();
     void enterRunsRoundEachSection();
     void keyRules();
+    void typedTextIsStored();
     void combosKeepWhatIsTyped_data();
     void combosKeepWhatIsTyped();
     void wheelTurnsOnlyTheFocusedCombo();
@@ -174,6 +175,18 @@ void TestPropertyCard::keyRules() {
     mail->setFocus();
     QTest::keyClicks(mail, u" a@b.it "_s);
     QCOMPARE(mail->text(), u"a@b.it"_s);
+}
+
+// Typed, not set: what the keys leave in the boxes is what Save stores.
+void TestPropertyCard::typedTextIsStored() {
+    type("txtImmobile", u"Villa al lago"_s);
+    card().selectSection(3);
+    type("txtImpCanone", u"3a50"_s);
+    click("cmdSalva");
+    QCOMPARE(position(), u"1"_s);
+    const PropertyRecord stored(ReadFile(archive()));
+    QCOMPARE(stored.text(u"txtImmobile"), u"Villa al lago"_s);
+    QCOMPARE(stored.text(u"txtImpCanone"), u"350"_s);
 }
 
 void TestPropertyCard::combosKeepWhatIsTyped_data() {

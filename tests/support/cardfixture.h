@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/appcontext.h"
+#include "platform/cardscreen.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -15,7 +16,8 @@
 using namespace tavoredo;
 
 // A card screen on a fresh program folder of its own, with the message windows answered by a
-// script: what every card test sets up, and the few ways it drives the card.
+// script: what every card test sets up, and the few ways it drives the card. Card is any class
+// derived from CardScreen with a constructor taking the AppContext.
 template <typename Card> class CardFixture {
 protected:
     // Makes the folder, the context (adjusted by adjust), the dialogue script and the card, runs
@@ -43,8 +45,9 @@ protected:
         dir_.reset();
     }
 
+    // The card's own text box: a search window open over the card has boxes of the same names.
     QLineEdit* box(const char* name) const {
-        QLineEdit* edit = card_->box(QString::fromLatin1(name));
+        QLineEdit* edit = card_->lineEdit(QString::fromLatin1(name));
         if (!edit)
             qFatal("missing box %s", name);
         return edit;
