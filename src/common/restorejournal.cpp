@@ -1,6 +1,7 @@
 #include "common/restorejournal.h"
 
 #include "common/backup.h"
+#include "common/filereplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -132,25 +133,9 @@ QString RestoreJournal::stagedName(const QString& name) {
 }
 
 bool RestoreJournal::write(const QString& programFolder) const {
-    const QDir folder(programFolder);
-    const QString path = folder.filePath(QString::fromLatin1(kFileName));
-    const QString next = folder.filePath(u".%1.nuovo"_s.arg(QLatin1StringView(kFileName)));
-    const QByteArray bytes = toJson(*this);
-    const int fd = ::open(encoded(next).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
-    ok = ok && ::fsync(fd) == 0;
-    const int saved = errno;
-    ::close(fd);
-    if (!ok || !renamePath(next, path) || !syncFolder(programFolder)) {
-        const int error = ok ? errno : saved;
-        QFile::remove(next);
-        errno = error ? error : EIO;
-        return false;
-    }
-    return true;
+    // Beside its name first, synced, then renamed over it: a journal is whole or absent.
+    return ReplaceFile(QDir(programFolder).filePath(QString::fromLatin1(kFileName)), toJson(*this),
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 std::optional<RestoreJournal> RestoreJournal::read(const QString& programFolder) {

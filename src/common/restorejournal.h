@@ -40,8 +40,8 @@ struct RestoreJournal {
     // The hidden file beside the target that holds a restored file until it takes its place.
     static QString stagedName(const QString& name);
 
-    // Writes the journal into the folder (beside it first, then renamed) and syncs it and the
-    // folder; false with errno set when it cannot.
+    // Writes the journal into the folder through ReplaceFile (beside it first, synced, then
+    // renamed) and syncs the folder; false with errno set when it cannot.
     bool write(const QString& programFolder) const;
     // The journal of the folder; nullopt when there is none. A journal that cannot be read or
     // names anything outside the set of a backup throws BackupError.
