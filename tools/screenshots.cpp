@@ -206,7 +206,7 @@ int main(int argc, char* argv[]) {
         {"txtImporto02", "120,00"}};
     for (const auto& [name, text] : receipt)
         ricevute->setText(QString::fromLatin1(name), QString::fromUtf8(text));
-    ricevute->cmdCalcolaClick();
+    ricevute->computeTotal();
     ricevute->lblPosizione()->setText(QStringLiteral("12"));
     ok &= save(ricevute, QDir(out).filePath(QStringLiteral("ricevute_scheda.png")));
 

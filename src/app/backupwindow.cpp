@@ -174,8 +174,8 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
 
     for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdChiudi_})
         PressOnEnter(b);
-    connect(cmdCrea_, &QPushButton::clicked, this, &BackupWindow::cmdCreaClick);
-    connect(cmdRipristina_, &QPushButton::clicked, this, &BackupWindow::cmdRipristinaClick);
+    connect(cmdCrea_, &QPushButton::clicked, this, &BackupWindow::createBackup);
+    connect(cmdRipristina_, &QPushButton::clicked, this, &BackupWindow::restoreFromBackup);
     connect(cmdChiudi_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -204,7 +204,7 @@ void BackupWindow::showFolderContents() {
                                : u"Nella cartella del programma:\n"_s + describeAll(files, true));
 }
 
-void BackupWindow::cmdCreaClick() {
+void BackupWindow::createBackup() {
     if (backup::FilesToBackUp(context_.programFolder).isEmpty()) {
         ShowWarning(this, u"Nella cartella del programma non c'è ancora nessun archivio da "
                           u"copiare."_s);
@@ -235,7 +235,7 @@ void BackupWindow::cmdCreaClick() {
                                                             describeAll(manifest.files)));
 }
 
-void BackupWindow::cmdRipristinaClick() {
+void BackupWindow::restoreFromBackup() {
     const QString path = Dialogs::provider().openFileName(this, u"Ripristina copia di sicurezza"_s,
                                                           QDir::homePath(), kFilter);
     if (path.isEmpty())

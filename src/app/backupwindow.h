@@ -21,8 +21,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void cmdCreaClick();
-    void cmdRipristinaClick();
+    void createBackup();
+    void restoreFromBackup();
     void showFolderContents();
 
     const AppContext& context_;

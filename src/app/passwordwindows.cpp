@@ -125,14 +125,14 @@ struct LoginWindow::Private : QObject {
     Private(LoginWindow* window, const AppContext& ctx)
         : QObject(window), q(window), context(ctx) {}
 
-    void txtPasswordChange() { cmdOK->setEnabled(hasText(txtPassword)); }
+    void passwordEdited() { cmdOK->setEnabled(hasText(txtPassword)); }
 
-    void txtPasswordEnter() {
+    void passwordEntered() {
         if (hasText(txtPassword))
-            cmdOKClick();
+            checkPassword();
     }
 
-    void cmdOKClick() {
+    void checkPassword() {
         switch (CheckAccessPassword(context.programFolder, txtPassword->text())) {
         case PasswordCheck::Match:
             Q_EMIT q->passed();
@@ -203,9 +203,9 @@ LoginWindow::LoginWindow(const AppContext& context, QWidget* parent)
     makeWindow(this, QStringLiteral(" Tavoredo 5.0 - Autenticazione"));
     d->cmdOK->setEnabled(false);
 
-    connect(d->txtPassword, &QLineEdit::textChanged, d, &Private::txtPasswordChange);
-    connect(d->txtPassword, &QLineEdit::returnPressed, d, &Private::txtPasswordEnter);
-    connect(d->cmdOK, &QPushButton::clicked, d, &Private::cmdOKClick);
+    connect(d->txtPassword, &QLineEdit::textChanged, d, &Private::passwordEdited);
+    connect(d->txtPassword, &QLineEdit::returnPressed, d, &Private::passwordEntered);
+    connect(d->cmdOK, &QPushButton::clicked, d, &Private::checkPassword);
     connect(d->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(d->btnCambiaPassword, &QPushButton::clicked, this,
             [this] { Q_EMIT changeRequested(); });
@@ -259,7 +259,7 @@ struct PasswordChangeWindow::Private : QObject {
                                       "software."));
     }
 
-    void cmdOKClick() {
+    void checkPassword() {
         switch (CheckAccessPassword(context.programFolder, txtPasswordOld->text())) {
         case PasswordCheck::Match:
             break;
@@ -345,7 +345,7 @@ PasswordChangeWindow::PasswordChangeWindow(const AppContext& context, QWidget* p
         connect(ring[i], &QLineEdit::textChanged, d, &Private::boxChange);
         connect(ring[i], &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
     }
-    connect(d->cmdOK, &QPushButton::clicked, d, &Private::cmdOKClick);
+    connect(d->cmdOK, &QPushButton::clicked, d, &Private::checkPassword);
     connect(d->cmdEsci, &QPushButton::clicked, this, &QWidget::close);
 }
 

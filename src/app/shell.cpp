@@ -106,7 +106,6 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
         };
     if (!context_.quit)
         context_.quit = [] { QCoreApplication::quit(); };
-    SetTextConventions();
     Dialogs::setUp(context_.programFolder);
 
     // The login window first; the rest of the screens, in their order, after its first paint.

@@ -104,11 +104,11 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
     footer->addWidget(imgEsci);
     layout->addLayout(footer);
 
-    connect(imgGuida, &PictureButton::clicked, this, &StartScreen::imgGuidaClick);
-    connect(imgInfo, &PictureButton::clicked, this, &StartScreen::imgInfoClick);
-    connect(imgCopiaSicurezza, &PictureButton::clicked, this, &StartScreen::imgCopiaSicurezzaClick);
-    connect(imgCopyright, &PictureButton::clicked, this, &StartScreen::imgCopyrightClick);
-    connect(imgSito, &PictureButton::clicked, this, &StartScreen::imgSitoClick);
+    connect(imgGuida, &PictureButton::clicked, this, &StartScreen::openHelp);
+    connect(imgInfo, &PictureButton::clicked, this, &StartScreen::openInfo);
+    connect(imgCopiaSicurezza, &PictureButton::clicked, this, &StartScreen::openBackupWindow);
+    connect(imgCopyright, &PictureButton::clicked, this, &StartScreen::openSplash);
+    connect(imgSito, &PictureButton::clicked, this, &StartScreen::openWebSite);
     connect(imgEsci, &PictureButton::clicked, this, &StartScreen::exitRequested);
     connect(this, &MainScreen::closed, this, &StartScreen::exitRequested);
     // The keyboard starts on the first entry.
@@ -116,23 +116,23 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
         firstEntry->setFocus(Qt::OtherFocusReason);
 }
 
-void StartScreen::imgGuidaClick() {
+void StartScreen::openHelp() {
     ShowHelp(this, context_, HelpTopic::StartScreen);
 }
 
-void StartScreen::imgCopiaSicurezzaClick() {
+void StartScreen::openBackupWindow() {
     ShowBackupWindow(this, context_);
 }
 
-void StartScreen::imgInfoClick() {
+void StartScreen::openInfo() {
     ShowInfo(this, context_);
 }
 
-void StartScreen::imgCopyrightClick() {
+void StartScreen::openSplash() {
     ShowSplash(this, context_);
 }
 
-void StartScreen::imgSitoClick() {
+void StartScreen::openWebSite() {
     if (!context_.settings.webSite.isEmpty())
         TMisc::Open(context_.settings.webSite);
 }

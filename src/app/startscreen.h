@@ -32,11 +32,11 @@ Q_SIGNALS:
     void exitRequested();        // imgEsci or the title bar
 
 private:
-    void imgGuidaClick();
-    void imgInfoClick();
-    void imgCopiaSicurezzaClick();
-    void imgCopyrightClick();
-    void imgSitoClick();
+    void openHelp();
+    void openInfo();
+    void openBackupWindow();
+    void openSplash();
+    void openWebSite();
 
     const AppContext& context_;
 };

@@ -109,7 +109,7 @@ F24Card::F24Card(const AppContext& context, QWidget* parent)
     cmdCalcola_->setObjectName(u"cmdCalcola"_s);
     cmdCalcola_->setCursor(Qt::PointingHandCursor);
     cmdCalcola_->setAttribute(Qt::WA_NoMousePropagation);
-    connect(cmdCalcola_, &QPushButton::clicked, this, &F24Card::cmdCalcolaClick);
+    connect(cmdCalcola_, &QPushButton::clicked, this, &F24Card::computeTotal);
     PressOnEnter(cmdCalcola_); // reached with Tab, it takes Enter as the boxes do
 
     build();
@@ -264,7 +264,7 @@ void F24Card::layOutSheet(QWidget* sheet) {
 
 // --- behaviour ---------------------------------------------------------------------------------
 
-void F24Card::subNuovoRecord() {
+void F24Card::clearForNewPayment() {
     clearCard();
     box(u"txtDelegato")->setFocus(Qt::OtherFocusReason);
 }
@@ -274,11 +274,11 @@ void F24Card::loadRecord(const F24Record& record, qint64 position) {
 }
 
 void F24Card::onNewRecord() {
-    subNuovoRecord();
-    impDataClick();
+    clearForNewPayment();
+    fillToday();
 }
 
-void F24Card::impDataClick() {
+void F24Card::fillToday() {
     box(u"txtData")->setText(Clock::today().toString(u"dd/MM/yyyy"_s));
 }
 
@@ -286,7 +286,7 @@ void F24Card::amountEdited(QLineEdit*) {
     box(u"txtTotale")->clear();
 }
 
-void F24Card::cmdCalcolaClick() {
+void F24Card::computeTotal() {
     const auto read = [this](QStringView name) -> std::optional<double> {
         const QString text = box(name)->text();
         if (TrimControl(text).isEmpty())
@@ -306,7 +306,7 @@ void F24Card::cmdCalcolaClick() {
 }
 
 void F24Card::beforeSave() {
-    cmdCalcolaClick();
+    computeTotal();
 }
 
 bool F24Card::checkBeforeSave() {
@@ -338,7 +338,7 @@ void F24Card::commandClicked(card::CommandId command) {
     case F24Command("cmdGuida"):
         return ShowHelp(this, context(), HelpTopic::F24);
     case F24Command("cmdImporta"):
-        return cmdImportaClick();
+        return importFromProperty();
     default:
         return;
     }
@@ -346,7 +346,7 @@ void F24Card::commandClicked(card::CommandId command) {
 
 // The landlord of the property picked becomes the taxpayer, the tenant the co-obligated party,
 // and the lease's registration tax the first payment line.
-void F24Card::cmdImportaClick() {
+void F24Card::importFromProperty() {
     const std::optional<PickedRecord> picked =
         context().findProperty ? context().findProperty(this, u"f24"_s) : std::nullopt;
     if (!picked)
@@ -366,17 +366,15 @@ void F24Card::cmdImportaClick() {
         box(u"txtImporto01")->setText(*amount);
 }
 
-void F24Card::fieldButtonClicked(QStringView name) {
-    if (name == u"btnCodFiscCont")
-        OpenTaxCodeCheck(this, box(u"txtCodFiscCont")->text());
-    else if (name == u"btnCodFiscCoob")
-        OpenTaxCodeCheck(this, box(u"txtCodFiscCoob")->text());
-    else if (name == u"impCodice01")
-        openTaxCodeTable(u"f24_codice01"_s);
-    else if (name == u"impCodice02")
-        openTaxCodeTable(u"f24_codice02"_s);
-    else if (name == u"impData")
-        impDataClick();
+void F24Card::fieldButtonClicked(card::ButtonId button) {
+    switch (button) {
+    case F24Button("impCodice01"):
+        return openTaxCodeTable(u"f24_codice01"_s);
+    case F24Button("impCodice02"):
+        return openTaxCodeTable(u"f24_codice02"_s);
+    default:
+        return;
+    }
 }
 
 void F24Card::openTaxCodeTable(const QString& tag) {

@@ -19,7 +19,7 @@ public:
     ~F24Card() override;
 
     // Empties the 27 boxes and the position and puts the focus on txtDelegato.
-    void subNuovoRecord();
+    void clearForNewPayment();
 
     // Shows a stored card: the record's 27 fields in their boxes and its position (index + 1).
     // The information bar and the focus stay as they are.
@@ -32,7 +32,7 @@ public:
 protected:
     QWidget* buildForm() override;
     void commandClicked(card::CommandId command) override;
-    void fieldButtonClicked(QStringView name) override;
+    void fieldButtonClicked(card::ButtonId button) override;
     void onNewRecord() override;
     void beforeSave() override;
     bool checkBeforeSave() override;
@@ -47,9 +47,9 @@ private:
     void layOutErario(QWidget* erario, const FormGrids& grids);
     void layOutSheet(QWidget* sheet);
 
-    void cmdCalcolaClick();
-    void cmdImportaClick();
-    void impDataClick();
+    void computeTotal();
+    void importFromProperty();
+    void fillToday();
     void openTaxCodeTable(const QString& tag);
 
     QPushButton* cmdCalcola_ = nullptr;

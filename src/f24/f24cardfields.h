@@ -12,6 +12,7 @@ namespace tavoredo {
 // commands and the buttons beside its boxes. The card engine builds the screen from them.
 namespace f24card {
 using card::Control;
+using card::FieldAction;
 using card::KeyRule;
 using card::Role;
 
@@ -87,21 +88,24 @@ inline constexpr std::string_view kHintCodFisc = "Controlla il codice fiscale.";
 inline constexpr std::string_view kHintCodice = "Importa i dati dalla Tabella dei Codici Tributo.";
 
 inline constexpr auto kButtons = std::to_array<card::FieldButton>({
-    {"btnCodFiscCont", "txtCodFiscCont", "freccia.svg", kHintCodFisc},
-    {"imgSesso", "txtSesso", "f24_sesso.svg", "", QSize(32, 25), true},
-    {"btnCodFiscCoob", "txtCodFiscCoob", "freccia.svg", kHintCodFisc},
+    {"btnCodFiscCont", "txtCodFiscCont", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
+    {"imgSesso", "txtSesso", "f24_sesso.svg", "", FieldAction::Picture, QSize(32, 25)},
+    {"btnCodFiscCoob", "txtCodFiscCoob", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
     {"impCodice01", "txtCodice01", "tabella.svg", kHintCodice},
     {"impCodice02", "txtCodice02", "tabella.svg", kHintCodice},
-    {"impData", "txtData", "oggi.svg", "Inserisci la data corrente."},
+    {"impData", "txtData", "oggi.svg", "Inserisci la data corrente.", FieldAction::Today},
 });
 
 static_assert(kFields.size() == kF24Fields.size());
 static_assert(card::TablesConsistent<kFields, kF24Fields, kButtons>());
 static_assert(card::CommandsConsistent<kCommands>());
 
-// A command of the card by its name, checked when compiling.
+// A command or a field button of the card by its name, checked when compiling.
 consteval card::CommandId F24Command(std::string_view name) {
     return card::CommandOf(kCommands, name);
+}
+consteval card::ButtonId F24Button(std::string_view name) {
+    return card::ButtonOf(kButtons, name);
 }
 } // namespace f24card
 

@@ -267,10 +267,10 @@ F24PrintWindow::F24PrintWindow(const AppContext& context, const Texts& texts, QW
 
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnStampa, &QPushButton::pressed, lblAttendere, &QWidget::show);
-    connect(btnStampa, &QPushButton::clicked, this, &F24PrintWindow::btnStampaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &F24PrintWindow::printForms);
 }
 
-void F24PrintWindow::btnStampaClick() {
+void F24PrintWindow::printForms() {
     lblAttendere->show();
     lblAttendere->repaint(); // the work below keeps the event loop busy
     run();

@@ -43,7 +43,7 @@ protected:
     QPushButton* btnStampa = nullptr;
 
 private:
-    void btnStampaClick();
+    void printForms();
 };
 
 class F24PaperPrintWindow : public F24PrintWindow {

@@ -2,6 +2,7 @@
 
 #include "common/inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 
@@ -32,5 +33,10 @@ void SetTextConventions() {
     // always formatted with an explicit "dd/MM/yyyy".
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
+
+// Screens show and take amounts with "," as the decimal separator. The conventions are set once,
+// when the application is made, for every program that links the screens (the shell, and tests
+// that build a screen alone), instead of by each screen as it is built.
+Q_COREAPP_STARTUP_FUNCTION(SetTextConventions)
 
 } // namespace tavoredo

@@ -75,7 +75,7 @@ ArchiveExportWindow::ArchiveExportWindow(const AppContext& context,
         top->addWidget(button, 0, Qt::AlignVCenter);
         buttons.append(button);
     }
-    connect(buttons[0], &PictureButton::clicked, this, &ArchiveExportWindow::cmdEsportaClick);
+    connect(buttons[0], &PictureButton::clicked, this, &ArchiveExportWindow::exportArchive);
     connect(buttons[1], &PictureButton::clicked, this,
             [this] { ShowHelp(this, context_, description_.help); });
     connect(buttons[2], &PictureButton::clicked, this, &QDialog::reject);
@@ -127,7 +127,7 @@ void ArchiveExportWindow::showEvent(QShowEvent* event) {
         ShowMessage(this, kArchiveAccessMessage);
 }
 
-void ArchiveExportWindow::cmdEsportaClick() {
+void ArchiveExportWindow::exportArchive() {
     if (!model_->loaded()) {
         ShowMessage(this, kArchiveAccessMessage);
         return;

@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void cmdEsportaClick();
+    void exportArchive();
 
     const AppContext& context_;
     ArchiveExportDescription description_;

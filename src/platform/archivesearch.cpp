@@ -118,7 +118,7 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
         lblAttendere_->show();
         lblAttendere_->repaint();
     });
-    connect(btnCerca, &QPushButton::clicked, this, &ArchiveSearchWindow::btnCercaClick);
+    connect(btnCerca, &QPushButton::clicked, this, &ArchiveSearchWindow::runSearch);
     return panel;
 }
 
@@ -139,7 +139,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
 
     hits_ = new ArchiveHitsModel(description_.source(), *description_.row, this);
     list_ = new HitsList(hits_, 11, false, panel);
-    list_->onPick([this] { lstRecordsDblClick(); });
+    list_->onPick([this] { pickSelectedRow(); });
     layout->addWidget(list_, 1);
 
     layout->addWidget(NamedLabel(
@@ -156,7 +156,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
     layout->addLayout(bottom);
 
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnStampa, &QPushButton::clicked, this, &ArchiveSearchWindow::btnStampaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &ArchiveSearchWindow::printList);
     return panel;
 }
 
@@ -173,7 +173,7 @@ void ArchiveSearchWindow::showEvent(QShowEvent* event) {
         criteria_.first()->setFocus();
 }
 
-void ArchiveSearchWindow::btnCercaClick() {
+void ArchiveSearchWindow::runSearch() {
     // A criterion takes part when it holds more than blanks, and is then compared as typed.
     RecordMatcher matcher;
     for (QLineEdit* box : std::as_const(criteria_))
@@ -205,7 +205,7 @@ void ArchiveSearchWindow::btnCercaClick() {
     list_->findBox()->setFocus();
 }
 
-void ArchiveSearchWindow::btnStampaClick() {
+void ArchiveSearchWindow::printList() {
     try {
         PrintList(this, description_.reportTitle, *hits_);
     } catch (const std::bad_alloc&) {
@@ -213,7 +213,7 @@ void ArchiveSearchWindow::btnStampaClick() {
     }
 }
 
-void ArchiveSearchWindow::lstRecordsDblClick() {
+void ArchiveSearchWindow::pickSelectedRow() {
     const QString tag = TrimControl(lblMemory_->text());
     if (description_.callerTags.isEmpty() || description_.callerTags.contains(tag))
         list_->loadSelected([this](const QByteArray& image, qint64 position) {

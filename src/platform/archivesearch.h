@@ -65,9 +65,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void btnCercaClick();
-    void btnStampaClick();
-    void lstRecordsDblClick();
+    void runSearch();
+    void printList();
+    void pickSelectedRow();
     QWidget* buildCriteriaPanel();
     QWidget* buildResultsPanel();
 

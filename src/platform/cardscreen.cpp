@@ -1,9 +1,12 @@
 #include "platform/cardscreen.h"
 
+#include "common/clock.h"
 #include "common/helpers.h"
 #include "platform/controls.h"
 #include "platform/highlightframe.h"
 #include "platform/keyfilters.h"
+#include "platform/launcher.h"
+#include "platform/taxcodewindows.h"
 #include "storage/recordfile.h"
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
@@ -192,11 +195,6 @@ void ApplyKeyRule(QLineEdit* edit, card::KeyRule rule) {
 }
 } // namespace
 
-// Cards show and take amounts with "," as the decimal separator. The conventions are set once,
-// when the application is made, for every program that shows a card (the shell, and tests that
-// build a card alone), instead of by each card as it is built.
-Q_COREAPP_STARTUP_FUNCTION(SetTextConventions)
-
 struct CardScreen::Private {
     Private(const AppContext& c, const CardDescription& desc) : context(c), description(desc) {}
 
@@ -304,8 +302,8 @@ void CardScreen::createField(const card::Field& f) {
         d->captions.insert(name, label);
 }
 
-// A small button beside its field (fieldCell places it): a picture, or a button that runs the
-// card's fieldButtonClicked.
+// A small button beside its field (fieldCell places it): a picture, or a button that runs its
+// action (runFieldButton).
 void CardScreen::createFieldButton(const card::FieldButton& b) {
     QWidget* field = d->controls.value(Name(b.field));
     auto* button = new QToolButton(field->parentWidget());
@@ -314,7 +312,7 @@ void CardScreen::createFieldButton(const card::FieldButton& b) {
     button->setIconSize(b.size - QSize(2, 2));
     button->setFixedSize(b.size + QSize(4, 4));
     button->setAutoRaise(true);
-    if (b.pictureOnly) {
+    if (b.action == card::FieldAction::Picture) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
         button->setIconSize(b.size);
@@ -326,8 +324,8 @@ void CardScreen::createFieldButton(const card::FieldButton& b) {
         button->setCursor(Qt::PointingHandCursor);
         button->setAttribute(Qt::WA_NoMousePropagation);
         setHint(button, Utf8(b.hint));
-        const QString name = Name(b.name);
-        connect(button, &QToolButton::clicked, this, [this, name] { fieldButtonClicked(name); });
+        const auto id = static_cast<card::ButtonId>(&b - d->description.buttons.data());
+        connect(button, &QToolButton::clicked, this, [this, id] { runFieldButton(id); });
     }
     d->buttons.insert(Name(b.name), button);
 }
@@ -404,6 +402,30 @@ void CardScreen::runCommand(card::Role role, card::CommandId command) {
         return;
     case card::Role::Custom:
         return commandClicked(command);
+    }
+}
+
+// The field buttons the engine handles work on their field's text; the rest go to the card.
+void CardScreen::runFieldButton(card::ButtonId button) {
+    const card::FieldButton& b = d->description.buttons[button];
+    const QString field = Name(b.field);
+    switch (b.action) {
+    case card::FieldAction::Today:
+        setText(field, Clock::today().toString(u"dd/MM/yyyy"_s));
+        return;
+    case card::FieldAction::CheckTaxCode:
+        OpenTaxCodeCheck(this, text(field));
+        return;
+    case card::FieldAction::CheckVatNumber:
+        OpenPartitaIvaCheck(this, text(field));
+        return;
+    case card::FieldAction::Mail:
+        TMisc::Open(u"mailto:"_s + TrimControl(text(field)));
+        return;
+    case card::FieldAction::Picture:
+        return;
+    case card::FieldAction::Custom:
+        return fieldButtonClicked(button);
     }
 }
 
@@ -743,7 +765,7 @@ QString CardScreen::archiveFileName() const {
 
 void CardScreen::commandClicked(card::CommandId) {}
 
-void CardScreen::fieldButtonClicked(QStringView) {}
+void CardScreen::fieldButtonClicked(card::ButtonId) {}
 
 QWidget* CardScreen::saveFocusTarget() const {
     return d->description.fields.empty() ? nullptr

@@ -115,9 +115,10 @@ protected:
     // varies).
     virtual QString archiveFileName() const;
     // A command of role Custom, by its place in the card's commands table (a card names it
-    // with card::CommandOf, checked when compiling); a field button by its name.
+    // with card::CommandOf, checked when compiling); a field button of action Custom likewise,
+    // by its place in the buttons table (card::ButtonOf).
     virtual void commandClicked(card::CommandId command);
-    virtual void fieldButtonClicked(QStringView name);
+    virtual void fieldButtonClicked(card::ButtonId button);
     // New: the default empties the card and puts the focus on the first field.
     virtual void onNewRecord();
     // Runs before the checks of a save (computing a total). The focus is already moved off the
@@ -177,6 +178,7 @@ private:
     void createSectionPanels();
     void createField(const card::Field& f);
     void createFieldButton(const card::FieldButton& b);
+    void runFieldButton(card::ButtonId button);
     void createCommandBar();
     QToolButton* createCommandButton(const card::Command& c);
     void applyKeyRuleAndEnter(const card::Field& f);

@@ -64,14 +64,18 @@ struct Command {
 };
 inline constexpr quint8 kRightGroup = 9;
 
+// What a field button does with its field's text when the card engine handles it; Custom goes to
+// the card's own code, Picture shows a picture and does nothing.
+enum class FieldAction : quint8 { Custom, Picture, Today, CheckTaxCode, CheckVatNumber, Mail };
+
 // A small button or picture right of a field.
 struct FieldButton {
     std::string_view name;  // objectName
     std::string_view field; // the field it belongs to
     std::string_view icon;  // file under :/pictures/
     std::string_view hint;
+    FieldAction action = FieldAction::Custom;
     QSize size = QSize(22, 22);
-    bool pictureOnly = false; // shows a picture, does nothing
 };
 
 // The buttons table of a card with no buttons beside its fields.
@@ -99,6 +103,7 @@ template <EntryName kRecordField> void RecordFieldHasNoControl();
 template <EntryName kButton> void ButtonOfNoField();
 template <EntryName kCommand> void CommandListedTwice();
 void NoSuchCommand(std::string_view command);
+void NoSuchFieldButton(std::string_view button);
 } // namespace fault
 
 template <typename Entry>
@@ -211,6 +216,17 @@ consteval CommandId CommandOf(std::span<const Command> commands, std::string_vie
             return i;
     fault::NoSuchCommand(name);
     return commands.size();
+}
+
+// A field button's place in its card's table: what the engine hands the card's
+// fieldButtonClicked for a Custom button, checked when compiling as commands are.
+using ButtonId = std::size_t;
+consteval ButtonId ButtonOf(std::span<const FieldButton> buttons, std::string_view name) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].name == name)
+            return i;
+    fault::NoSuchFieldButton(name);
+    return buttons.size();
 }
 
 } // namespace card

@@ -113,12 +113,12 @@ CodeTableWindow::CodeTableWindow(CodeTableDescription description, QWidget* pare
     layout->addLayout(body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnTrova_, &QPushButton::clicked, this, &CodeTableWindow::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &CodeTableWindow::btnStampaClick);
+    connect(btnTrova_, &QPushButton::clicked, this, &CodeTableWindow::findInList);
+    connect(btnStampa, &QPushButton::clicked, this, &CodeTableWindow::printList);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    OnListDoubleClick(lstRecords_, [this] { lstRecordsDblClick(); });
+    OnListDoubleClick(lstRecords_, [this] { pickSelectedRow(); });
     // Enter on the list picks the selected row as a double click does.
-    OnEnter(lstRecords_, [this] { lstRecordsDblClick(); });
+    OnEnter(lstRecords_, [this] { pickSelectedRow(); });
 }
 
 void CodeTableWindow::setCallerTag(const QString& tag) {
@@ -148,18 +148,18 @@ void CodeTableWindow::done(int result) {
     QDialog::done(result);
 }
 
-void CodeTableWindow::btnTrovaClick() {
+void CodeTableWindow::findInList() {
     FindInListWidget(lstRecords_, txtTrova_->text(), lastSearch_);
 }
 
-void CodeTableWindow::btnStampaClick() {
+void CodeTableWindow::printList() {
     QStringList rows;
     for (int row = 0; row < lstRecords_->count(); ++row)
         rows << lstRecords_->item(row)->text();
     PrintList(this, description_.printTitle, rows);
 }
 
-void CodeTableWindow::lstRecordsDblClick() {
+void CodeTableWindow::pickSelectedRow() {
     const QListWidgetItem* item = lstRecords_->currentItem();
     if (item && item->isSelected() && description_.picked)
         description_.picked(TrimControl(lblMemory_->text()), item->text());

@@ -46,9 +46,9 @@ protected:
     void done(int result) override;
 
 private:
-    void btnTrovaClick();
-    void btnStampaClick();
-    void lstRecordsDblClick();
+    void findInList();
+    void printList();
+    void pickSelectedRow();
 
     CodeTableDescription description_;
     QLabel* lblMemory_ = nullptr;

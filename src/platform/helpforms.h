@@ -38,7 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void lnkWebClick();
+    void openWebSite();
 
     QString m_programFolder;
     InstallationSettings m_settings;
@@ -60,7 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void lnkWebClick();
+    void openWebSite();
 
     QString m_mail;
     HelpPicture* imgHeader = nullptr;
@@ -79,7 +79,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void lnkWebClick();
+    void openWebSite();
 
     QString m_webSite;
     HelpPicture* imgSplash = nullptr;

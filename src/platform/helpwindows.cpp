@@ -325,7 +325,7 @@ HelpWindow::HelpWindow(const AppContext& context, QWidget* parent)
     lnkWeb->setObjectName(u"lnkWeb"_s);
     lnkWeb->addBuddy(imgPDF);
     imgPDF->setToolTip(lnkWeb->text());
-    connect(lnkWeb, &LinkLabel::activated, this, &HelpWindow::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::activated, this, &HelpWindow::openWebSite);
 
     btnChiudi = makeCloseButton(this);
 
@@ -367,7 +367,7 @@ void HelpWindow::showEvent(QShowEvent* event) {
         centreOnScreen(this);
 }
 
-void HelpWindow::lnkWebClick() {
+void HelpWindow::openWebSite() {
     TMisc::Open(QDir(m_programFolder).filePath(u"Guida.pdf"_s));
 }
 
@@ -396,7 +396,7 @@ InfoWindow::InfoWindow(const AppContext& context, QWidget* parent)
     lnkWeb->setObjectName(u"lnkWeb"_s);
     lnkWeb->addBuddy(imgEmail);
     imgEmail->setToolTip(m_mail);
-    connect(lnkWeb, &LinkLabel::activated, this, &InfoWindow::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::activated, this, &InfoWindow::openWebSite);
 
     btnChiudi = makeCloseButton(this);
 
@@ -433,7 +433,7 @@ void InfoWindow::showEvent(QShowEvent* event) {
         centreOnScreen(this);
 }
 
-void InfoWindow::lnkWebClick() {
+void InfoWindow::openWebSite() {
     if (!m_mail.isEmpty())
         TMisc::Open(PublisherMailLink(m_mail));
 }
@@ -455,7 +455,7 @@ SplashWindow::SplashWindow(const AppContext& context, QWidget* parent)
     lnkWeb->setObjectName(u"lnkWeb"_s);
     lnkWeb->addBuddy(imgWeb);
     imgWeb->setToolTip(m_webSite);
-    connect(lnkWeb, &LinkLabel::activated, this, &SplashWindow::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::activated, this, &SplashWindow::openWebSite);
 
     btnChiudi = makeCloseButton(this);
 
@@ -482,7 +482,7 @@ void SplashWindow::showEvent(QShowEvent* event) {
         centreOnScreen(this);
 }
 
-void SplashWindow::lnkWebClick() {
+void SplashWindow::openWebSite() {
     if (!m_webSite.isEmpty())
         TMisc::Open(m_webSite);
 }

@@ -46,7 +46,7 @@ HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow
     find->addWidget(btnTrova_);
     layout->addLayout(find);
     OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
-    connect(btnTrova_, &QPushButton::clicked, this, &HitsList::btnTrovaClick);
+    connect(btnTrova_, &QPushButton::clicked, this, &HitsList::findInList);
 
     QFont courier(u"Courier New"_s, pointSize);
     courier.setStyleHint(QFont::TypeWriter);
@@ -102,7 +102,7 @@ bool HitsList::loadSelected(const std::function<void(const QByteArray&, qint64)>
     return true;
 }
 
-void HitsList::btnTrovaClick() {
+void HitsList::findInList() {
     try {
         FindInListView(lstRecords_, txtTrova_->text(), lastFind_, informationWindow_);
     } catch (const std::bad_alloc&) {

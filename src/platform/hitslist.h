@@ -42,7 +42,7 @@ public:
     bool loadSelected(const std::function<void(const QByteArray& image, qint64 position)>& load);
 
 private:
-    void btnTrovaClick();
+    void findInList();
 
     ArchiveHitsModel* hits_;
     bool informationWindow_;

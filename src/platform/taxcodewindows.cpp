@@ -102,7 +102,7 @@ struct CodiceFiscaleWindow::Private final : QObject {
         window->installEventFilter(this);
         c.box->installEventFilter(this);
         OnEnter(c.box, [this] { c.btnControlla->setFocus(); });
-        connect(c.btnControlla, &QPushButton::clicked, this, &Private::btnControllaClick);
+        connect(c.btnControlla, &QPushButton::clicked, this, &Private::checkTaxCode);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -114,7 +114,7 @@ struct CodiceFiscaleWindow::Private final : QObject {
         return QObject::eventFilter(watched, event);
     }
 
-    void btnControllaClick() {
+    void checkTaxCode() {
         const QString code = UpperAsciiLetters(c.box->text());
         if (code.size() != 16) {
             ShowWarning(window, kCodiceFiscaleLengthWarning);
@@ -151,7 +151,7 @@ struct PartitaIvaWindow::Private final : QObject {
         window->installEventFilter(this);
         AllowDigitsOnly(c.box);
         OnEnter(c.box, [this] { c.btnControlla->setFocus(); });
-        connect(c.btnControlla, &QPushButton::clicked, this, &Private::btnControllaClick);
+        connect(c.btnControlla, &QPushButton::clicked, this, &Private::checkTaxCode);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -160,7 +160,7 @@ struct PartitaIvaWindow::Private final : QObject {
         return QObject::eventFilter(watched, event);
     }
 
-    void btnControllaClick() {
+    void checkTaxCode() {
         const QString number = UpperAsciiLetters(c.box->text());
         if (number.size() != 11) {
             ShowWarning(window, kPartitaIvaLengthWarning);

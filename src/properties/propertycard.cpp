@@ -166,7 +166,7 @@ bool PropertyCard::checkBeforeSave() {
 void PropertyCard::commandClicked(card::CommandId command) {
     switch (command) {
     case PropertyCommand("cmdAllega"):
-        return cmdAllegaClick();
+        return attachFile();
     case PropertyCommand("cmdGuida"):
         return ShowHelp(this, context(), HelpTopic::Properties);
     case PropertyCommand("cmdTrova"):
@@ -187,25 +187,7 @@ void PropertyCard::commandClicked(card::CommandId command) {
     }
 }
 
-void PropertyCard::fieldButtonClicked(QStringView name) {
-    const auto boxText = [this](QStringView box) { return text(box); };
-    if (name == u"btnCodFiscLoc01")
-        OpenTaxCodeCheck(this, boxText(u"txtCodFiscLoc01"));
-    else if (name == u"btnCodFiscRap")
-        OpenTaxCodeCheck(this, boxText(u"txtCodFiscRap"));
-    else if (name == u"btnCodFiscCon01")
-        OpenTaxCodeCheck(this, boxText(u"txtCodFiscCon01"));
-    else if (name == u"btnPartitaIvaLoc01")
-        OpenPartitaIvaCheck(this, boxText(u"txtPartitaIvaLoc01"));
-    else if (name == u"btnPartitaIvaCon01")
-        OpenPartitaIvaCheck(this, boxText(u"txtPartitaIvaCon01"));
-    else if (name == u"btnEmailLoc01")
-        TMisc::Open(u"mailto:"_s + TrimControl(boxText(u"txtEmailLoc01")));
-    else if (name == u"btnEmailCon01")
-        TMisc::Open(u"mailto:"_s + TrimControl(boxText(u"txtEmailCon01")));
-}
-
-void PropertyCard::cmdAllegaClick() {
+void PropertyCard::attachFile() {
     AttachmentsWindow window(this);
     window.setCallerTag(u"immobili"_s);
     window.exec();

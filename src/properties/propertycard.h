@@ -22,13 +22,12 @@ protected:
     QWidget* buildHeader() override;
     QWidget* buildForm() override;
     void commandClicked(card::CommandId command) override;
-    void fieldButtonClicked(QStringView name) override;
     void onNewRecord() override;
     void onShown() override;
     bool checkBeforeSave() override;
 
 private:
-    void cmdAllegaClick();
+    void attachFile();
 
     QList<QToolButton*> blue_;
     QList<QToolButton*> red_;

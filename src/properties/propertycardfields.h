@@ -13,6 +13,7 @@ namespace tavoredo {
 // are hidden fields stored with the card.
 namespace propertycard {
 using card::Control;
+using card::FieldAction;
 using card::KeyRule;
 using card::Role;
 
@@ -193,13 +194,15 @@ inline constexpr std::string_view kHintPartitaIva = "Controlla il numero di part
 inline constexpr std::string_view kHintEmail = "Invia una e-mail all'indirizzo indicato.";
 
 inline constexpr auto kButtons = std::to_array<card::FieldButton>({
-    {"btnCodFiscLoc01", "txtCodFiscLoc01", "freccia.svg", kHintCodFisc},
-    {"btnPartitaIvaLoc01", "txtPartitaIvaLoc01", "freccia.svg", kHintPartitaIva},
-    {"btnEmailLoc01", "txtEmailLoc01", "email.svg", kHintEmail},
-    {"btnCodFiscRap", "txtCodFiscRap", "freccia.svg", kHintCodFisc},
-    {"btnCodFiscCon01", "txtCodFiscCon01", "freccia.svg", kHintCodFisc},
-    {"btnPartitaIvaCon01", "txtPartitaIvaCon01", "freccia.svg", kHintPartitaIva},
-    {"btnEmailCon01", "txtEmailCon01", "email.svg", kHintEmail},
+    {"btnCodFiscLoc01", "txtCodFiscLoc01", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
+    {"btnPartitaIvaLoc01", "txtPartitaIvaLoc01", "freccia.svg", kHintPartitaIva,
+     FieldAction::CheckVatNumber},
+    {"btnEmailLoc01", "txtEmailLoc01", "email.svg", kHintEmail, FieldAction::Mail},
+    {"btnCodFiscRap", "txtCodFiscRap", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
+    {"btnCodFiscCon01", "txtCodFiscCon01", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
+    {"btnPartitaIvaCon01", "txtPartitaIvaCon01", "freccia.svg", kHintPartitaIva,
+     FieldAction::CheckVatNumber},
+    {"btnEmailCon01", "txtEmailCon01", "email.svg", kHintEmail, FieldAction::Mail},
 });
 
 // The section buttons: each shows its section; its hint says which.

@@ -62,9 +62,7 @@ SearchDescription Description(const AppContext& context) {
 } // namespace
 
 PropertySearchWindow::PropertySearchWindow(const AppContext& context, QWidget* parent)
-    : ArchiveSearchWindow(Description(context), parent) {
-    SetTextConventions();
-}
+    : ArchiveSearchWindow(Description(context), parent) {}
 
 std::optional<PickedRecord> FindProperty(QWidget* parent, const AppContext& context,
                                          const QString& tag) {

@@ -116,8 +116,8 @@ LogoWindow::LogoWindow(const AppContext& context, QWidget* parent)
 
     connect(btnCancLogo, &QToolButton::clicked, this, [this] { setPicture(ClearedLogo()); });
     connect(imgEuro, &QToolButton::clicked, this, [this] { setPicture(DefaultLogo()); });
-    connect(btnSfoglia, &QPushButton::clicked, this, &LogoWindow::btnSfogliaClick);
-    connect(btnApplica, &QPushButton::clicked, this, &LogoWindow::btnApplicaClick);
+    connect(btnSfoglia, &QPushButton::clicked, this, &LogoWindow::browseForLogo);
+    connect(btnApplica, &QPushButton::clicked, this, &LogoWindow::storeLogo);
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -136,7 +136,7 @@ void LogoWindow::setPicture(const QImage& picture) {
         picture.scaled(kLogoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void LogoWindow::btnSfogliaClick() {
+void LogoWindow::browseForLogo() {
     const QString chosen = Dialogs::provider().openFileName(
         this, u"Selezionare il logo della Ditta in formato Jpeg o Bitmap."_s, QString(),
         u"Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"_s);
@@ -146,7 +146,7 @@ void LogoWindow::btnSfogliaClick() {
     setPicture(picked.isNull() ? DefaultLogo() : picked);
 }
 
-void LogoWindow::btnApplicaClick() {
+void LogoWindow::storeLogo() {
     // The new bitmap is written beside the old one and takes its place only once whole: a
     // bitmap cut short by a full disk would still print, as half a picture. When it cannot be
     // stored the old logo stays in force and the window stays open, so the user can free some

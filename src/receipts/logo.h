@@ -36,8 +36,8 @@ protected:
 
 private:
     void setPicture(const QImage& picture);
-    void btnSfogliaClick();
-    void btnApplicaClick();
+    void browseForLogo();
+    void storeLogo();
 
     const AppContext& context_;
     QLabel* imgLogo_ = nullptr;

@@ -106,7 +106,7 @@ ReceiptNumberingWindow::ReceiptNumberingWindow(const AppContext& context, QWidge
     PressOnEnter(btnApplica_);
     PressOnEnter(btnAnnulla_);
     txtInizio_->installEventFilter(this);
-    connect(btnApplica_, &QPushButton::clicked, this, &ReceiptNumberingWindow::btnApplicaClick);
+    connect(btnApplica_, &QPushButton::clicked, this, &ReceiptNumberingWindow::applyNumbering);
     connect(btnAnnulla_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -153,7 +153,7 @@ void ReceiptNumberingWindow::tidyStart() {
         txtInizio_->setText(tidy);
 }
 
-void ReceiptNumberingWindow::btnApplicaClick() {
+void ReceiptNumberingWindow::applyNumbering() {
     tidyStart();
     if (TrimControl(lblMemory_->text()) == kTag) {
         try {

@@ -37,7 +37,7 @@ protected:
 
 private:
     void tidyStart();
-    void btnApplicaClick();
+    void applyNumbering();
     QString settingsPath() const;
 
     const AppContext& context_;

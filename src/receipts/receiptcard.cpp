@@ -164,8 +164,8 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
         button->setFocusPolicy(Qt::NoFocus); // outside the Enter chain, as the image buttons
         button->setAttribute(Qt::WA_NoMousePropagation);
     }
-    connect(cmdCalcola_, &QPushButton::clicked, this, &ReceiptCard::cmdCalcolaClick);
-    connect(cmdIstat_, &QPushButton::clicked, this, &ReceiptCard::cmdIstatClick);
+    connect(cmdCalcola_, &QPushButton::clicked, this, &ReceiptCard::computeTotal);
+    connect(cmdIstat_, &QPushButton::clicked, this, &ReceiptCard::applyIstatUpdate);
 
     build();
     setHint(cmdCalcola_, u"Calcola il totale della ricevuta."_s);
@@ -322,11 +322,11 @@ void ReceiptCard::onNewRecord() {
         return;
     }
     box(u"txtNumRic")->setText(QString::number(*number));
-    impOggiClick();
+    fillToday();
     box(u"txtUfficioTer")->setFocus(Qt::OtherFocusReason);
 }
 
-void ReceiptCard::impOggiClick() {
+void ReceiptCard::fillToday() {
     box(u"txtData")->setText(Clock::today().toString(u"dd/MM/yyyy"_s));
 }
 
@@ -338,7 +338,7 @@ void ReceiptCard::amountEdited(QLineEdit* edited) {
         box(u"txtIstat")->clear();
 }
 
-void ReceiptCard::cmdCalcolaClick() {
+void ReceiptCard::computeTotal() {
     double sum = 0;
     double istat = 0;
     for (std::u16string_view name : kTotalOrder) {
@@ -363,7 +363,7 @@ void ReceiptCard::cmdCalcolaClick() {
     box(u"txtImpLettere")->setText(NumeroToStringa(std::llround(euros * 10000.0)));
 }
 
-void ReceiptCard::cmdIstatClick() {
+void ReceiptCard::applyIstatUpdate() {
     QLineEdit* percent = box(u"txtPercIstat");
     QLineEdit* amount = box(u"txtImporto01");
     if (TrimControl(percent->text()).isEmpty()) {
@@ -382,7 +382,7 @@ void ReceiptCard::cmdIstatClick() {
 }
 
 void ReceiptCard::beforeSave() {
-    cmdCalcolaClick();
+    computeTotal();
 }
 
 bool ReceiptCard::checkBeforeSave() {
@@ -419,7 +419,7 @@ void ReceiptCard::commandClicked(card::CommandId command) {
     case ReceiptCommand("cmdAnteprima"):
     case ReceiptCommand("cmdStampa"): {
         // What prints is what the card shows, with the total worked out first.
-        cmdCalcolaClick();
+        computeTotal();
         ReceiptCardTexts texts = cardTexts();
         texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
         if (command == ReceiptCommand("cmdStampa"))
@@ -433,7 +433,7 @@ void ReceiptCard::commandClicked(card::CommandId command) {
     case ReceiptCommand("cmdGuida"):
         return ShowHelp(this, context(), HelpTopic::Receipts);
     case ReceiptCommand("cmdImporta"):
-        return cmdImportaClick();
+        return importFromProperty();
     case ReceiptCommand("cmdTrova"):
     case ReceiptCommand("cmdSospese"):
     case ReceiptCommand("cmdEsporta"):
@@ -449,7 +449,7 @@ void ReceiptCard::commandClicked(card::CommandId command) {
 }
 
 // The landlord, the tenant, the lease and its instalment of the property picked.
-void ReceiptCard::cmdImportaClick() {
+void ReceiptCard::importFromProperty() {
     const std::optional<PickedRecord> picked =
         context().findProperty ? context().findProperty(this, u"ricevute"_s) : std::nullopt;
     if (!picked)
@@ -469,19 +469,27 @@ void ReceiptCard::cmdImportaClick() {
         setText(u"txtImporto01", *amount);
 }
 
-void ReceiptCard::fieldButtonClicked(QStringView name) {
-    if (name == u"impOggi")
-        impOggiClick();
-    else if (name == u"btnCodFiscLoc01")
-        OpenTaxCodeCheck(this, TrimControl(box(u"txtCodFiscLoc01")->text()));
-    else if (name == u"btnCodFiscCon01")
-        OpenTaxCodeCheck(this, TrimControl(box(u"txtCodFiscCon01")->text()));
-    else if (name == u"webIstat" && !context().settings.istatPage.isEmpty())
-        TMisc::Open(context().settings.istatPage);
-    else if (name == u"btnLogo")
-        openLogo();
-    else if (name.startsWith(u"impMag"))
-        openExpenseItems(u"ric_art_"_s + name.mid(6).toString());
+void ReceiptCard::fieldButtonClicked(card::ButtonId button) {
+    switch (button) {
+    case ReceiptButton("webIstat"):
+        if (!context().settings.istatPage.isEmpty())
+            TMisc::Open(context().settings.istatPage);
+        return;
+    case ReceiptButton("btnLogo"):
+        return openLogo();
+    case ReceiptButton("impMag01"):
+    case ReceiptButton("impMag02"):
+    case ReceiptButton("impMag03"):
+    case ReceiptButton("impMag04"):
+    case ReceiptButton("impMag05"):
+    case ReceiptButton("impMag06"):
+    case ReceiptButton("impMag07"):
+    case ReceiptButton("impMag08"):
+        // impMag01 fills line 01's description: the expense table knows the line by its tag.
+        return openExpenseItems(u"ric_art_"_s + QLatin1StringView(kButtons[button].name.substr(6)));
+    default:
+        return;
+    }
 }
 
 void ReceiptCard::openExpenseItems(const QString& tag) {

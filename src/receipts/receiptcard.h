@@ -27,16 +27,16 @@ public:
 
     // "Calcola totale >>": the total, the total without ISTAT, the cents and the words from the
     // amounts. Save, print and preview run it first.
-    void cmdCalcolaClick();
-    void cmdImportaClick();
+    void computeTotal();
+    void importFromProperty();
     // "Calcola >>": the ISTAT adjustment of line 1 from its amount and the percentage.
-    void cmdIstatClick();
+    void applyIstatUpdate();
 
 protected:
     QWidget* buildForm() override;
     QString archiveFileName() const override;
     void commandClicked(card::CommandId command) override;
-    void fieldButtonClicked(QStringView name) override;
+    void fieldButtonClicked(card::ButtonId button) override;
     void onNewRecord() override;
     void beforeSave() override;
     bool checkBeforeSave() override;
@@ -44,7 +44,7 @@ protected:
     void afterClear() override;
 
 private:
-    void impOggiClick();
+    void fillToday();
     void openNumbering();
     void openExpenseItems(const QString& tag);
     void openLogo();

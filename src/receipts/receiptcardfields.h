@@ -13,6 +13,7 @@ namespace tavoredo {
 // card lays the five frames out itself.
 namespace receiptcard {
 using card::Control;
+using card::FieldAction;
 using card::KeyRule;
 using card::Role;
 
@@ -123,10 +124,10 @@ inline constexpr std::string_view kHintMag =
     "Importa i dati dalla Tabella delle spese a carico del Conduttore.";
 
 inline constexpr auto kButtons = std::to_array<card::FieldButton>({
-    {"impOggi", "txtData", "oggi.svg", "Inserisci la data corrente."},
+    {"impOggi", "txtData", "oggi.svg", "Inserisci la data corrente.", FieldAction::Today},
     {"btnLogo", "txtCognomeLoc01", "ricevute.svg", "Carica il logo del Locatore."},
-    {"btnCodFiscLoc01", "txtCodFiscLoc01", "freccia.svg", kHintCodFisc},
-    {"btnCodFiscCon01", "txtCodFiscCon01", "freccia.svg", kHintCodFisc},
+    {"btnCodFiscLoc01", "txtCodFiscLoc01", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
+    {"btnCodFiscCon01", "txtCodFiscCon01", "freccia.svg", kHintCodFisc, FieldAction::CheckTaxCode},
     {"impMag01", "txtCausale01", "tabella.svg", kHintMag},
     {"webIstat", "txtPercIstat", "web.svg",
      "Collegati al sito dell'Istat per calcolare le rivalutazioni monetarie in base all'indice "
@@ -144,9 +145,12 @@ static_assert(kFields.size() == kReceiptFields.size());
 static_assert(card::TablesConsistent<kFields, kReceiptFields, kButtons>());
 static_assert(card::CommandsConsistent<kCommands>());
 
-// A command of the card by its name, checked when compiling.
+// A command or a field button of the card by its name, checked when compiling.
 consteval card::CommandId ReceiptCommand(std::string_view name) {
     return card::CommandOf(kCommands, name);
+}
+consteval card::ButtonId ReceiptButton(std::string_view name) {
+    return card::ButtonOf(kButtons, name);
 }
 } // namespace receiptcard
 

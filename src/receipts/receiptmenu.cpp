@@ -149,9 +149,9 @@ ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QW
     AllowDigitsOnly(txtAnnoFatture_);
     SetTextRule(txtAnnoFatture_, TextRule::Digits); // pasted text too: no archive but YYYY.ric
     OnEnter(txtAnnoFatture_, [this] { btnApriFatture_->setFocus(); });
-    connect(btnApriFatture_, &QPushButton::clicked, this, &ReceiptMenu::btnApriFattureClick);
-    connect(btnApriRiepStats_, &QPushButton::clicked, this, &ReceiptMenu::btnApriRiepStatsClick);
-    connect(imgGuida, &PictureButton::clicked, this, &ReceiptMenu::imgGuidaClick);
+    connect(btnApriFatture_, &QPushButton::clicked, this, &ReceiptMenu::openReceipts);
+    connect(btnApriRiepStats_, &QPushButton::clicked, this, &ReceiptMenu::openSummaries);
+    connect(imgGuida, &PictureButton::clicked, this, &ReceiptMenu::openHelp);
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
     connect(this, &MainScreen::closed, this,
             [this] { Q_EMIT closedWithTag(lblMemory_->text().trimmed()); });
@@ -171,7 +171,7 @@ void ReceiptMenu::showEvent(QShowEvent* event) {
     txtAnnoFatture_->setFocus();
 }
 
-void ReceiptMenu::btnApriFattureClick() {
+void ReceiptMenu::openReceipts() {
     if (txtAnnoFatture_->text().size() != 4) {
         ShowWarning(this, kYearWarning);
         txtAnnoFatture_->setFocus();
@@ -182,12 +182,12 @@ void ReceiptMenu::btnApriFattureClick() {
     close();
 }
 
-void ReceiptMenu::btnApriRiepStatsClick() {
+void ReceiptMenu::openSummaries() {
     lblMemory_->setText(kTagStatistics);
     close();
 }
 
-void ReceiptMenu::imgGuidaClick() {
+void ReceiptMenu::openHelp() {
     ShowHelp(this, context_, HelpTopic::Receipts);
 }
 

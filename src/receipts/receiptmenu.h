@@ -28,9 +28,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void btnApriFattureClick();
-    void btnApriRiepStatsClick();
-    void imgGuidaClick();
+    void openReceipts();
+    void openSummaries();
+    void openHelp();
 
     const AppContext& context_;
     ReceiptCard* receiptCard_;

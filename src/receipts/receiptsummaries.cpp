@@ -188,7 +188,7 @@ QWidget* ReceiptSummaryWindow::buildChoicePanel() {
     outer->addLayout(centre);
     outer->addStretch(2);
 
-    connect(btnVisualizza, &QPushButton::clicked, this, &ReceiptSummaryWindow::btnVisualizzaClick);
+    connect(btnVisualizza, &QPushButton::clicked, this, &ReceiptSummaryWindow::showSummary);
     connect(icoEsci, &PictureButton::clicked, this, &QDialog::reject);
     connect(icoGuida, &PictureButton::clicked, this, &ReceiptSummaryWindow::showHelp);
     return panel;
@@ -225,7 +225,7 @@ QWidget* ReceiptSummaryWindow::buildListPanel() {
     bottom->addWidget(btnStampa);
     bottom->addWidget(btnEsci);
     layout->addLayout(bottom);
-    connect(btnStampa, &QPushButton::clicked, this, &ReceiptSummaryWindow::btnStampaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &ReceiptSummaryWindow::printSummary);
     connect(btnEsci, &QPushButton::clicked, this, &QDialog::reject);
 
     panInfo_ = NamedLabel(infoText(0), panel, u"panInfo"_s);
@@ -251,7 +251,7 @@ void ReceiptSummaryWindow::showEvent(QShowEvent* event) {
         cboSelezione_->setFocus();
 }
 
-void ReceiptSummaryWindow::btnVisualizzaClick() {
+void ReceiptSummaryWindow::showSummary() {
     buildSummary(cboSelezione_->currentText());
 }
 
@@ -285,7 +285,7 @@ void ReceiptSummaryWindow::buildSummary(const QString& choice) {
     list_->findBox()->setFocus();
 }
 
-void ReceiptSummaryWindow::btnStampaClick() {
+void ReceiptSummaryWindow::printSummary() {
     try {
         QStringList lines = ListRows(*hits_);
         lines.append(QString(26, u'-'));
@@ -322,7 +322,7 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     layout->addWidget(heading);
 
     layout->addWidget(buildList(11, false), 1);
-    list_->onPick([this] { lstRecordsDblClick(); });
+    list_->onPick([this] { pickSelectedRow(); });
     layout->addWidget(NamedLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));
 
@@ -366,7 +366,7 @@ void UnpaidReceiptsWindow::listUnpaid() {
     list_->findBox()->setFocus();
 }
 
-void UnpaidReceiptsWindow::lstRecordsDblClick() {
+void UnpaidReceiptsWindow::pickSelectedRow() {
     // Only listed receipts are candidates, so a paid receipt is never picked from this list.
     list_->loadSelected([this](const QByteArray& image, qint64 position) {
         pick_ = PickedRecord{image, position};

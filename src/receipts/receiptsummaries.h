@@ -64,8 +64,8 @@ protected:
 private:
     QWidget* buildChoicePanel();
     QWidget* buildListPanel();
-    void btnVisualizzaClick();
-    void btnStampaClick();
+    void showSummary();
+    void printSummary();
     void showHelp();
     // Lists the receipts of the period; choice is empty for the year.
     void buildSummary(const QString& choice);
@@ -95,7 +95,7 @@ protected:
 
 private:
     void listUnpaid();
-    void lstRecordsDblClick();
+    void pickSelectedRow();
 };
 
 // Opens the window of one of the card's list commands (cmdTrova, cmdSospese, cmdEsporta,

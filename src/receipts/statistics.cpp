@@ -63,7 +63,6 @@ struct StatisticsScreen::Private {
 StatisticsScreen::StatisticsScreen(const AppContext& context, QWidget* parent)
     : MainScreen(u"TfrmStatisticheRic"_s, u" Tavoredo 5.0 - Statistiche ricevute emesse"_s, parent),
       d(std::make_unique<Private>(context)) {
-    SetTextConventions();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xF4, 0xF6, 0xF9));
@@ -219,10 +218,10 @@ StatisticsScreen::StatisticsScreen(const AppContext& context, QWidget* parent)
     OnEnter(d->txtAnno, [this] { d->btnApri->setFocus(); });
     for (QPushButton* b : {d->btnApri, d->btnBarre, btnTorta, btnStampa, btnEsci})
         PressOnEnter(b);
-    connect(d->btnApri, &QPushButton::clicked, this, &StatisticsScreen::btnApriClick);
-    connect(d->btnBarre, &QPushButton::clicked, this, &StatisticsScreen::btnBarreClick);
-    connect(btnTorta, &QPushButton::clicked, this, &StatisticsScreen::btnTortaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &StatisticsScreen::btnStampaClick);
+    connect(d->btnApri, &QPushButton::clicked, this, &StatisticsScreen::loadYear);
+    connect(d->btnBarre, &QPushButton::clicked, this, &StatisticsScreen::showBars);
+    connect(btnTorta, &QPushButton::clicked, this, &StatisticsScreen::showPie);
+    connect(btnStampa, &QPushButton::clicked, this, &StatisticsScreen::printChart);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
     for (PictureButton* help : {imgGuida, cmdGuida})
@@ -263,7 +262,7 @@ bool StatisticsScreen::eventFilter(QObject* watched, QEvent* event) {
     return MainScreen::eventFilter(watched, event);
 }
 
-void StatisticsScreen::btnApriClick() {
+void StatisticsScreen::loadYear() {
     if (d->txtAnno->text().size() != 4) {
         ShowWarning(this, kYearWarning);
         d->txtAnno->setFocus();
@@ -299,15 +298,15 @@ void StatisticsScreen::btnApriClick() {
     d->btnBarre->setFocus();
 }
 
-void StatisticsScreen::btnBarreClick() {
+void StatisticsScreen::showBars() {
     d->chart->setKind(ChartKind::Bars);
 }
 
-void StatisticsScreen::btnTortaClick() {
+void StatisticsScreen::showPie() {
     d->chart->setKind(ChartKind::Pie);
 }
 
-void StatisticsScreen::btnStampaClick() {
+void StatisticsScreen::printChart() {
     if (!AskQuestion(this, kPrintQuestion))
         return;
     const std::optional<QString> answer =

@@ -24,10 +24,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnApriClick();
-    void btnBarreClick();
-    void btnTortaClick();
-    void btnStampaClick();
+    void loadYear();
+    void showBars();
+    void showPie();
+    void printChart();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -1,3 +1,4 @@
+#include "common/clock.h"
 #include "platform/cardscreen.h"
 #include "storage/f24record.h"
 #include "storage/propertyrecord.h"
@@ -41,6 +42,7 @@ constexpr card::Field kFields[] = {
     {"chkAccatasta01", Control::Check, "In via di accatastamento", KeyRule::Free, "", 0, 4},
     {"lblFile01", Control::Hidden, "", KeyRule::Free, "", 0, 5},
     {"txtEmailLoc01", Control::Text, "E-mail:", KeyRule::Trimmed, "txtImmobile", 1, 0},
+    {"txtDataReg", Control::Text, "Data:", KeyRule::Free, "txtImmobile", 1, 1},
 };
 
 constexpr card::Command kCommands[] = {
@@ -55,6 +57,7 @@ constexpr card::Command kCommands[] = {
 
 constexpr card::FieldButton kButtons[] = {
     {"btnEmailLoc01", "txtEmailLoc01", "email.svg", "Scrivi una e-mail."},
+    {"impDataReg", "txtDataReg", "oggi.svg", "Oggi.", card::FieldAction::Today},
 };
 
 const QString kSavedNew = u"La scheda corrente è stata inserita in archivio."_s;
@@ -69,7 +72,7 @@ public:
         build();
     }
 
-    QStringList clicked;
+    QList<card::ButtonId> clicked;
     bool refuse = false;
 
     // An import from another archive: an F24 form's taxpayer and province fill the boxes.
@@ -88,7 +91,7 @@ protected:
         ShowWarning(this, kRefused);
         return false;
     }
-    void fieldButtonClicked(QStringView name) override { clicked.append(name.toString()); }
+    void fieldButtonClicked(card::ButtonId button) override { clicked.append(button); }
 
 private:
     static const CardDescription& description() {
@@ -182,8 +185,12 @@ void TestCardScreen::controlsFromTheTable() {
     QTest::mouseMove(&c, QPoint(5, c.height() / 2));
     QCOMPARE(c.panInfo()->text(), QString());
     c.showSection(1);
+    // A button of the card's own goes to the card by its place in the table; one the engine
+    // handles does its work on its field and does not reach the card.
     press("btnEmailLoc01");
-    QCOMPARE(c.clicked, QStringList{u"btnEmailLoc01"_s});
+    press("impDataReg");
+    QCOMPARE(c.clicked, QList<card::ButtonId>{0});
+    QCOMPARE(child<QLineEdit>(&c, "txtDataReg")->text(), Clock::today().toString(u"dd/MM/yyyy"_s));
 }
 
 void TestCardScreen::cardsHaveItalianConventions() {
