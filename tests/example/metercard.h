@@ -4,8 +4,8 @@
 
 namespace tavoredo {
 
-// The meter card: one reading of Letture.pro at a time. The engine runs every command; the card
-// adds only its check before a save.
+// The meter card: one reading of Letture.pro at a time. The engine runs the moves, New, Save and
+// Exit; the card adds its check before a save and Trova, a search over the readings.
 class MeterCard : public CardScreen {
     Q_OBJECT
 public:
@@ -13,6 +13,7 @@ public:
 
 protected:
     bool checkBeforeSave() override;
+    void commandClicked(card::CommandId command) override;
 };
 
 } // namespace tavoredo

@@ -37,12 +37,18 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
      Role::Next, 1},
     {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima lettura in archivio.", Role::Last,
      1},
+    {"cmdTrova", "Trova", "trova.svg", "Cerca una lettura in archivio.", Role::Custom, 2},
     {"cmdEsci", "Esci", "esci.svg", "Esci dalla schermata di lavoro corrente.", Role::Exit,
      card::kRightGroup},
 });
 
 static_assert(card::TablesConsistent<kFields, kMeterFields, card::kNoButtons>());
 static_assert(card::CommandsConsistent<kCommands>());
+
+// A command of the card by its name, checked when compiling.
+consteval card::CommandId MeterCommand(std::string_view name) {
+    return card::CommandOf(kCommands, name);
+}
 } // namespace metercard
 
 } // namespace tavoredo

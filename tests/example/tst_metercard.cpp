@@ -1,9 +1,14 @@
 #include "example/metercard.h"
 #include "example/meterrecord.h"
+#include "storage/recordfile.h"
 #include "support/cardfixture.h"
 #include "support/files.h"
+#include "support/modalwindow.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tavoredo;
@@ -19,6 +24,7 @@ private Q_SLOTS:
 
     void savesTypedReadingAndMovesBack();
     void refusesReadingWithoutDescription();
+    void searchPicksAReadingMeetingBothCriteria();
 };
 
 // Typed, not set: what the keys leave in the boxes is what Save stores, byte for byte.
@@ -74,6 +80,39 @@ void TestMeterCard::refusesReadingWithoutDescription() {
                          u"descrizione."_s});
     QCOMPARE(QApplication::focusWidget(), card_->control(u"txtDescrizione"));
     QVERIFY(!QFile::exists(path(u"Letture.pro"_s)));
+}
+
+// Both criteria must hold; the reading picked from the list is loaded into the card.
+void TestMeterCard::searchPicksAReadingMeetingBothCriteria() {
+    RecordFile file(dir_->path(), u"Letture.pro"_s, MeterRecord::kSize);
+    for (const auto& [description, kind] : {std::pair{u"Caldaia"_s, u"Gas"_s},
+                                            {u"Caldaia bagno"_s, u"Acqua"_s},
+                                            {u"Cucina"_s, u"Gas"_s}}) {
+        MeterRecord r;
+        r.setText(u"txtDescrizione", description);
+        r.setText(u"txtTipo", kind);
+        r.setText(u"txtLettura", u"7"_s);
+        file.append(r.image());
+    }
+
+    QStringList lines;
+    const QString opened =
+        RunModal([&] { click("cmdTrova"); },
+                 [&](QWidget* window) {
+                     window->findChild<QLineEdit*>(u"txtDescrizione"_s)->setText(u"caldaia"_s);
+                     window->findChild<QLineEdit*>(u"txtTipo"_s)->setText(u"gas"_s);
+                     window->findChild<QPushButton*>(u"btnCerca"_s)->click();
+                     auto* list = window->findChild<QListView*>(u"lstRecords"_s);
+                     for (int row = 0; row < list->model()->rowCount(); ++row)
+                         lines << list->model()->index(row, 0).data().toString();
+                     list->setCurrentIndex(list->model()->index(0, 0));
+                     QTest::keyClick(list, Qt::Key_Return);
+                 });
+    QCOMPARE(opened, u"TfrmTrovaLetture"_s);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines[0].startsWith(u"Caldaia "_s));
+    QCOMPARE(card_->text(u"txtTipo"), u"Gas"_s);
+    QCOMPARE(position(), u"1"_s);
 }
 
 QTEST_MAIN(TestMeterCard)
