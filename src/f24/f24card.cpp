@@ -45,32 +45,6 @@ const QString kBirthDateInvalid =
     u"Attenzione: la data di nascita indicata non esiste.\n\r\n\rPer poter salvare la scheda è "
     u"necessario indicare una data valida nel formato gg/mm/anno."_s;
 
-// Colours of the paper form: its light-blue ink at full strength, at 50 % and at 20 %.
-constexpr const char* kStyleSheet = R"(
-QFrame#panComandi { background: #FFFFFF; border: none; border-bottom: 1px solid #D3DBE4; }
-QFrame#panModulo { background: #DAEFF7; border: 1px solid #9ACFE2; border-radius: 10px; }
-QFrame#panIntestazione, QFrame#panContribuente, QFrame#panErario { background: transparent; border: none; }
-QLabel#imgContribuente, QLabel#imgErario {
-    background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1F7FA3, stop:1 #44B6D1);
-    color: #FFFFFF; font-weight: bold; padding-left: 10px; border-radius: 4px; }
-QLabel[caption="true"] { color: #1D4F63; }
-QLabel#lblAccredito { color: #1D4F63; font-weight: bold; }
-QLineEdit { background: #FFFFFF; border: 1px solid #A6D2E3; border-radius: 3px; padding: 2px 5px;
-    min-height: 20px; selection-background-color: #44B6D1; }
-QLineEdit:focus { border-color: #1F7FA3; }
-QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4; color: #2B3A4A;
-    padding: 5px 14px; }
-QLabel#lblPosizione { background: #FFFFFF; border: 1px solid #BFCAD6; border-radius: 5px;
-    color: #1D4F63; font-weight: bold; padding: 4px 6px; }
-QToolButton { border: 1px solid transparent; border-radius: 6px; padding: 2px 4px; color: #2B3A4A; }
-QToolButton:hover { background: #E4F2F8; border-color: #B3DAEA; }
-QToolButton:pressed { background: #CBE7F2; }
-QPushButton#cmdCalcola { background: #FFFFFF; border: 1px solid #7DBFD8; border-radius: 4px;
-    padding: 4px 14px; color: #1D4F63; font-weight: bold; }
-QPushButton#cmdCalcola:hover { background: #EEF8FC; }
-QPushButton#cmdCalcola:focus { border-color: #1F7FA3; }
-)";
-
 const CardDescription& Description() {
     static const CardDescription description{
         .objectName = u"TfrmModello_F24_Elide"_s,
@@ -99,7 +73,6 @@ PictureButton* Picture(const char* name, const char* file, QSize size, QWidget* 
 
 F24Card::F24Card(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    setStyleSheet(QLatin1StringView(kStyleSheet));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xEE, 0xF2, 0xF6));

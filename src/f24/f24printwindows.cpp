@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
 #include "platform/report.h"
+#include "platform/theme.h"
 
 #include <QFont>
 #include <QFrame>
@@ -194,7 +195,7 @@ F24PrintWindow::F24PrintWindow(const AppContext& context, const Texts& texts, QW
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
     lblTitolo->setFont(titleFont);
-    lblTitolo->setStyleSheet(QStringLiteral("color: #A52A2A;"));
+    ApplyTheme(lblTitolo);
 
     auto* lblDescrizione = new QLabel(texts.explanation.join(u'\n'), this);
     lblDescrizione->setObjectName(QStringLiteral("lblDescrizione"));
@@ -206,7 +207,7 @@ F24PrintWindow::F24PrintWindow(const AppContext& context, const Texts& texts, QW
     QFont waitFont = lblAttendere->font();
     waitFont.setItalic(true);
     lblAttendere->setFont(waitFont);
-    lblAttendere->setStyleSheet(QStringLiteral("color: #DC143C;"));
+    ApplyTheme(lblAttendere);
     // Keeps its place while hidden, so the window does not change size.
     QSizePolicy keepPlace = lblAttendere->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

@@ -34,7 +34,7 @@ QStringList TaxCodeRows() {
 
 TaxCodeTable::TaxCodeTable(F24Card* card)
     : CodeTableWindow({u"TfrmCodici_Tributo"_s, QLatin1StringView(kTitle), u"codici_tributo.svg"_s,
-                       QLatin1StringView(kTitle), TaxCodeRows(), 15, true, true, QString(),
+                       QLatin1StringView(kTitle), TaxCodeRows(), 15, true, true,
                        [card](const QString& tag, const QString& row) {
                            QLineEdit* target = nullptr;
                            if (tag == u"f24_codice01")

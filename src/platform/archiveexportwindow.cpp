@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/exportdialog.h"
 #include "platform/picturebutton.h"
+#include "platform/theme.h"
 #include "storage/recordfile.h"
 
 #include <QEvent>
@@ -36,8 +37,7 @@ ArchiveExportWindow::ArchiveExportWindow(const AppContext& context,
     heading->setMinimumSize(320, 55);
     heading->setMaximumSize(505, 55);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(u"QLabel { background: #17703A; color: white; font-weight: bold;"
-                           u" font-size: 22px; letter-spacing: 2px; }"_s);
+    ApplyTheme(heading);
 
     struct Command {
         QString name;

@@ -9,6 +9,7 @@
 #include "platform/hitslist.h"
 #include "platform/keyfilters.h"
 #include "platform/listtools.h"
+#include "platform/theme.h"
 #include "storage/recordfile.h"
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
@@ -133,8 +134,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
     auto* heading = NamedLabel(u"RISULTATI DI RICERCA"_s, panel, u"imgRisultati"_s);
     heading->setAlignment(Qt::AlignCenter);
     heading->setMinimumHeight(53);
-    heading->setStyleSheet(u"QLabel { background: #143A66; color: white; font-weight: bold;"
-                           u" font-size: 20px; letter-spacing: 2px; }"_s);
+    ApplyTheme(heading);
     layout->addWidget(heading);
 
     hits_ = new ArchiveHitsModel(description_.source(), *description_.row, this);

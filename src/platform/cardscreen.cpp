@@ -7,6 +7,7 @@
 #include "platform/keyfilters.h"
 #include "platform/launcher.h"
 #include "platform/taxcodewindows.h"
+#include "platform/theme.h"
 #include "storage/recordfile.h"
 #include "storage/recordlayout.h"
 #include "storage/windows1252.h"
@@ -223,6 +224,8 @@ CardScreen::CardScreen(const AppContext& context, const CardDescription& descrip
     : MainScreen(description.objectName, description.caption, parent),
       d(std::make_unique<Private>(context, description)) {
     d->image = QByteArray(description.layout->size(), '\0');
+    // Before the controls are made: a box's width counts the border and padding the theme gives.
+    ApplyTheme(this);
 }
 
 CardScreen::~CardScreen() {
@@ -346,7 +349,7 @@ void CardScreen::createCommandBar() {
             } else {
                 auto* line = new QFrame(d->commandBar);
                 line->setFrameShape(QFrame::VLine);
-                line->setStyleSheet(u"color: #D3DBE4;"_s);
+                line->setProperty("separator", true); // coloured by the theme
                 bar->addSpacing(4);
                 bar->addWidget(line);
                 bar->addSpacing(4);
@@ -364,6 +367,8 @@ QToolButton* CardScreen::createCommandButton(const card::Command& c) {
     auto* button = new QToolButton(d->commandBar);
     const QString name = Name(c.name);
     button->setObjectName(name);
+    // The theme gives the command buttons of every card their look by this property.
+    button->setProperty("command", true);
     button->setText(Utf8(c.caption));
     button->setIcon(QIcon(u":/pictures/"_s + Name(c.icon)));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

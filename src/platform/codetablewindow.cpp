@@ -3,6 +3,7 @@
 #include "platform/keyfilters.h"
 #include "platform/listtools.h"
 #include "platform/picturebutton.h"
+#include "platform/theme.h"
 #include "storage/windows1252.h"
 
 #include <QHBoxLayout>
@@ -68,8 +69,7 @@ CodeTableWindow::CodeTableWindow(CodeTableDescription description, QWidget* pare
     auto* lblRigo03 = new QLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this);
     lblRigo03->setObjectName(u"lblRigo03"_s);
-    if (!description_.pickLineColour.isEmpty())
-        lblRigo03->setStyleSheet(u"color: "_s + description_.pickLineColour + u";"_s);
+    ApplyTheme(lblRigo03); // a table may colour it
 
     lblMemory_ = new QLabel(this);
     lblMemory_->setObjectName(u"lblMemory"_s);

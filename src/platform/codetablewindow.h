@@ -24,7 +24,6 @@ struct CodeTableDescription {
     // Rows wider than the list scroll sideways instead of being cut.
     bool scrollSideways = false;
     bool closeButton = true; // the caption's close button
-    QString pickLineColour;  // colour of the double-click line, or empty for the default
     std::function<void(const QString& callerTag, const QString& row)> picked;
 };
 

@@ -29,29 +29,6 @@ namespace {
 const QString kDescriptionMissing = u"Attenzione: per salvare la scheda è necessario indicare la "
                                     u"descrizione dell'immobile."_s;
 
-constexpr const char* kStyleSheet = R"(
-QFrame#panComandi { background: #FFFFFF; border: none; border-bottom: 1px solid #D3DBE4; }
-QFrame#panSezioni { background: #F7F9FB; border: none; border-bottom: 1px solid #D3DBE4; }
-QFrame#panImmobile, QFrame#panLocatore, QFrame#panConduttore, QFrame#panContratto {
-    background: #FFFFFF; border: 1px solid #C9D6E3; border-radius: 8px; }
-QLabel[caption="true"] { color: #23415E; }
-QLineEdit, QComboBox { background: #FFFFFF; border: 1px solid #B7C7D8; border-radius: 3px;
-    padding: 2px 4px; min-height: 20px; }
-QLineEdit:focus, QComboBox:focus { border-color: #2D6CB5; }
-QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4; color: #2B3A4A;
-    padding: 5px 14px; }
-QLabel#lblPosizione { background: #FFFFFF; border: 1px solid #BFCAD6; border-radius: 5px;
-    color: #23415E; font-weight: bold; padding: 4px 6px; }
-QFrame#panComandi QToolButton { border: 1px solid transparent; border-radius: 6px;
-    padding: 2px 4px; color: #2B3A4A; }
-QFrame#panComandi QToolButton:hover { background: #E4EEF8; border-color: #B3CCE6; }
-QToolButton[section="blue"] { background: #2D6CB5; color: #FFFFFF; border: none;
-    border-radius: 5px; padding: 5px 18px; font-weight: bold; }
-QToolButton[section="blue"]:hover { background: #3B7FCB; }
-QToolButton[section="red"] { background: #C0392B; color: #FFFFFF; border: none;
-    border-radius: 5px; padding: 5px 18px; font-weight: bold; }
-)";
-
 const CardDescription& Description() {
     static const CardDescription description{
         .objectName = u"TfrmImmobili"_s,
@@ -71,7 +48,6 @@ const CardDescription& Description() {
 
 PropertyCard::PropertyCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    setStyleSheet(QLatin1StringView(kStyleSheet));
     build();
 }
 

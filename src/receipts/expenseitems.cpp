@@ -55,7 +55,6 @@ QStringList ExpenseItems() {
 ExpenseItemsWindow::ExpenseItemsWindow(ReceiptCard* card)
     : CodeTableWindow({u"TfrmVoci"_s, QString::fromUtf8(kTitle), u"spese_header.svg"_s,
                        u"Tabella spese a carico del Conduttore"_s, ExpenseItems(), 12, false, false,
-                       u"crimson"_s,
                        [card](const QString& tag, const QString& row) {
                            if (!tag.startsWith(kTagPrefix))
                                return;

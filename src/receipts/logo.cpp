@@ -3,6 +3,7 @@
 #include "common/filereplace.h"
 #include "platform/dialogs.h"
 #include "platform/picturebutton.h"
+#include "platform/theme.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -71,7 +72,7 @@ LogoWindow::LogoWindow(const AppContext& context, QWidget* parent)
     imgLogo_->setObjectName(u"imgLogo"_s);
     imgLogo_->setFixedSize(kLogoSize);
     imgLogo_->setAlignment(Qt::AlignCenter);
-    imgLogo_->setStyleSheet(u"QLabel { background: white; border: 1px solid #B9C7D5; }"_s);
+    ApplyTheme(imgLogo_);
 
     const auto smallButton = [this](const QString& name, const QString& icon) {
         auto* button = new QToolButton(this);

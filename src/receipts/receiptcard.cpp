@@ -79,28 +79,6 @@ constexpr std::array<std::u16string_view, 9> kTotalOrder = {
     u"txtImporto01", u"txtIstat",     u"txtImporto02", u"txtImporto03", u"txtImporto04",
     u"txtImporto05", u"txtImporto06", u"txtImporto07", u"txtImporto08"};
 
-constexpr const char* kStyleSheet = R"(
-QFrame#panComandi { background: #FFFFFF; border: none; border-bottom: 1px solid #D3DBE4; }
-QFrame#panRicevuta, QFrame#panParti, QFrame#panImmobile, QFrame#panCausali, QFrame#panBollo {
-    background: #FFFFFF; border: 1px solid #C8D4E0; border-radius: 8px; }
-QLabel[caption="true"] { color: #2E4A62; }
-QLineEdit { background: #FFFFFF; border: 1px solid #B9C7D5; border-radius: 3px; padding: 2px 5px;
-    min-height: 20px; selection-background-color: #5B8DB8; }
-QLineEdit:focus { border-color: #2E6A9E; }
-QLineEdit[readOnly="true"] { background: #F3F6F9; }
-QLineEdit#txtTotRicevuta { font-weight: bold; color: #1D3D5A; }
-QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4; color: #2B3A4A;
-    padding: 5px 14px; }
-QLabel#lblPosizione { background: #FFFFFF; border: 1px solid #BFCAD6; border-radius: 5px;
-    color: #1D3D5A; font-weight: bold; padding: 4px 6px; }
-QToolButton { border: 1px solid transparent; border-radius: 6px; padding: 2px 4px; color: #2B3A4A; }
-QToolButton:hover { background: #E6EEF6; border-color: #B8CCE0; }
-QToolButton:pressed { background: #CFDDEB; }
-QPushButton#cmdCalcola, QPushButton#cmdIstat { background: #FFFFFF; border: 1px solid #8FAFCB;
-    border-radius: 4px; padding: 3px 12px; color: #1D3D5A; font-weight: bold; }
-QPushButton#cmdCalcola:hover, QPushButton#cmdIstat:hover { background: #EEF4FA; }
-)";
-
 const CardDescription& Description() {
     static const CardDescription description{
         .objectName = u"TfrmRicevute"_s,
@@ -138,7 +116,6 @@ void AddToCell(QWidget* cell, QWidget* widget) {
 
 ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
-    setStyleSheet(QLatin1StringView(kStyleSheet));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xEE, 0xF2, 0xF6));

@@ -1,6 +1,7 @@
 #include "receipts/receiptprintwindows.h"
 
 #include "platform/report.h"
+#include "platform/theme.h"
 #include "receipts/logo.h"
 
 #include <QFrame>
@@ -34,7 +35,7 @@ ReceiptOutputWindow::ReceiptOutputWindow(const AppContext& context, const Texts&
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
     lblTitolo->setFont(titleFont);
-    lblTitolo->setStyleSheet(u"color: #A52A2A;"_s);
+    ApplyTheme(lblTitolo);
 
     auto* lblDescrizione = new QLabel(texts.explanation.join(u'\n'), this);
     lblDescrizione->setObjectName(u"lblDescrizione"_s);

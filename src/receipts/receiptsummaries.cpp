@@ -9,6 +9,7 @@
 #include "platform/keyfilters.h"
 #include "platform/listtools.h"
 #include "platform/picturebutton.h"
+#include "platform/theme.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptexport.h"
 #include "receipts/receiptsearch.h"
@@ -119,10 +120,7 @@ ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* ca
     setWindowTitle(texts.caption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(u"QLabel#titTipologia { color: #1D3D5A; font-weight: bold; font-size: 15px; }"
-                  u"QLabel#lblTotale { font-weight: bold; color: #1D3D5A; }"
-                  u"QLabel#panInfo { background: #F7F9FB; border-top: 1px solid #D3DBE4;"
-                  u" padding: 5px 10px; }"_s);
+    ApplyTheme(this);
 
     lblAnno_ = NamedLabel(card ? card->year() : QString(), this, u"lblAnno"_s);
     lblAnno_->hide();
@@ -317,8 +315,7 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     auto* heading = NamedLabel(u"RICEVUTE NON SALDATE"_s, this, u"imgSospese"_s);
     heading->setAlignment(Qt::AlignCenter);
     heading->setMinimumHeight(48);
-    heading->setStyleSheet(u"QLabel { background: #8A3A1E; color: white; font-weight: bold;"
-                           u" font-size: 20px; letter-spacing: 2px; }"_s);
+    ApplyTheme(heading);
     layout->addWidget(heading);
 
     layout->addWidget(buildList(11, false), 1);

@@ -6,6 +6,7 @@
 #include "platform/helpwindows.h"
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
+#include "platform/theme.h"
 #include "receipts/incomechart.h"
 #include "receipts/incometotals.h"
 #include "storage/receiptrecord.h"
@@ -150,7 +151,8 @@ StatisticsScreen::StatisticsScreen(const AppContext& context, QWidget* parent)
     d->lblTitolo = new QLabel(d->panContainer);
     d->lblTitolo->setObjectName(u"lblTitolo"_s);
     d->lblTitolo->setFont(sized(d->lblTitolo->font(), 14, true));
-    d->lblTitolo->setStyleSheet(u"color: #1F3A5F;"_s);
+    // On the two labels alone: the rest of the screen keeps the fonts and colours it inherits.
+    ApplyTheme(d->lblTitolo);
     titleRow->addWidget(d->lblTitolo, 1);
     auto* cmdGuida = new PictureButton(u"cmdGuida"_s, u":/pictures/guida.svg"_s, d->panContainer);
     cmdGuida->setFixedSize(40, 40);
@@ -201,8 +203,7 @@ StatisticsScreen::StatisticsScreen(const AppContext& context, QWidget* parent)
     d->panInfo = new QLabel(kInfoResting, d->panContainer);
     d->panInfo->setObjectName(u"panInfo"_s);
     d->panInfo->setMinimumHeight(24);
-    d->panInfo->setStyleSheet(u"QLabel#panInfo { background: #F7F9FB; border-top: 1px solid "
-                              u"#D3DBE4; color: #2B3A4A; padding: 2px 8px; }"_s);
+    ApplyTheme(d->panInfo);
     page->addWidget(d->panInfo);
     d->pages->addWidget(d->panContainer);
 
