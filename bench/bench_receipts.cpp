@@ -82,7 +82,15 @@ int main(int argc, char* argv[]) {
                                              : QString());
                 model.search(matcher);
             } else {
-                model.search(IsUnpaidReceipt);
+                // As the window does: the unpaid receipts and what each tenant owes.
+                UnpaidTotals totals;
+                model.search([&totals](QByteArrayView image) {
+                    if (!IsUnpaidReceipt(image))
+                        return false;
+                    totals.add(image);
+                    return true;
+                });
+                std::printf("%lld ", static_cast<long long>(totals.cents()));
             }
             paintFirstScreen(model);
             if (pick && model.rowCount() > 0)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,7 +66,11 @@ int main(int argc, char* argv[]) {
     const QSize screenSize = QGuiApplication::primaryScreen()->availableGeometry().size();
 
     Shell shell(context);
+    QSignalSpy firstAccess(shell.password(), &LoginWindow::firstAccessLinesChecked);
     shell.start();
+    // The lines naming the initial password show once the password file has been looked at.
+    if (firstAccess.isEmpty())
+        firstAccess.wait(20000);
     bool ok = save(shell.password(), QDir(out).filePath(QStringLiteral("login.png")));
 
     auto* box = shell.password()->findChild<QLineEdit*>(QStringLiteral("txtPassword"));

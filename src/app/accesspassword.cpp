@@ -193,6 +193,10 @@ PasswordCheck CheckAccessPassword(const QString& programFolder, const QString& t
     return TrimControl(*plain) == normalized ? PasswordCheck::Match : PasswordCheck::NoMatch;
 }
 
+bool InitialPasswordInUse(const QString& programFolder, const QString& initialPassword) {
+    return CheckAccessPassword(programFolder, initialPassword) == PasswordCheck::Match;
+}
+
 bool StoreAccessPassword(const QString& programFolder, const QString& typed) {
     return writePassword(passwordFilePath(programFolder), NormalizePassword(typed));
 }

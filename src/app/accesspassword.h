@@ -46,6 +46,12 @@ enum class PasswordCheck { Match, NoMatch, ReadingFailure };
 // value in neither form is a reading failure.
 PasswordCheck CheckAccessPassword(const QString& programFolder, const QString& typed);
 
+// Whether the password file still holds the initial password of the installation: the login
+// window names that password only while it opens the program. False for an empty initial
+// password and whenever the check is not a match (a changed password, a missing or unreadable
+// file). It hashes as a login does, so it takes as long (a good part of a second).
+bool InitialPasswordInUse(const QString& programFolder, const QString& initialPassword);
+
 // Writes the normalised text, hashed, into the password file, keeping its other sections and
 // keys; the file is replaced atomically and readable by its owner only. False, with the file
 // untouched, when the normalised text is empty or the file cannot be read or written.

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFormLayout>
+#include <QFuture>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,12 +16,18 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPromise>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace tavoredo {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kPictureSize = 64;
@@ -121,9 +128,46 @@ struct LoginWindow::Private : QObject {
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEsci = nullptr;
     QPushButton* btnCambiaPassword = nullptr;
+    QLabel* lblRigo03 = nullptr;
+    QLabel* lblRigo04 = nullptr;
+    int linesRequest = 0; // the latest look at the password file; older answers are stale
 
     Private(LoginWindow* window, const AppContext& ctx)
         : QObject(window), q(window), context(ctx) {}
+
+    void showFirstAccessLines(bool shown) {
+        if (lblRigo03->isVisibleTo(q) == shown)
+            return;
+        lblRigo03->setVisible(shown);
+        lblRigo04->setVisible(shown);
+        if (q->isVisible()) {
+            q->adjustSize();
+            centre(q);
+        }
+    }
+
+    // The lines name the initial password only while it still opens the program: once changed,
+    // they would send the user to a password that no longer works. Telling the two apart takes
+    // a hash, slow on purpose, so it runs beside the window instead of before its first paint,
+    // and the lines stay hidden until it has answered.
+    void checkFirstAccessLines() {
+        showFirstAccessLines(false);
+        const int request = ++linesRequest;
+        auto promise = std::make_shared<QPromise<bool>>();
+        QFuture<bool> inUse = promise->future();
+        QThreadPool::globalInstance()->start(
+            [promise, folder = context.programFolder, initial = context.settings.initialPassword] {
+                promise->start();
+                promise->addResult(InitialPasswordInUse(folder, initial));
+                promise->finish();
+            });
+        inUse.then(this, [this, request](bool shown) {
+            if (request != linesRequest)
+                return;
+            showFirstAccessLines(shown);
+            Q_EMIT q->firstAccessLinesChecked(shown);
+        });
+    }
 
     void passwordEdited() { cmdOK->setEnabled(hasText(txtPassword)); }
 
@@ -173,16 +217,18 @@ LoginWindow::LoginWindow(const AppContext& context, QWidget* parent)
 
     auto* firstAccess = new QVBoxLayout;
     firstAccess->setSpacing(2);
-    firstAccess->addWidget(textLabel(
-        this, QStringLiteral("lblRigo03"),
-        QStringLiteral("Per il primo accesso dopo ogni installazione del software,"), true));
-    firstAccess->addWidget(
-        textLabel(this, QStringLiteral("lblRigo04"),
-                  QStringLiteral("usare la password \"%1\" (senza le virgolette).")
-                      .arg(context.settings.initialPassword),
-                  true));
+    firstAccess->setContentsMargins(0, 0, 0, 10);
+    d->lblRigo03 = textLabel(this, u"lblRigo03"_s,
+                             u"Per il primo accesso dopo ogni installazione del software,"_s, true);
+    d->lblRigo04 = textLabel(
+        this, u"lblRigo04"_s,
+        u"usare la password \"%1\" (senza le virgolette)."_s.arg(context.settings.initialPassword),
+        true);
+    firstAccess->addWidget(d->lblRigo03);
+    firstAccess->addWidget(d->lblRigo04);
+    d->lblRigo03->hide();
+    d->lblRigo04->hide();
     layout->addLayout(firstAccess);
-    layout->addSpacing(10);
     layout->addWidget(textLabel(this, QStringLiteral("lblRigo05"),
                                 QStringLiteral("Immettere la password e premere OK.")));
     d->txtPassword = passwordBox(this, QStringLiteral("txtPassword"));
@@ -219,6 +265,7 @@ void LoginWindow::showEvent(QShowEvent* event) {
     centre(this);
     d->txtPassword->clear();
     d->txtPassword->setFocus();
+    d->checkFirstAccessLines();
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,9 @@ Q_SIGNALS:
     void passed();          // correct password: the shell shows the start screen
     void changeRequested(); // "Cambia Password": the shell shows the change window
     void exitRequested();   // "Esci": the shell ends the program
+    // The lines naming the initial password (lblRigo03, lblRigo04) were shown or hidden, once
+    // the password file had been looked at after the window was shown.
+    void firstAccessLinesChecked(bool shown);
 
 protected:
     void showEvent(QShowEvent* event) override;

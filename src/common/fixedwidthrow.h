@@ -10,6 +10,15 @@ namespace tavoredo {
 
 class RecordLayout;
 
+// A column of fixed-width rows, for a list that keeps its last columns in view in a window too
+// narrow for the whole row: the characters from first on, width of them. A column with fewest
+// above 0 may give up characters, down to that many, and its text is then cut short.
+struct RowColumn {
+    int first = 0;
+    int width = 0;
+    int fewest = 0;
+};
+
 // A list row built from a record's fields in fixed-width columns, so that the columns line up in
 // a fixed-pitch font. Each field is taken as stored and trimmed, then cut or padded with blanks
 // to its width. The row is put together in Windows-1252 bytes, one byte per character, and

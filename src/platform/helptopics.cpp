@@ -203,7 +203,7 @@ const QList<TopicText>& topics() {
          }},
 
         {HelpTopic::Statistics,
-         u"Grafici statistici vuvuriv mensili."_s,
+         u"Grafici statistici affitti mensili."_s,
          {
              u"I grafici statistici mostrano gli incassi di ciascun mese di un anno solare, "
              u"ottenuti sommando i totali delle ricevute emesse in quel mese."_s,

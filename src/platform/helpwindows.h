@@ -14,7 +14,7 @@ enum class HelpTopic {
     Properties,     // "Archivio Immobili."
     Receipts,       // "Emissione di ricevute di affitto."
     Summaries,      // "Riepilogo ricevute di affitto."
-    Statistics,     // "Grafici statistici vuvuriv mensili."
+    Statistics,     // "Grafici statistici affitti mensili."
     F24,            // "Gestione Modello F24 ELIDE."
     PropertyExport, // "Esportazione archivio immobili in Microsoft Excel."
     ReceiptExport,  // "Esportazione archivio ricevute d'affitto in Microsoft Excel."

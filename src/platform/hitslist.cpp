@@ -7,15 +7,24 @@
 #include "platform/listtools.h"
 #include "storage/recordfile.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace tavoredo {
@@ -27,7 +36,119 @@ namespace {
 constexpr int kRowWidth = 1400;
 } // namespace
 
+// Draws a fixed-width row as its columns, fitted to the row's width: the columns that may give
+// up characters do, until the row fits or all are at their fewest.
+class RowColumnsDelegate final : public QStyledItemDelegate {
+public:
+    RowColumnsDelegate(const QList<RowColumn>& columns, QAbstractItemView* view)
+        : QStyledItemDelegate(view), columns_(columns), view_(view) {}
+
+    // Each column's rectangle in a row drawn in row.
+    QList<QRect> layout(const QRect& row) const {
+        const qreal width = charWidth();
+        QList<QRect> rects;
+        qreal x = row.left() + textMargin();
+        for (const int n : charsShown(row.width())) {
+            const int left = qRound(x);
+            x += n * width;
+            rects.append(QRect(left, row.top(), qRound(x) - left, row.height()));
+        }
+        return rects;
+    }
+
+    // How many characters each column shows in a row that wide.
+    QList<int> charsShown(int rowWidth) const {
+        const qreal width = charWidth();
+        const int margin = textMargin();
+        QList<int> chars;
+        int total = 0;
+        for (const RowColumn& column : columns_) {
+            chars.append(column.width);
+            total += column.width;
+        }
+        const qreal room = rowWidth - 2 * margin;
+        int excess = int(std::ceil((total * width - room) / width));
+        // The columns that may give up room share the cut in proportion to what each can give,
+        // so that none is cut to its fewest while another keeps all it had.
+        int spare = 0;
+        for (qsizetype i = 0; i < chars.size(); ++i)
+            spare += columns_[i].fewest > 0 ? std::max(0, chars[i] - columns_[i].fewest) : 0;
+        if (excess > 0 && spare > 0) {
+            const int cut = std::min(excess, spare);
+            int left = cut;
+            for (qsizetype i = chars.size() - 1; i >= 0 && left > 0; --i) {
+                if (columns_[i].fewest <= 0)
+                    continue;
+                const int canGive = std::max(0, chars[i] - columns_[i].fewest);
+                // Rounded up, so the shares cover the cut; the first columns take what is left.
+                const int given = std::min({left, canGive, (cut * canGive + spare - 1) / spare});
+                chars[i] -= given;
+                left -= given;
+            }
+        }
+        return chars;
+    }
+
+    // A row narrower than this would cut a column below its fewest characters.
+    int leastWidth() const {
+        int chars = 0;
+        for (const RowColumn& column : columns_)
+            chars += column.fewest > 0 ? column.fewest : column.width;
+        return int(std::ceil(chars * charWidth())) + 2 * textMargin();
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QString row = item.text;
+        item.text.clear();
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // The background, the selection and the focus, as for any row.
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        const QPalette::ColorGroup group =
+            !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (item.state & QStyle::State_Active) ? QPalette::Normal
+                                                  : QPalette::Inactive;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, (item.state & QStyle::State_Selected)
+                                                      ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        const QFontMetricsF metrics(item.font);
+        const QList<QRect> rects = layout(item.rect);
+        const QList<int> chars = charsShown(item.rect.width());
+        for (qsizetype i = 0; i < columns_.size(); ++i) {
+            QString piece = row.mid(columns_[i].first, columns_[i].width);
+            while (piece.endsWith(u' '))
+                piece.chop(1);
+            // Only a column that gave up room is cut: a pixel of rounding in a rectangle must
+            // not cost another one its last character.
+            if (chars[i] < columns_[i].width && piece.size() > chars[i])
+                piece = metrics.elidedText(piece, Qt::ElideRight, rects[i].width());
+            painter->drawText(
+                rects[i], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                piece);
+        }
+        painter->restore();
+    }
+
+private:
+    qreal charWidth() const { return QFontMetricsF(view_->font()).horizontalAdvance(u'0'); }
+    // Where the style puts an item's text from the item's edge.
+    int textMargin() const { return view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1; }
+
+    QList<RowColumn> columns_;
+    QAbstractItemView* view_;
+};
+
 HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow, QWidget* parent)
+    : HitsList(hits, pointSize, informationWindow, {}, parent) {}
+
+HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow,
+                   const QList<RowColumn>& columns, QWidget* parent)
     : QWidget(parent), hits_(hits), informationWindow_(informationWindow) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,14 +172,33 @@ HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow
     QFont courier(u"Courier New"_s, pointSize);
     courier.setStyleHint(QFont::TypeWriter);
     hits_->setRowSizeHint(QSize(kRowWidth, QFontMetrics(courier).height() + 2));
-    lstRecords_ = new QListView(this);
+    if (columns.isEmpty()) {
+        auto* rows = new QListView(this);
+        rows->setUniformItemSizes(true);
+        lstRecords_ = rows;
+    } else {
+        // One column as wide as the list, never narrower than the columns' least width.
+        auto* tree = new QTreeView(this);
+        tree->setHeaderHidden(true);
+        tree->setRootIsDecorated(false);
+        tree->setItemsExpandable(false);
+        tree->setExpandsOnDoubleClick(false);
+        tree->setIndentation(0);
+        tree->setUniformRowHeights(true);
+        tree->setAllColumnsShowFocus(true);
+        tree->setFont(courier);
+        columns_ = new RowColumnsDelegate(columns, tree);
+        tree->setItemDelegate(columns_);
+        tree->header()->setStretchLastSection(true);
+        tree->header()->setMinimumSectionSize(columns_->leastWidth());
+        lstRecords_ = tree;
+    }
     lstRecords_->setObjectName(u"lstRecords"_s);
     lstRecords_->setFont(courier);
     QPalette palette = lstRecords_->palette();
     palette.setColor(QPalette::Text, Qt::black);
     lstRecords_->setPalette(palette);
     lstRecords_->setModel(hits_);
-    lstRecords_->setUniformItemSizes(true);
     lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -70,6 +210,13 @@ HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow
 void HitsList::resetFind() {
     lastFind_.clear();
     txtTrova_->clear();
+}
+
+QRect HitsList::columnRect(int row, int column) const {
+    if (!columns_)
+        return {};
+    const QList<QRect> rects = columns_->layout(lstRecords_->visualRect(hits_->index(row, 0)));
+    return rects.value(column);
 }
 
 int HitsList::selectedRow() const {

@@ -587,6 +587,11 @@ void IncomeChart::setKind(ChartKind kind) {
     update();
 }
 
+void IncomeChart::setTitle(const QString& title) {
+    texts_.title = title;
+    update();
+}
+
 bool IncomeChart::print(QPrinter& printer, int copies) const {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -598,7 +603,7 @@ bool IncomeChart::print(QPrinter& printer, int copies) const {
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0 && !printer.newPage())
             return false;
-        PaintIncomeChart(painter, QRectF(0, 0, kPrintWidth, height), points_, kind_);
+        PaintIncomeChart(painter, QRectF(0, 0, kPrintWidth, height), points_, kind_, texts_);
     }
     if (!painter.end())
         return false;
@@ -618,7 +623,7 @@ QSize IncomeChart::minimumSizeHint() const {
 
 void IncomeChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintIncomeChart(painter, QRectF(rect()), points_, kind_);
+    PaintIncomeChart(painter, QRectF(rect()), points_, kind_, texts_);
 }
 
 } // namespace tavoredo

@@ -56,6 +56,10 @@ public:
     ChartKind kind() const { return kind_; }
     void setKind(ChartKind kind);
 
+    // The title over the chart, on screen and on paper.
+    const QString& title() const { return texts_.title; }
+    void setTitle(const QString& title);
+
     // Prints the chart on a printer that is already set up: one page for each copy, each
     // holding the chart as the screen shows it, filling the page inside its margins. False when
     // the printer could not be used.
@@ -70,6 +74,7 @@ protected:
 private:
     QList<ChartPoint> points_;
     ChartKind kind_ = ChartKind::Bars;
+    ChartTexts texts_;
 };
 
 } // namespace tavoredo

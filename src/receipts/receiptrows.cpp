@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace tavoredo {
 
@@ -70,22 +71,61 @@ ArchiveSource ReceiptArchive(const QString& archivePath) {
     return ArchiveSource::of(ReceiptLayout(), info.absolutePath(), info.fileName());
 }
 
+namespace {
+// The pieces of the receipt list row: the text before each field and the field's width.
+constexpr std::u16string_view kNumberLead = u"Ric. n. ";
+constexpr int kNumberWidth = 25;
+constexpr std::u16string_view kTenantLead = u"  ";
+constexpr int kTenantWidth = 30;
+constexpr std::u16string_view kTaxCodeLead = u"  C.F. ";
+constexpr int kTaxCodeWidth = 16;
+constexpr std::u16string_view kReasonLead = u"  ";
+constexpr int kReasonWidth = 45;
+constexpr std::u16string_view kTotalLead = u"  Tot. € ";
+
+QString pieceText(std::u16string_view piece) {
+    return QString::fromUtf16(piece.data(), qsizetype(piece.size()));
+}
+int pieceLength(std::u16string_view piece) {
+    return int(piece.size());
+}
+} // namespace
+
 const FixedWidthRow& ReceiptListRow() {
     static const FixedWidthRow row = [] {
         FixedWidthRow r(ReceiptLayout());
-        r.text(u"Ric. n. "_s)
-            .joined(u"txtNumRic", u"txtData", 25, u" del "_s)
-            .text(u"  "_s)
-            .joined(u"txtCognomeCon01", u"txtNomeCon01", 30)
-            .text(u"  C.F. "_s)
-            .field(u"txtCodFiscCon01", 16)
-            .text(u"  "_s)
-            .field(u"txtCausale01", 45)
-            .text(u"  Tot. € "_s)
+        r.text(pieceText(kNumberLead))
+            .joined(u"txtNumRic", u"txtData", kNumberWidth, u" del "_s)
+            .text(pieceText(kTenantLead))
+            .joined(u"txtCognomeCon01", u"txtNomeCon01", kTenantWidth)
+            .text(pieceText(kTaxCodeLead))
+            .field(u"txtCodFiscCon01", kTaxCodeWidth)
+            .text(pieceText(kReasonLead))
+            .field(u"txtCausale01", kReasonWidth)
+            .text(pieceText(kTotalLead))
             .field(u"txtTotRicevuta");
         return r;
     }();
     return row;
+}
+
+const QList<RowColumn>& ReceiptListColumns() {
+    static const QList<RowColumn> columns = [] {
+        // Each column but the first takes the blanks before it, so a cut text keeps its gap.
+        const int number = pieceLength(kNumberLead) + kNumberWidth;
+        const int tenant = pieceLength(kTenantLead) + kTenantWidth;
+        const int taxCode = pieceLength(kTaxCodeLead) + kTaxCodeWidth;
+        const int reason = pieceLength(kReasonLead) + kReasonWidth;
+        const int total = pieceLength(kTotalLead) + totalSlot().capacity;
+        return QList<RowColumn>{
+            {0, number, 0},
+            {number, tenant, pieceLength(kTenantLead) + 14},
+            {number + tenant, taxCode, 0},
+            {number + tenant + taxCode, reason, pieceLength(kReasonLead) + 10},
+            {number + tenant + taxCode + reason, total, 0},
+        };
+    }();
+    return columns;
 }
 
 QString ReceiptListLine(QByteArrayView image) {
@@ -157,6 +197,137 @@ QString SummaryTitle(SummaryPeriod period, const QString& year, const QString& c
 
 bool IsUnpaidReceipt(QByteArrayView image) {
     return fieldBytes(image, paidSlot()) == QByteArrayView("No");
+}
+
+// --- what the unpaid receipts come to ---------------------------------------------------------
+
+std::optional<qint64> AmountCents(QByteArrayView text) {
+    const QByteArrayView trimmed = TrimControlBytes(text);
+    constexpr int kMostDigits = 15;
+    bool negative = false;
+    bool comma = false;
+    int digits = 0;
+    int decimals = 0;
+    qint64 cents = 0;
+    bool roundUp = false;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        if (c == '-' && i == 0) {
+            negative = true;
+        } else if (c == ',' && !comma) {
+            comma = true;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > kMostDigits)
+                return std::nullopt;
+            if (!comma || decimals < 2)
+                cents = cents * 10 + (c - '0');
+            else if (decimals == 2)
+                roundUp = c >= '5';
+            decimals += comma ? 1 : 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    for (int d = std::min(decimals, 2); d < 2; ++d)
+        cents *= 10;
+    cents += roundUp ? 1 : 0;
+    return negative ? -cents : cents;
+}
+
+QString ItalianAmount(qint64 cents) {
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    QString euros = QString::number(magnitude / 100);
+    for (qsizetype at = euros.size() - 3; at > 0; at -= 3)
+        euros.insert(at, u'.');
+    const quint64 rest = magnitude % 100;
+    return (cents < 0 ? u"-"_s : QString()) + euros + u',' + QChar(u'0' + char16_t(rest / 10)) +
+           QChar(u'0' + char16_t(rest % 10));
+}
+
+namespace {
+// Where a receipt names its tenant.
+struct TenantSlots {
+    FieldSlot surname;
+    FieldSlot firstName;
+    FieldSlot taxCode;
+};
+const TenantSlots& tenantSlots() {
+    static const TenantSlots slots{slotOf(QLatin1StringView("txtCognomeCon01")),
+                                   slotOf(QLatin1StringView("txtNomeCon01")),
+                                   slotOf(QLatin1StringView("txtCodFiscCon01"))};
+    return slots;
+}
+
+QByteArray lowerAscii(QByteArrayView bytes) {
+    QByteArray out = bytes.toByteArray();
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+QByteArray upperAscii(QByteArrayView bytes) {
+    QByteArray out = bytes.toByteArray();
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return out;
+}
+
+QString fitted(const QString& text, int width) {
+    return text.left(width).leftJustified(width);
+}
+} // namespace
+
+void UnpaidTotals::add(QByteArrayView image) {
+    const TenantSlots& slots = tenantSlots();
+    const QByteArrayView surname = fieldBytes(image, slots.surname);
+    const QByteArrayView first = fieldBytes(image, slots.firstName);
+    QByteArray name = surname.toByteArray();
+    if (!surname.isEmpty() && !first.isEmpty())
+        name += ' ';
+    name += first;
+    const QByteArray taxCode = upperAscii(fieldBytes(image, slots.taxCode));
+    const QByteArray key = taxCode.isEmpty() ? '\n' + lowerAscii(name) : taxCode;
+
+    auto found = byKey_.constFind(key);
+    if (found == byKey_.cend()) {
+        found = byKey_.insert(key, tenants_.size());
+        tenants_.append({Windows1252::decode(name), Windows1252::decode(taxCode), 0, 0});
+    }
+    Tenant& tenant = tenants_[*found];
+    ++tenant.receipts;
+    if (const std::optional<qint64> cents = AmountCents(fieldBytes(image, totalSlot()))) {
+        tenant.cents += *cents;
+        cents_ += *cents;
+    }
+}
+
+QList<UnpaidTotals::Tenant> UnpaidTotals::tenants() const {
+    QList<Tenant> sorted = tenants_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Tenant& a, const Tenant& b) {
+        const QString left = LowerAsciiLetters(a.name);
+        const QString right = LowerAsciiLetters(b.name);
+        return left != right ? left < right : a.taxCode < b.taxCode;
+    });
+    return sorted;
+}
+
+QStringList UnpaidTotals::reportLines() const {
+    const QString rule(26, u'-');
+    QStringList lines{rule, u"Dovuto per conduttore:"_s};
+    for (const Tenant& tenant : tenants()) {
+        const QString count = QString::number(tenant.receipts).rightJustified(4) +
+                              (tenant.receipts == 1 ? u" ricevuta"_s : u" ricevute"_s);
+        lines.append(fitted(tenant.name, kTenantWidth) + pieceText(kTaxCodeLead) +
+                     fitted(tenant.taxCode, kTaxCodeWidth) + u"  "_s + count + u"  € "_s +
+                     ItalianAmount(tenant.cents).rightJustified(14));
+    }
+    lines.append(rule);
+    lines.append(u"TOTALE DOVUTO:       € "_s + ItalianAmount(cents_));
+    return lines;
 }
 
 // --- export ------------------------------------------------------------------------------------

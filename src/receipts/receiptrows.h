@@ -2,23 +2,25 @@
 
 #include "common/archivegridmodel.h"
 #include "common/archivesource.h"
+#include "common/fixedwidthrow.h"
 #include "common/searchcriterion.h"
 #include "common/spreadsheetexport.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace tavoredo {
 
 // The QtCore part of the receipt lists: the archive of a year, the list row every receipt list
 // shows, the period summaries, the unpaid test and the export's columns and grid.
 
-class FixedWidthRow;
 class PackedRows;
 
 // The year's archive at its full path (the card's lblFile).
@@ -28,6 +30,10 @@ ArchiveSource ReceiptArchive(const QString& archivePath);
 // columns.
 const FixedWidthRow& ReceiptListRow();
 QString ReceiptListLine(QByteArrayView image);
+// The row's columns as a list shows them: number and date, tenant, tax code, first reason and
+// total. In a narrow window the reason, then the tenant, give up room so that the total stays in
+// view.
+const QList<RowColumn>& ReceiptListColumns();
 
 // Texts in Latin-1 ("\xe0" is "à"). In tab order; Enter moves to the next one and from the last
 // back to the first. The frames are numbered as the criteria were first laid out, not in tab order.
@@ -95,6 +101,39 @@ QString SummaryTitle(SummaryPeriod period, const QString& year, const QString& c
 
 // A receipt whose paid flag, trimmed, reads exactly "No".
 bool IsUnpaidReceipt(QByteArrayView image);
+
+// An amount text in cents, counted in whole numbers so that any number of amounts add up to the
+// cent: optional blanks, an optional "-", digits with at most one ",", at least one digit
+// ("650", "600,5", ",05"). Decimals past the cents round half up. Nothing for any other text or
+// for more than 15 digits.
+std::optional<qint64> AmountCents(QByteArrayView text);
+// Cents written with "." between thousands and "," before the cents: "1.234,56", "-0,05".
+QString ItalianAmount(qint64 cents);
+
+// What the unpaid receipts come to, in all and for each tenant. A receipt belongs to the tenant
+// of its tax code, or, without one, of its name (the letters A to Z without regard to case); a
+// total that is not an amount counts the receipt but adds nothing.
+class UnpaidTotals {
+public:
+    struct Tenant {
+        QString name; // surname and first name, as on the first receipt seen
+        QString taxCode;
+        int receipts = 0;
+        qint64 cents = 0;
+    };
+
+    void add(QByteArrayView image);
+    qint64 cents() const { return cents_; }
+    // By name, A to Z without regard to case, then by tax code.
+    QList<Tenant> tenants() const;
+    // The end of the printed list: a rule, one line for each tenant, a rule and the total.
+    QStringList reportLines() const;
+
+private:
+    QHash<QByteArray, qsizetype> byKey_; // tax code, or "\n" and the lower-cased name
+    QList<Tenant> tenants_;
+    qint64 cents_ = 0;
+};
 
 // One column of the receipt export: the grid column and its cell in Ricevute.xls.
 struct ReceiptExportColumn {

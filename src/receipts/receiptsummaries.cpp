@@ -18,12 +18,14 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <new>
@@ -33,6 +35,11 @@ namespace tavoredo {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An amount owed as the unpaid window shows it: "€ 1.234,56".
+QString totalText(qint64 cents) {
+    return u"€ "_s + ItalianAmount(cents);
+}
 
 QString infoText(int count) {
     return u"Il presente riepilogo contiene "_s + QString::number(count) + u" ricevute."_s;
@@ -96,7 +103,8 @@ ReceiptListWindow::~ReceiptListWindow() = default;
 HitsList* ReceiptListWindow::buildList(int pointSize, bool informationWindow) {
     hits_ = new ArchiveHitsModel(ReceiptArchive(card_ ? card_->archivePath() : QString()),
                                  ReceiptListRow(), this);
-    list_ = new HitsList(hits_, pointSize, informationWindow, this);
+    // Drawn in columns, so the total stays in view in a window narrower than the whole row.
+    list_ = new HitsList(hits_, pointSize, informationWindow, ReceiptListColumns(), this);
     return list_;
 }
 
@@ -318,12 +326,40 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     ApplyTheme(heading);
     layout->addWidget(heading);
 
-    layout->addWidget(buildList(11, false), 1);
+    layout->addWidget(buildList(11, false), 2);
     list_->onPick([this] { pickSelectedRow(); });
     layout->addWidget(NamedLabel(
         u"Per richiamare i dati di una scheda, selezionarla con un doppio clic."_s, this));
 
+    // What is owed: each tenant's part, then the whole.
+    layout->addSpacing(4);
+    layout->addWidget(NamedLabel(u"Dovuto per conduttore:"_s, this, u"lblDovuto"_s));
+    lstConduttori_ = new QTreeWidget(this);
+    lstConduttori_->setObjectName(u"lstConduttori"_s);
+    lstConduttori_->setColumnCount(4);
+    lstConduttori_->setHeaderLabels(
+        {u"Conduttore"_s, u"Codice fiscale"_s, u"Ricevute"_s, u"Dovuto"_s});
+    lstConduttori_->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    lstConduttori_->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    lstConduttori_->setRootIsDecorated(false);
+    lstConduttori_->setIndentation(0);
+    lstConduttori_->setUniformRowHeights(true);
+    lstConduttori_->setSelectionMode(QAbstractItemView::NoSelection);
+    lstConduttori_->setFocusPolicy(Qt::NoFocus);
+    QHeaderView* header = lstConduttori_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column : {1, 2, 3})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    layout->addWidget(lstConduttori_, 1);
+
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(NamedLabel(u"TOTALE DOVUTO:"_s, this, u"lblTotaleTitolo"_s));
+    lblTotale_ = NamedLabel(totalText(0), this, u"lblTotale"_s);
+    QFont bold = lblTotale_->font();
+    bold.setBold(true);
+    lblTotale_->setFont(bold);
+    bottom->addWidget(lblTotale_);
     bottom->addStretch(1);
     auto* btnChiudi = DialogButton(u"Chiudi"_s, u"btnChiudi"_s, this);
     auto* btnStampa = DialogButton(u"Stampa"_s, u"btnStampa"_s, this);
@@ -333,13 +369,15 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnStampa, &QPushButton::clicked, this, [this] {
         try {
-            PrintList(this, u"Riepilogo ricevute non saldate"_s, *hits_);
+            PrintList(this, u"Riepilogo ricevute non saldate"_s,
+                      ListRows(*hits_) + totals_.reportLines());
         } catch (const std::bad_alloc&) {
             ShowMessage(this, kArchiveAccessMessage);
         }
     });
-    // Fits, with its title bar, a 1366 x 768 screen at 125 %.
-    setFixedSize(900, 560);
+    // Fits, with its title bar, a 1366 x 768 screen at 125 % (1093 x 614 logical pixels), wide
+    // enough there for the rows' columns to keep the total in view.
+    setFixedSize(1060, 560);
 }
 
 UnpaidReceiptsWindow::~UnpaidReceiptsWindow() = default;
@@ -352,15 +390,35 @@ void UnpaidReceiptsWindow::showEvent(QShowEvent* event) {
 
 void UnpaidReceiptsWindow::listUnpaid() {
     resetList();
+    totals_ = {};
     try {
-        hits_->search(IsUnpaidReceipt);
+        hits_->search([this](QByteArrayView image) {
+            if (!IsUnpaidReceipt(image))
+                return false;
+            totals_.add(image);
+            return true;
+        });
     } catch (const ArchiveAccessError&) {
         // An empty list would pass for a year without unpaid receipts.
         ShowMessage(this, kArchiveAccessMessage);
     } catch (const std::bad_alloc&) {
         ShowMessage(this, kArchiveAccessMessage);
     }
+    // What the rows listed come to, also when the archive failed part way.
+    showTotals();
     list_->findBox()->setFocus();
+}
+
+void UnpaidReceiptsWindow::showTotals() {
+    lstConduttori_->clear();
+    for (const UnpaidTotals::Tenant& tenant : totals_.tenants()) {
+        auto* item = new QTreeWidgetItem(lstConduttori_, {tenant.name, tenant.taxCode,
+                                                          QString::number(tenant.receipts),
+                                                          totalText(tenant.cents)});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lblTotale_->setText(totalText(totals_.cents()));
 }
 
 void UnpaidReceiptsWindow::pickSelectedRow() {

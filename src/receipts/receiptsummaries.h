@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QStackedWidget;
+class QTreeWidget;
 
 namespace tavoredo {
 
@@ -82,8 +83,9 @@ private:
     QLabel* panInfo_ = nullptr;
 };
 
-// The unpaid receipts (frmSospeseRic): every receipt whose paid flag reads "No"; a double click
-// picks one, which OpenReceiptListWindow loads into the card.
+// The unpaid receipts (frmSospeseRic): every receipt whose paid flag reads "No", and what they
+// come to for each tenant and in all; a double click picks one, which OpenReceiptListWindow
+// loads into the card.
 class UnpaidReceiptsWindow : public ReceiptListWindow {
     Q_OBJECT
 public:
@@ -95,7 +97,12 @@ protected:
 
 private:
     void listUnpaid();
+    void showTotals();
     void pickSelectedRow();
+
+    UnpaidTotals totals_;
+    QTreeWidget* lstConduttori_ = nullptr; // what each tenant owes
+    QLabel* lblTotale_ = nullptr;          // what all of them owe
 };
 
 // Opens the window of one of the card's list commands (cmdTrova, cmdSospese, cmdEsporta,

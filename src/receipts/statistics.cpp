@@ -185,10 +185,10 @@ StatisticsScreen::StatisticsScreen(const AppContext& context, QWidget* parent)
         return b;
     };
     d->btnBarre = button(u"btnBarre"_s, u"Visualizza grafico a barre"_s,
-                         u"Visualizza le statistiche degli vuvuriv percepiti sotto forma di "
+                         u"Visualizza le statistiche degli affitti percepiti sotto forma di "
                          u"grafico a barre tridimensionali."_s);
     auto* btnTorta = button(u"btnTorta"_s, u"Visualizza grafico a torta"_s,
-                            u"Visualizza le statistiche degli vuvuriv percepiti sotto forma di "
+                            u"Visualizza le statistiche degli affitti percepiti sotto forma di "
                             u"grafico a torta tridimensionale."_s);
     auto* btnStampa = button(u"btnStampa"_s, u"Stampa grafico"_s, u"Stampa il grafico corrente."_s);
     btnStampa->setIcon(QIcon(u":/pictures/stampa.svg"_s));
@@ -287,6 +287,8 @@ void StatisticsScreen::loadYear() {
         return;
 
     d->chart->clear();
+    // A printed page leaves the screen: its title says which year it charts.
+    d->chart->setTitle(ChartTexts().title + u" "_s + year);
     for (std::size_t m = 0; m < kIncomeMonths.size(); ++m) {
         QLabel* label = d->monthLabels[qsizetype(m)];
         const double rounded = Rounder((*sums)[m], 0);

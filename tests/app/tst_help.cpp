@@ -94,7 +94,7 @@ private Q_SLOTS:
         QTest::newRow("summaries")
             << HelpTopic::Summaries << u"Riepilogo ricevute di affitto."_s << 4;
         QTest::newRow("statistics")
-            << HelpTopic::Statistics << u"Grafici statistici vuvuriv mensili."_s << 4;
+            << HelpTopic::Statistics << u"Grafici statistici affitti mensili."_s << 4;
         QTest::newRow("f24") << HelpTopic::F24 << u"Gestione Modello F24 ELIDE."_s << 7;
         QTest::newRow("property export")
             << HelpTopic::PropertyExport << u"Esportazione archivio immobili in Microsoft Excel."_s
@@ -115,6 +115,10 @@ private Q_SLOTS:
         InstallationSettings settings;
         settings.initialPassword = u"SEGRETA"_s;
         for (const QString& text : {HelpText(topic), HelpText(topic, settings)}) {
+            // "Vuvuriv" names the numbering file, never anything a sentence speaks of.
+            QVERIFY2(
+                !QString(text).remove(u"Vuvuriv.ini"_s).contains(u"vuvuriv"_s, Qt::CaseInsensitive),
+                qPrintable(text));
             QVERIFY(!text.startsWith(u"\r"_s) && !text.startsWith(u"\n"_s));
             QVERIFY(!text.endsWith(u"\r"_s) && !text.endsWith(u"\n"_s));
             const QStringList parts = text.split(u"\r\n\r\n"_s);

@@ -88,6 +88,9 @@ private Q_SLOTS:
     void loginRefusesWrongPassword();
     void loginReadingFailureKeepsText();
     void loginButtons();
+    void loginNamesInitialPasswordOnlyWhileInUse_data();
+    void loginNamesInitialPasswordOnlyWhileInUse();
+    void loginStopsNamingInitialPasswordOnceChanged();
 
     void changeChecksOldPasswordFirst();
     void changeRefusesConfirmationDifferingInCase();
@@ -336,6 +339,95 @@ struct ChangeWindow {
     }
 };
 } // namespace
+
+namespace {
+// The lines naming the initial password, as the login window shows them once it has looked at
+// the password file: waits for that look.
+bool firstAccessLinesShown(LoginWindow& window, QSignalSpy& checked, int looks = 1) {
+    if (!QTest::qWaitFor([&] { return checked.count() >= looks; }, 20000)) {
+        qWarning("the password file was never looked at");
+        return false;
+    }
+    const bool shown = checked.last().at(0).toBool();
+    if (child<QLabel>(window, "lblRigo03")->isVisible() != shown ||
+        child<QLabel>(window, "lblRigo04")->isVisible() != shown) {
+        qWarning("the lines disagree with the signal");
+        return !shown;
+    }
+    return shown;
+}
+} // namespace
+
+void TestPassword::loginNamesInitialPasswordOnlyWhileInUse_data() {
+    QTest::addColumn<QByteArray>("fileBytes"); // null: none; "initial": installed, hashed
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("legacy value of the initial password")
+        << passwordFile(kLegacyTavoredo) << u"TAVOREDO"_s << true;
+    QTest::newRow("initial password written in lower case")
+        << passwordFile(kLegacyTavoredo) << u" tavoredo "_s << true;
+    QTest::newRow("initial password installed, hashed")
+        << QByteArray("initial") << u"TAVOREDO"_s << true;
+    QTest::newRow("changed") << passwordFile(hashOfSecret_) << u"TAVOREDO"_s << false;
+    QTest::newRow("no password file") << QByteArray() << u"TAVOREDO"_s << false;
+    QTest::newRow("unreadable value") << passwordFile("ZZ") << u"TAVOREDO"_s << false;
+    QTest::newRow("no initial password") << passwordFile(kLegacyTavoredo) << QString() << false;
+}
+
+// Once the password has been changed, sending the user to the initial password would only earn
+// a "password errata": the lines say it while it still opens the program, and no visible text
+// names the initial password otherwise.
+void TestPassword::loginNamesInitialPasswordOnlyWhileInUse() {
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, initial);
+    QFETCH(bool, shown);
+    Folder folder(fileBytes == "initial" ? QByteArray() : fileBytes);
+    folder.context.settings.initialPassword = initial;
+    if (fileBytes == "initial")
+        QVERIFY(InstallInitialPassword(folder.context.programFolder, initial));
+    QCOMPARE(InitialPasswordInUse(folder.context.programFolder, initial), shown);
+
+    LoginWindow window(folder.context);
+    QSignalSpy checked(&window, &LoginWindow::firstAccessLinesChecked);
+    showActive(window);
+    QCOMPARE(firstAccessLinesShown(window, checked), shown);
+    QCOMPARE(checked.count(), 1);
+    if (shown) {
+        QCOMPARE(child<QLabel>(window, "lblRigo04")->text(),
+                 u"usare la password \"%1\" (senza le virgolette)."_s.arg(initial));
+        // Grown to hold them, between the padlock lines and the password box.
+        const QRect line = child<QLabel>(window, "lblRigo04")->geometry();
+        QVERIFY(window.rect().contains(line));
+        QVERIFY(line.bottom() < child<QLabel>(window, "lblRigo05")->geometry().top());
+    }
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible() && !initial.trimmed().isEmpty())
+            QCOMPARE(label->text().contains(initial.trimmed(), Qt::CaseInsensitive),
+                     shown && label->objectName() == u"lblRigo04"_s);
+    // The window still fits what it shows.
+    QVERIFY(window.rect().contains(child<QPushButton>(window, "btnCambiaPassword")->geometry()));
+}
+
+// The login window comes back after a change: it looks at the file again.
+void TestPassword::loginStopsNamingInitialPasswordOnceChanged() {
+    Folder folder;
+    ScriptedDialogs dialogs;
+    LoginWindow login(folder.context);
+    QSignalSpy checked(&login, &LoginWindow::firstAccessLinesChecked);
+    showActive(login);
+    QVERIFY(firstAccessLinesShown(login, checked));
+    const int tallest = login.height();
+    login.hide();
+    {
+        ChangeWindow change(folder.context);
+        change.fill(u"TAVOREDO"_s, u"nuova"_s, u"nuova"_s);
+        QTest::mouseClick(change.ok, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{kChanged});
+    }
+    showActive(login);
+    QVERIFY(!firstAccessLinesShown(login, checked, 2));
+    QVERIFY(login.height() < tallest);
+}
 
 void TestPassword::changeChecksOldPasswordFirst() {
     Folder folder;

@@ -1,5 +1,7 @@
 #include "platform/appcontext.h"
+#include "platform/hitslist.h"
 #include "receipts/receiptcard.h"
+#include "receipts/receiptrows.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
 #include "support/files.h"
@@ -7,18 +9,20 @@
 #include "support/pdfwords.h"
 #include "support/scripteddialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -66,7 +70,8 @@ const QList<Receipt> kYear = {
 
 QStringList rows(const QWidget* window) {
     QStringList out;
-    const QAbstractItemModel* model = window->findChild<QListView*>(u"lstRecords"_s)->model();
+    const QAbstractItemModel* model =
+        window->findChild<QAbstractItemView*>(u"lstRecords"_s)->model();
     for (int row = 0; row < model->rowCount(); ++row)
         out << model->index(row, 0).data().toString();
     return out;
@@ -96,7 +101,7 @@ void press(QWidget* window, const QString& name) {
 }
 
 void doubleClickRow(QWidget* window, int row) {
-    auto* list = window->findChild<QListView*>(u"lstRecords"_s);
+    auto* list = window->findChild<QAbstractItemView*>(u"lstRecords"_s);
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -401,7 +406,8 @@ private Q_SLOTS:
         QCOMPARE(body[3], u"TOTALE:       € 1250,50"_s);
     }
 
-    // The search and the unpaid list print their rows under their own titles, with no total.
+    // The search and the unpaid list print their rows under their own titles; only the unpaid
+    // list adds what is owed.
     void listPrints_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("title");
@@ -432,7 +438,7 @@ private Q_SLOTS:
             if (line.trimmed().startsWith(u"Ric. n. "_s))
                 numbers << line.trimmed().mid(8).section(u' ', 0, 0);
         QCOMPARE(numbers, found);
-        QVERIFY(!printed.contains(u"TOTALE"_s));
+        QCOMPARE(printed.contains(u"TOTALE DOVUTO:"_s), command == u"cmdSospese"_s);
     }
 
     // The help opens from the picture and from the heading "Tipologia riepilogo:".
@@ -469,7 +475,7 @@ private Q_SLOTS:
             // Trova finds a row by a word.
             QTest::keyClicks(w->findChild<QLineEdit*>(u"txtTrova"_s), u"bianchi"_s);
             press(w, u"btnTrova"_s);
-            QCOMPARE(w->findChild<QListView*>(u"lstRecords"_s)->currentIndex().row(), 2);
+            QCOMPARE(w->findChild<QAbstractItemView*>(u"lstRecords"_s)->currentIndex().row(), 2);
             doubleClickRow(w, 1);
             QVERIFY(!w->isVisible());
         });
@@ -485,13 +491,163 @@ private Q_SLOTS:
             QCOMPARE(numbers(w), (QStringList{u"2"_s, u"4"_s}));
             // A double click with no row selected closes without touching the card.
             card_->setText(u"txtNote", u"as it was"_s);
-            auto* list = w->findChild<QListView*>(u"lstRecords"_s);
+            auto* list = w->findChild<QAbstractItemView*>(u"lstRecords"_s);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                                QPoint(10, list->viewport()->height() - 5));
             QVERIFY(!w->isVisible());
         });
         QCOMPARE(card_->text(u"txtNote"), u"as it was"_s);
         QCOMPARE(card_->lblPosizione()->text(), u"3"_s);
+    }
+
+    // Amounts owed are added up in cents, so that no sum drifts off by a cent.
+    void amountCents_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("cents"); // -1: not an amount
+        QTest::newRow("whole euros") << QByteArray("650") << qint64(65000);
+        QTest::newRow("one decimal") << QByteArray("600,5") << qint64(60050);
+        QTest::newRow("cents only") << QByteArray(",05") << qint64(5);
+        QTest::newRow("blanks around") << QByteArray(" 1234,56 ") << qint64(123456);
+        QTest::newRow("half a cent up") << QByteArray("12,345") << qint64(1235);
+        QTest::newRow("less than half") << QByteArray("12,3449") << qint64(1234);
+        QTest::newRow("negative") << QByteArray("-0,05") << qint64(-5);
+        QTest::newRow("thousands separator") << QByteArray("1.234,56") << qint64(-1);
+        QTest::newRow("two commas") << QByteArray("1,2,3") << qint64(-1);
+        QTest::newRow("empty") << QByteArray("") << qint64(-1);
+        QTest::newRow("letters") << QByteArray("6OO,50") << qint64(-1);
+    }
+    void amountCents() {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, cents);
+        QCOMPARE(AmountCents(text).value_or(-1), cents);
+    }
+
+    void italianAmount() {
+        QCOMPARE(ItalianAmount(0), u"0,00"_s);
+        QCOMPARE(ItalianAmount(5), u"0,05"_s);
+        QCOMPARE(ItalianAmount(99999), u"999,99"_s);
+        QCOMPARE(ItalianAmount(123456), u"1.234,56"_s);
+        QCOMPARE(ItalianAmount(100000000), u"1.000.000,00"_s);
+        QCOMPARE(ItalianAmount(-123456), u"-1.234,56"_s);
+    }
+
+    // The unpaid list says what each tenant owes and what all of them owe, on screen and on
+    // paper. A tenant is known by the tax code, or by the name without one; 0,10 + 0,20 comes to
+    // 0,30 exactly, and paid receipts count for nothing.
+    void unpaidTotals() {
+        const Receipt rossi{{u"txtNomeCon01"_s, u"Mario"_s},
+                            {u"txtCodFiscCon01"_s, u"RSSMRA70A01H501S"_s}};
+        const Receipt bianchi{{u"txtNomeCon01"_s, u"Anna"_s},
+                              {u"txtCodFiscCon01"_s, u"BNCNNA80A41F205X"_s}};
+        writeArchive(archive(),
+                     {receipt(u"1"_s, u"01/01/2024"_s, u"Rossi"_s, u"650,10"_s, false, rossi),
+                      receipt(u"2"_s, u"01/01/2024"_s, u"Bianchi"_s, u"0,10"_s, false, bianchi),
+                      receipt(u"3"_s, u"01/01/2024"_s, u"Verdi Srl"_s, u"1234,56"_s),
+                      receipt(u"4"_s, u"01/02/2024"_s, u"Rossi"_s, u"600,20"_s, false, rossi),
+                      receipt(u"5"_s, u"01/02/2024"_s, u"Bianchi"_s, u"0,20"_s, false, bianchi),
+                      receipt(u"6"_s, u"01/02/2024"_s, u"VERDI SRL"_s, u"999,99"_s),
+                      receipt(u"7"_s, u"01/03/2024"_s, u"Verdi Srl"_s, u"100,00"_s, true),
+                      receipt(u"8"_s, u"01/03/2024"_s, u"Rossi"_s, u"75,00"_s, true, rossi)});
+        const QString pdf = QDir(dir_->path()).filePath(u"sospese.pdf"_s);
+        dialogs_->acceptPrint = true;
+        dialogs_->printFile = pdf;
+        openFrom(u"cmdSospese"_s, [&](QWidget* w) {
+            QCOMPARE(numbers(w), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
+            QCOMPARE(text(w, u"lblTotale"_s), u"€ 3.485,15"_s);
+            auto* tenants = w->findChild<QTreeWidget*>(u"lstConduttori"_s);
+            QVERIFY(tenants);
+            QStringList shown;
+            for (int row = 0; row < tenants->topLevelItemCount(); ++row) {
+                const QTreeWidgetItem* item = tenants->topLevelItem(row);
+                shown << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}
+                             .join(u" | "_s);
+            }
+            QCOMPARE(shown, (QStringList{u"Bianchi Anna | BNCNNA80A41F205X | 2 | € 0,30"_s,
+                                         u"Rossi Mario | RSSMRA70A01H501S | 2 | € 1.250,30"_s,
+                                         u"Verdi Srl |  | 2 | € 2.234,55"_s}));
+            press(w, u"btnStampa"_s);
+        });
+        QCOMPARE(dialogs_->printDialogs, 1);
+        QString error;
+        const QString printed = RunPoppler(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &error);
+        QVERIFY2(!printed.isEmpty(), qPrintable(error));
+        QStringList end;
+        bool rowsOver = false;
+        for (const QString& line : printed.split(u'\n')) {
+            const QString trimmed = line.trimmed();
+            rowsOver = rowsOver || trimmed.startsWith(u"-----"_s);
+            if (rowsOver && !trimmed.isEmpty() && !trimmed.startsWith(u"Stampa eseguita"_s))
+                end << trimmed.simplified();
+        }
+        QCOMPARE(end, (QStringList{
+                          QString(26, u'-'),
+                          u"Dovuto per conduttore:"_s,
+                          u"Bianchi Anna C.F. BNCNNA80A41F205X 2 ricevute € 0,30"_s,
+                          u"Rossi Mario C.F. RSSMRA70A01H501S 2 ricevute € 1.250,30"_s,
+                          u"Verdi Srl C.F. 2 ricevute € 2.234,55"_s,
+                          QString(26, u'-'),
+                          u"TOTALE DOVUTO: € 3.485,15"_s,
+                      }));
+    }
+
+    void unpaidTotalsOfNothing() {
+        writeArchive(archive(), {kYear[0]});
+        openFrom(u"cmdSospese"_s, [&](QWidget* w) {
+            QCOMPARE(text(w, u"lblTotale"_s), u"€ 0,00"_s);
+            QCOMPARE(w->findChild<QTreeWidget*>(u"lstConduttori"_s)->topLevelItemCount(), 0);
+        });
+    }
+
+    // With the longest tenant, reason and total, the total column stays in view without
+    // scrolling sideways: in a summary maximised on a 1366 x 768 screen and at 125 % of it
+    // (1093 x 614), and in the unpaid window, which keeps one size for both.
+    void listsKeepTheTotalInView_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("annual, 1366 x 768") << u"cmdRiepAnnuale"_s << QSize(1366, 768);
+        QTest::newRow("annual, 1093 x 614") << u"cmdRiepAnnuale"_s << QSize(1093, 614);
+        QTest::newRow("monthly, 1093 x 614") << u"cmdRiepMensile"_s << QSize(1093, 614);
+        QTest::newRow("unpaid") << u"cmdSospese"_s << QSize();
+    }
+    void listsKeepTheTotalInView() {
+        QFETCH(QString, command);
+        QFETCH(QSize, size);
+        const Receipt longest{{u"txtNomeCon01"_s, u"Società a responsabilità limitata"_s},
+                              {u"txtCodFiscCon01"_s, u"01234567890"_s},
+                              {u"txtCausale01"_s, u"Canone di locazione del mese di gennaio "
+                                                  u"2024, rata anticipata"_s}};
+        writeArchive(archive(),
+                     {receipt(u"1234567890"_s, u"31/01/2024"_s, u"Immobiliare Grandi Costruzioni"_s,
+                              u"1234567,89"_s, false, longest),
+                      receipt(u"2"_s, u"15/01/2024"_s, u"Rossi"_s, u"650,00"_s)});
+        openFrom(command, [&](QWidget* w) {
+            if (size.isValid()) {
+                w->setWindowState(Qt::WindowNoState);
+                w->resize(size);
+            } else {
+                // Its title bar and frame leave it room on the smaller screen.
+                QVERIFY(w->width() <= 1093 - 16 && w->height() <= 614 - 40);
+            }
+            if (command == u"cmdRiepMensile"_s)
+                press(w, u"btnVisualizza"_s);
+            QApplication::processEvents();
+            auto* hits = w->findChild<HitsList*>();
+            QAbstractItemView* list = hits->list();
+            QCOMPARE(list->model()->rowCount(), 2);
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+            const QRect viewport = list->viewport()->rect();
+            const QFontMetrics metrics(list->font());
+            for (int row = 0; row < 2; ++row) {
+                const QString rowText = list->model()->index(row, 0).data().toString();
+                const QString total = rowText.mid(rowText.indexOf(u"  Tot. €"_s)).trimmed();
+                const QRect tenant = hits->columnRect(row, 1);
+                const QRect shown = hits->columnRect(row, 4);
+                QVERIFY2(viewport.contains(shown),
+                         qPrintable(u"%1 outside %2"_s.arg(shown.right()).arg(viewport.right())));
+                QVERIFY(shown.width() >= metrics.horizontalAdvance(u"  "_s + total));
+                QVERIFY(tenant.right() < shown.left() && tenant.width() > 0);
+            }
+        });
     }
 
     void unpaidEmptyListFindIsPlain() {

@@ -344,9 +344,9 @@ void TestStatistics::hintsInTheInformationBar() {
     auto* info = screen_->findChild<QLabel*>(u"panInfo"_s);
     QCOMPARE(info->text(), u"Grafico statistico degli incassi annuali."_s);
     const QList<std::pair<const char*, QString>> hints = {
-        {"btnBarre", u"Visualizza le statistiche degli vuvuriv percepiti sotto forma di grafico a "
+        {"btnBarre", u"Visualizza le statistiche degli affitti percepiti sotto forma di grafico a "
                      u"barre tridimensionali."_s},
-        {"btnTorta", u"Visualizza le statistiche degli vuvuriv percepiti sotto forma di grafico a "
+        {"btnTorta", u"Visualizza le statistiche degli affitti percepiti sotto forma di grafico a "
                      u"torta tridimensionale."_s},
         {"btnStampa", u"Stampa il grafico corrente."_s},
         {"btnEsci", u"Esci da questo ambiente di lavoro."_s},
@@ -382,7 +382,7 @@ void TestStatistics::helpOpensOnItsTopic() {
                                             w->close();
                                         });
         QCOMPARE(window, u"TfrmGuida"_s);
-        QVERIFY2(title.contains(u"Grafici statistici vuvuriv mensili."_s), qPrintable(title));
+        QVERIFY2(title.contains(u"Grafici statistici affitti mensili."_s), qPrintable(title));
     }
 }
 
@@ -495,6 +495,10 @@ void TestStatistics::printedPageHoldsTheChart() {
     // bottom, both centred.
     const PdfWord* title = text.find(u"Statistiche"_s);
     const PdfWord* foot = text.find(u"arrotondati"_s);
+    // A page taken from the printer says which year it charts: the year closes the title line.
+    const PdfWord* year = text.find(u"2025"_s);
+    QVERIFY(year);
+    QVERIFY(qAbs(year->yMin - title->yMin) < 2 && year->xMin > title->xMax);
     QVERIFY(title->yMin > 28 && title->yMin < 80);
     QVERIFY(foot->yMax < page.height() - 28 && foot->yMax > page.height() - 80);
     // A zero month has a mark in the bars only: no slice, no mark in the pie.
