@@ -161,6 +161,7 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     auto* picture = new PictureButton(u"imgCopia"_s, u":/pictures/copia.svg"_s, this);
     picture->setDecorative();
     picture->setFixedSize(48, 48);
+    auto* text = new QVBoxLayout;
     auto* intro = new QLabel(
         u"La copia di sicurezza raccoglie in un solo file ZIP l'archivio immobili, i versamenti "
         u"F24 ELIDE, le ricevute d'affitto di ogni anno, la numerazione delle ricevute, il logo "
@@ -172,8 +173,17 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     intro->setObjectName(u"lblSpiegazione"_s);
     intro->setWordWrap(true);
     intro->setMinimumWidth(460);
+    // The attachments are files anywhere on the disk that a card only names.
+    auto* attachments = new QLabel(
+        u"I file allegati alle schede degli immobili non fanno parte della copia: restano dove "
+        u"sono e vanno salvati a parte."_s,
+        this);
+    attachments->setObjectName(u"lblAllegati"_s);
+    attachments->setWordWrap(true);
+    text->addWidget(intro);
+    text->addWidget(attachments);
     top->addWidget(picture, 0, Qt::AlignTop);
-    top->addWidget(intro, 1);
+    top->addLayout(text, 1);
     layout->addLayout(top);
 
     lblContenuto_ = new QLabel(this);
