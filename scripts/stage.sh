@@ -2,6 +2,8 @@
 # stage.sh BUILD_DIR STAGE_DIR: copies the program files into STAGE_DIR and puts Tavoredo in the
 # desktop's menu: a tavoredo.desktop entry starting STAGE_DIR/tavoredo and its icon, under
 # $XDG_DATA_HOME (by default ~/.local/share), as freedesktop.org desktops look for them.
+# Ends by saying where the program folder is, what became of the menu entry and which password
+# the login window takes.
 # stage.sh --remove-desktop-entry: takes the entry and the icon out of the menu again.
 # Never deletes anything in STAGE_DIR: it is where the user's archives live.
 set -euo pipefail
@@ -43,14 +45,26 @@ if [ ! -e "$STAGE/Tavoredo.ini" ] && [ ! -L "$STAGE/Tavoredo.ini" ]; then
     install -m 0644 "$ROOT/config/Tavoredo.ini" "$STAGE/Tavoredo.ini.new"
     mv -n "$STAGE/Tavoredo.ini.new" "$STAGE/Tavoredo.ini"
 fi
-"$STAGE/tavoredo-install-password" "$STAGE"
+# It says which password the login window takes now: the initial one, or the one already there.
+password_line="$("$STAGE/tavoredo-install-password" "$STAGE")"
+
+# What the user needs before the first start, as the last lines of the output.
+STAGE_PATH="$(cd "$STAGE" && pwd)"
+summary() {
+    echo
+    echo "Tavoredo is staged."
+    echo "  Program folder: $STAGE_PATH"
+    echo "    The archives are kept here: staging again never changes or removes them."
+    echo "  Menu entry: $1"
+    echo "  $password_line"
+}
 
 # The desktop entry. Exec holds the program's path as one quoted argument: inside the quotes
 # ", `, $ and \ take a backslash, % is doubled (it starts field codes), and then, as for every
 # string value, each backslash is doubled once more.
-STAGE_PATH="$(cd "$STAGE" && pwd)"
 if [[ "$STAGE_PATH" == *[[:cntrl:]]* ]]; then
     echo "No desktop entry: the folder name $STAGE_PATH holds a control character." >&2
+    summary "none (the folder name holds a control character); start $STAGE_PATH/tavoredo"
     exit 0
 fi
 quoted="$STAGE_PATH/tavoredo"
@@ -81,3 +95,4 @@ Categories=Office;Finance;
 EOF
 chmod 0644 "$ENTRY.new"
 mv -f "$ENTRY.new" "$ENTRY"
+summary "Tavoredo, under Office ($ENTRY)"

@@ -1,10 +1,13 @@
 // tavoredo-install-password PROGRAM_FOLDER
 // Writes unins000.dll with the initial password of Tavoredo.ini, hashed, when the folder has
-// no password file yet. An existing password file is never touched.
+// no password file yet. An existing password file is never touched. Prints one line saying which
+// password the login window takes now, for the staging script to pass on.
 #include "app/accesspassword.h"
+#include "common/programfiles.h"
 #include "platform/appcontext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -24,6 +27,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const InstallationSettings settings = InstallationSettings::load(folder);
+    const QFileInfo passwordFile(QDir(folder).filePath(kPasswordFileName.toString()));
+    const bool kept = passwordFile.exists() || passwordFile.isSymLink();
     if (!InstallInitialPassword(folder, settings.initialPassword)) {
         std::fprintf(stderr,
                      "tavoredo-install-password: cannot write %s in %s (is PasswordIniziale set "
@@ -32,5 +37,15 @@ int main(int argc, char* argv[]) {
                      InstallationSettings::kFileName);
         return 1;
     }
+    // The login window compares passwords in capitals, trimmed: any case is accepted.
+    const QString initial = settings.initialPassword.trimmed();
+    if (kept)
+        std::printf("Password: the one last chosen with \"Cambia Password\" in the login window, "
+                    "or %s if it was never changed (the folder's password file %s is kept).\n",
+                    qPrintable(initial), qPrintable(kPasswordFileName.toString()));
+    else
+        std::printf("Password: the first time, type %s in the login window (capital or small "
+                    "letters alike); \"Cambia Password\" there sets your own.\n",
+                    qPrintable(initial));
     return 0;
 }

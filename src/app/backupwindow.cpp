@@ -7,16 +7,23 @@
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
 
-#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLibrary>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace tavoredo {
 
@@ -26,13 +33,20 @@ namespace {
 const QString kProgramVersion = u"5.0"_s;
 const QString kFilter = u"Copia di sicurezza (*.zip)"_s;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+std::function<void()>& progressHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// An amount of data as the progress line shows it: whole kilobytes below a megabyte, megabytes
+// with one decimal (and the decimal comma) above.
+QString dataSize(qint64 bytes) {
+    constexpr qint64 kMegabyte = 1 << 20;
+    if (bytes < kMegabyte)
+        return u"%1 KB"_s.arg((bytes + 1023) / 1024);
+    return u"%1 MB"_s.arg(
+        QString::number(static_cast<double>(bytes) / kMegabyte, 'f', 1).replace(u'.', u','));
+}
 
 QString count(qint64 n, const QString& one, const QString& many) {
     return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
@@ -118,6 +132,21 @@ QString describeAll(const QList<backup::FileEntry>& files, bool groupYears = fal
 }
 } // namespace
 
+// What the thread of a running operation shares with the window: its last report, whether one
+// is waiting to be shown, and the request to stop.
+struct BackupWindow::Work {
+    std::mutex mutex;
+    backup::Progress::Step step = backup::Progress::Step::Writing;
+    qint64 done = 0;
+    qint64 total = 0;
+    std::atomic<bool> shown{true}; // the last report has been shown
+    std::atomic<bool> cancel{false};
+};
+
+void BackupWindow::setProgressHook(std::function<void()> hook) {
+    progressHook() = std::move(hook);
+}
+
 BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName(u"TfrmCopiaSicurezza"_s);
@@ -132,6 +161,7 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     auto* picture = new PictureButton(u"imgCopia"_s, u":/pictures/copia.svg"_s, this);
     picture->setDecorative();
     picture->setFixedSize(48, 48);
+    auto* text = new QVBoxLayout;
     auto* intro = new QLabel(
         u"La copia di sicurezza raccoglie in un solo file ZIP l'archivio immobili, i versamenti "
         u"F24 ELIDE, le ricevute d'affitto di ogni anno, la numerazione delle ricevute, il logo "
@@ -143,8 +173,17 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     intro->setObjectName(u"lblSpiegazione"_s);
     intro->setWordWrap(true);
     intro->setMinimumWidth(460);
+    // The attachments are files anywhere on the disk that a card only names.
+    auto* attachments = new QLabel(
+        u"I file allegati alle schede degli immobili non fanno parte della copia: restano dove "
+        u"sono e vanno salvati a parte."_s,
+        this);
+    attachments->setObjectName(u"lblAllegati"_s);
+    attachments->setWordWrap(true);
+    text->addWidget(intro);
+    text->addWidget(attachments);
     top->addWidget(picture, 0, Qt::AlignTop);
-    top->addWidget(intro, 1);
+    top->addLayout(text, 1);
     layout->addLayout(top);
 
     lblContenuto_ = new QLabel(this);
@@ -155,10 +194,21 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     lblContenuto_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblContenuto_);
 
+    // Shown while a copy, a check or a restore runs.
+    lblAvanzamento_ = new QLabel(this);
+    lblAvanzamento_->setObjectName(u"lblAvanzamento"_s);
+    prgAvanzamento_ = new QProgressBar(this);
+    prgAvanzamento_->setObjectName(u"prgAvanzamento"_s);
+    prgAvanzamento_->setTextVisible(false);
+    layout->addWidget(lblAvanzamento_);
+    layout->addWidget(prgAvanzamento_);
+
     cmdCrea_ = new QPushButton(u"Crea copia..."_s, this);
     cmdCrea_->setObjectName(u"cmdCrea"_s);
     cmdRipristina_ = new QPushButton(u"Ripristina..."_s, this);
     cmdRipristina_->setObjectName(u"cmdRipristina"_s);
+    cmdAnnulla_ = new QPushButton(u"Annulla"_s, this);
+    cmdAnnulla_->setObjectName(u"cmdAnnulla"_s);
     cmdChiudi_ = new QPushButton(u"Chiudi"_s, this);
     cmdChiudi_->setObjectName(u"cmdChiudi"_s);
     cmdCrea_->setToolTip(u"Scrive tutti gli archivi in un file ZIP e lo controlla"_s);
@@ -168,15 +218,133 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     buttons->addWidget(cmdCrea_);
     buttons->addWidget(cmdRipristina_);
     buttons->addStretch(1);
+    buttons->addWidget(cmdAnnulla_);
     buttons->addWidget(cmdChiudi_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdChiudi_})
+    for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdAnnulla_, cmdChiudi_})
         PressOnEnter(b);
     connect(cmdCrea_, &QPushButton::clicked, this, &BackupWindow::createBackup);
     connect(cmdRipristina_, &QPushButton::clicked, this, &BackupWindow::restoreFromBackup);
+    connect(cmdAnnulla_, &QPushButton::clicked, this, &BackupWindow::cancel);
     connect(cmdChiudi_, &QPushButton::clicked, this, &QDialog::reject);
+    setBusy(false);
+}
+
+void BackupWindow::reject() {
+    if (work_)
+        cancel();
+    else
+        QDialog::reject();
+}
+
+void BackupWindow::closeEvent(QCloseEvent* event) {
+    if (work_) {
+        cancel();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void BackupWindow::runInBackground(const std::function<void(const backup::Progress&)>& work) {
+    Work state;
+    backup::Progress progress;
+    progress.cancel = &state.cancel;
+    progress.report = [this, &state](backup::Progress::Step step, qint64 done, qint64 total) {
+        {
+            const std::lock_guard lock(state.mutex);
+            state.step = step;
+            state.done = done;
+            state.total = total;
+        }
+        // One update waiting at a time: the window shows the latest report when it gets to it.
+        if (state.shown.exchange(false))
+            QMetaObject::invokeMethod(this, &BackupWindow::showProgress, Qt::QueuedConnection);
+        if (const std::function<void()>& hook = progressHook())
+            hook();
+    };
+    work_ = &state;
+    setBusy(true);
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::atomic<bool> finished{false};
+    std::thread thread([&] {
+        try {
+            work(progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    // The loop ends early only when the application is quitting: the operation stops first.
+    if (!finished)
+        state.cancel = true;
+    thread.join();
+    work_ = nullptr;
+    setBusy(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void BackupWindow::setBusy(bool busy) {
+    lblAvanzamento_->setVisible(busy);
+    prgAvanzamento_->setVisible(busy);
+    cmdAnnulla_->setVisible(busy);
+    cmdAnnulla_->setEnabled(busy);
+    for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdChiudi_})
+        b->setEnabled(!busy);
+    if (busy) {
+        lblAvanzamento_->setText(u"Preparazione in corso..."_s);
+        prgAvanzamento_->setRange(0, 0);
+        setCursor(Qt::BusyCursor);
+        cmdAnnulla_->setFocus(Qt::OtherFocusReason);
+    } else {
+        unsetCursor();
+        cmdCrea_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void BackupWindow::showProgress() {
+    if (!work_)
+        return;
+    using Step = backup::Progress::Step;
+    Step step;
+    qint64 done;
+    qint64 total;
+    {
+        const std::lock_guard lock(work_->mutex);
+        step = work_->step;
+        done = work_->done;
+        total = work_->total;
+        work_->shown = true;
+    }
+    if (work_->cancel)
+        return; // the line says it is being stopped
+    if (step == Step::Replacing) {
+        // A few renames that must all happen: no longer stopped, and too quick to measure.
+        lblAvanzamento_->setText(u"Sostituzione degli archivi in corso..."_s);
+        prgAvanzamento_->setRange(0, 0);
+        cmdAnnulla_->setEnabled(false);
+        return;
+    }
+    const QString what = step == Step::Writing    ? u"Scrittura della copia"_s
+                         : step == Step::Checking ? u"Controllo della copia"_s
+                                                  : u"Estrazione degli archivi dalla copia"_s;
+    lblAvanzamento_->setText(u"%1: %2 di %3"_s.arg(what, dataSize(done), dataSize(total)));
+    prgAvanzamento_->setRange(0, 1000);
+    prgAvanzamento_->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
+}
+
+void BackupWindow::cancel() {
+    if (!work_ || !cmdAnnulla_->isEnabled())
+        return;
+    work_->cancel = true;
+    cmdAnnulla_->setEnabled(false);
+    lblAvanzamento_->setText(u"Annullamento in corso..."_s);
 }
 
 void BackupWindow::showEvent(QShowEvent* event) {
@@ -223,9 +391,15 @@ void BackupWindow::createBackup() {
     if (!operations)
         return;
     backup::Manifest manifest;
+    const QDateTime now = Clock::now();
     try {
-        WaitCursor wait;
-        manifest = operations->create(context_.programFolder, path, kProgramVersion, Clock::now());
+        runInBackground([&](const backup::Progress& progress) {
+            manifest =
+                operations->create(context_.programFolder, path, kProgramVersion, now, progress);
+        });
+    } catch (const backup::Cancelled& cancelled) {
+        ShowInformation(this, cancelled.message());
+        return;
     } catch (const backup::BackupError& error) {
         ShowError(this, error.message());
         return;
@@ -245,8 +419,12 @@ void BackupWindow::restoreFromBackup() {
         return;
     backup::Manifest manifest;
     try {
-        WaitCursor wait;
-        manifest = operations->check(path);
+        runInBackground([&](const backup::Progress& progress) {
+            manifest = operations->check(path, progress);
+        });
+    } catch (const backup::Cancelled& cancelled) {
+        ShowInformation(this, cancelled.message());
+        return;
     } catch (const backup::BackupError& error) {
         ShowError(this, error.message());
         return;
@@ -268,8 +446,12 @@ void BackupWindow::restoreFromBackup() {
         return;
     QString saved;
     try {
-        WaitCursor wait;
-        saved = operations->restore(context_.programFolder, path, manifest, now, {});
+        runInBackground([&](const backup::Progress& progress) {
+            saved = operations->restore(context_.programFolder, path, manifest, now, {}, progress);
+        });
+    } catch (const backup::Cancelled& cancelled) {
+        ShowInformation(this, cancelled.message());
+        return;
     } catch (const backup::BackupError& error) {
         showFolderContents();
         ShowError(this, error.message());

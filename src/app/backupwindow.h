@@ -2,34 +2,62 @@
 
 #include "platform/appcontext.h"
 
+#include "common/backup.h"
+
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tavoredo {
 
 // The backup window: writes every archive, the settings, the logo and the password file into
 // one ZIP file, checked before it is called a backup, and restores such a file after checking
-// all of it and asking. Opened from the start screen.
+// all of it and asking. Opened from the start screen. The copy, the check and the restore run on
+// a thread of their own, so the window keeps painting their progress and can stop them.
 class BackupWindow : public QDialog {
     Q_OBJECT
 public:
     explicit BackupWindow(const AppContext& context, QWidget* parent = nullptr);
 
+    // For tests: called on the operation's thread after each report of its progress, so a test
+    // can hold an operation half-way while it looks at the window and presses Annulla. An empty
+    // function removes it.
+    static void setProgressHook(std::function<void()> hook);
+
+public Q_SLOTS:
+    // Escape, while an operation runs, stops it instead of closing the window.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Work;
+
     void createBackup();
     void restoreFromBackup();
     void showFolderContents();
+    // Runs work on a thread of its own and waits for it while the window paints its progress;
+    // throws what work threw.
+    void runInBackground(const std::function<void(const backup::Progress&)>& work);
+    void setBusy(bool busy);
+    void showProgress();
+    void cancel();
 
     const AppContext& context_;
     QLabel* lblContenuto_;
+    QLabel* lblAvanzamento_;
+    QProgressBar* prgAvanzamento_;
     QPushButton* cmdCrea_;
     QPushButton* cmdRipristina_;
+    QPushButton* cmdAnnulla_;
     QPushButton* cmdChiudi_;
+    Work* work_ = nullptr; // the operation running, if any
 };
 
 // Opens the window modally and destroys it when it closes.

@@ -133,7 +133,8 @@ Zip openForReading(const QString& path) {
 // in hexadecimal. A deflated or stored entry is inflated here from its raw data while a second
 // thread checksums and hashes what comes out; any other method goes through libzip.
 QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qint64 size,
-                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink) {
+                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink,
+                     StepTracker* tracker) {
     const BackupError damaged(u"il file %1 è danneggiato"_s.arg(name));
     const BackupError wrongSize(
         u"il file %1 non ha la dimensione indicata nell'elenco"_s.arg(name));
@@ -170,6 +171,8 @@ QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qi
                 break;
             count(n);
             pipe.submit(n);
+            if (tracker)
+                tracker->advance(n);
         }
     } else {
         struct Inflater {
@@ -209,6 +212,8 @@ QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qi
                 filled += produced;
                 if (filled == output->size()) {
                     pipe.submit(filled);
+                    if (tracker)
+                        tracker->advance(filled);
                     output = &pipe.acquire();
                     filled = 0;
                 }
@@ -216,8 +221,11 @@ QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qi
         }
         if (zip_fread(file.get(), input.data(), 1) != 0)
             throw damaged;
-        if (filled > 0)
+        if (filled > 0) {
             pipe.submit(filled);
+            if (tracker)
+                tracker->advance(filled);
+        }
     }
     if (total != size)
         throw wrongSize;
@@ -372,13 +380,23 @@ zip_stat_t listedEntry(zip_t* archive, zip_uint64_t index, const FileEntry& f) {
 }
 
 // The whole check of a backup file: its structure, then every file's size, CRC-32 and SHA-256.
-Manifest checkZip(const QString& path) {
+qint64 totalSize(const Manifest& manifest) {
+    qint64 total = 0;
+    for (const FileEntry& f : manifest.files)
+        total += f.size;
+    return total;
+}
+
+Manifest checkZip(const QString& path, const Progress& progress) {
     OpenedBackup backup = openBackup(path);
+    StepTracker checking(progress, Progress::Step::Checking, totalSize(backup.manifest),
+                         u"Il controllo del file scelto è stato annullato.\n\r\n\r"
+                         u"Nessun archivio è stato modificato."_s);
     HashingPipe pipe;
     for (const FileEntry& f : backup.manifest.files) {
         const zip_uint64_t index = backup.entries.value(f.name);
         listedEntry(backup.archive.get(), index, f);
-        if (readEntry(backup.archive.get(), index, f.name, f.size, pipe) != f.sha256)
+        if (readEntry(backup.archive.get(), index, f.name, f.size, pipe, {}, &checking) != f.sha256)
             throw BackupError(
                 u"il file %1 è danneggiato: la sua impronta SHA-256 non corrisponde"_s.arg(f.name));
     }
@@ -390,7 +408,7 @@ Manifest checkZip(const QString& path) {
 // the manifest lists. Those were taken from the same reading of the file as its SHA-256, so the
 // copy holds what was hashed; the restore checks the SHA-256 itself.
 void verifyWritten(const QString& path, const Manifest& written,
-                   const std::vector<std::vector<qint64>>& pieces) {
+                   const std::vector<std::vector<qint64>>& pieces, StepTracker& checking) {
     const OpenedBackup backup = openBackup(path);
     const QList<FileEntry>& read = backup.manifest.files;
     bool same = read.size() == written.files.size();
@@ -425,6 +443,7 @@ void verifyWritten(const QString& path, const Manifest& written,
             const qint64 n = std::min(PieceDeflater::kPieceBytes, left);
             left -= n;
             inflater.add(std::move(packed), n, k + 1 == sizes.size());
+            checking.advance(n);
         }
         const std::optional<quint32> crc = inflater.finish();
         if (left != 0 || zip_fread(file.get(), probe.data(), 1) != 0 || !crc || *crc != *f.crc32)
@@ -526,9 +545,10 @@ struct FileCompressor {
 class DeflatedFileSource final : public ZipSource {
 public:
     DeflatedFileSource(QString path, FileEntry* entry, std::vector<qint64>* pieces,
-                       FileCompressor* compressor)
+                       FileCompressor* compressor, StepTracker* writing)
         : path_(std::move(path)), size_(entry->size), entry_(entry), pieces_(pieces),
-          deflater_(compressor->deflater), piece_(compressor->piece), sha_(compressor->sha) {}
+          deflater_(compressor->deflater), piece_(compressor->piece), sha_(compressor->sha),
+          writing_(writing) {}
     ~DeflatedFileSource() override { closeFile(); }
 
 private:
@@ -570,6 +590,9 @@ private:
         zip_uint64_t filled = 0;
         while (filled < length && !finished_) {
             if (taken_ == piece_.packed.size()) {
+                // Asked to stop: the write fails, and libzip removes what it had written.
+                if (writing_->cancelRequested())
+                    return fail(ZIP_ER_CANCELLED, 0);
                 if (!deflater_.next(piece_)) {
                     if (deflater_.error() != 0)
                         return fail(ZIP_ER_READ, deflater_.error());
@@ -583,6 +606,7 @@ private:
                     crc32_combine(crc_, piece_.crc, static_cast<z_off_t>(piece_.raw.size())));
                 packedSize_ += piece_.packed.size();
                 pieces_->push_back(piece_.packed.size());
+                writing_->add(piece_.raw.size());
                 taken_ = 0;
             }
             const qsizetype n = std::min<qsizetype>(piece_.packed.size() - taken_,
@@ -613,6 +637,7 @@ private:
     PieceDeflater& deflater_;
     PieceDeflater::Piece& piece_;
     Sha256& sha_;
+    StepTracker* const writing_;
     qsizetype taken_ = 0;
     quint32 crc_ = 0;
     qint64 packedSize_ = 0;
@@ -681,7 +706,8 @@ bool writeAll(int fd, const char* data, qint64 n) {
 using namespace detail;
 
 Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
-                      const QString& programVersion, const QDateTime& now) {
+                      const QString& programVersion, const QDateTime& now,
+                      const Progress& progress) {
     const auto fail = [](const QString& reason) {
         return BackupError(u"Impossibile creare la copia di sicurezza: %1.\n\r\n\r"
                            u"Nessun file è stato scritto."_s.arg(reason));
@@ -724,7 +750,10 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     }
     const auto removeTemp = [&tempPath] { QFile::remove(tempPath); };
 
+    const QString cancelled = u"La copia di sicurezza è stata annullata.\n\r\n\r"
+                              u"Nessun file è stato scritto."_s;
     // Made before the archive, so that they outlast the sources libzip closes when it goes.
+    StepTracker writing(progress, Progress::Step::Writing, totalSize(manifest), cancelled);
     FileCompressor compressor;
     std::vector<std::vector<qint64>> pieces(static_cast<std::size_t>(manifest.files.size()));
     int code = 0;
@@ -758,8 +787,9 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
             }
             // Deflated here at the fastest level, on every core (archives are mostly blanks
             // and compress well anyway); the SHA-256 and CRC-32 come from the same reading.
-            auto* source = new DeflatedFileSource(
-                folder.filePath(f.name), &f, &pieces[static_cast<std::size_t>(i)], &compressor);
+            auto* source =
+                new DeflatedFileSource(folder.filePath(f.name), &f,
+                                       &pieces[static_cast<std::size_t>(i)], &compressor, &writing);
             add(f.name, source->release(archive));
         }
         const zip_uint64_t index = add(QString::fromLatin1(kManifestName),
@@ -774,6 +804,7 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
         const QString reason = zipReason(zip_get_error(archive));
         owner.reset();
         removeTemp();
+        writing.stopIfCancelled();
         throw fail(reason);
     }
     owner.release();
@@ -786,11 +817,15 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
         // removes the file while it is being synced.
         std::future<int> synced = std::async(
             std::launch::async, [&tempPath] { return syncPath(tempPath, false) ? 0 : errno; });
-        verifyWritten(tempPath, manifest, pieces);
+        StepTracker checking(progress, Progress::Step::Checking, totalSize(manifest), cancelled);
+        verifyWritten(tempPath, manifest, pieces, checking);
         if (const int error = synced.get())
             throw BackupError(SystemReason(error));
         if (!renamePath(tempPath, target.absoluteFilePath()))
             throw BackupError(SystemReason(errno));
+    } catch (const Cancelled&) {
+        removeTemp();
+        throw;
     } catch (const BackupError& error) {
         removeTemp();
         throw BackupError(
@@ -802,9 +837,11 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     return manifest;
 }
 
-Manifest CheckBackup(const QString& zipPath) {
+Manifest CheckBackup(const QString& zipPath, const Progress& progress) {
     try {
-        return checkZip(zipPath);
+        return checkZip(zipPath, progress);
+    } catch (const Cancelled&) {
+        throw;
     } catch (const BackupError& error) {
         throw BackupError(u"Il file scelto non può essere ripristinato: %1.\n\r\n\r"
                           u"Nessun archivio è stato modificato."_s.arg(error.message()));

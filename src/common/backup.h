@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,29 @@ public:
 
 private:
     QString message_;
+};
+
+// Stopped through Progress::cancel: everything the operation had done is undone, and the message
+// says so.
+class Cancelled : public BackupError {
+public:
+    using BackupError::BackupError;
+};
+
+// How far a long operation has come, and how to stop it. The window runs the operation on a
+// thread of its own, so it keeps painting and offers Annulla: report is called, and cancel read,
+// on that thread, between pieces of at most a megabyte. Either may be empty.
+struct Progress {
+    enum class Step {
+        Writing,    // the files read, compressed and written into the backup
+        Checking,   // a backup read back and checked
+        Extracting, // the files of a backup written beside the current ones
+        Replacing,  // the current files swapped for the restored ones: no longer stopped
+    };
+    // The bytes done of the step's total, after each piece.
+    std::function<void(Step step, qint64 done, qint64 total)> report;
+    // Once true, the operation stops at its next piece and throws Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct FileEntry {
@@ -64,14 +88,15 @@ QStringList FilesToBackUp(const QString& programFolder);
 // Writes the backup of the program folder to zipPath: first into a temporary file beside it,
 // which is read back and checked against the manifest, then renamed into place. An archive is
 // copied up to its last whole record (bytes after it belong to no record). On any failure no
-// file is left behind and BackupError says why.
+// file is left behind and BackupError says why (Cancelled when stopped through progress).
 Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
-                      const QString& programVersion, const QDateTime& now);
+                      const QString& programVersion, const QDateTime& now,
+                      const Progress& progress = {});
 
 // Reads the backup and checks all of it: a manifest, names limited to the set, no file missing
 // or extra, every size and SHA-256, archives a whole number of records. Throws BackupError
-// naming the fault.
-Manifest CheckBackup(const QString& zipPath);
+// naming the fault, or Cancelled.
+Manifest CheckBackup(const QString& zipPath, const Progress& progress = {});
 
 // The words of a system failure (an errno value), for the end of an Italian sentence.
 QString SystemReason(int error);
@@ -86,10 +111,12 @@ QString SavedFilesFolderName(const QDateTime& now);
 // password keeps working. On any failure the previous files are put back and BackupError says
 // so; a restore cut short is taken up by RecoverInterruptedRestore at the next start. Returns
 // the dated folder's path. afterRename is called with each file's name after each of its renames
-// (tests inject a failure, or an end, there).
+// (tests inject a failure, or an end, there). It can be stopped (Cancelled) until the journal is
+// written, which it reports as the step Replacing.
 QString RestoreBackup(const QString& programFolder, const QString& zipPath,
                       const Manifest& manifest, const QDateTime& now,
-                      const std::function<void(const QString&)>& afterRename = {});
+                      const std::function<void(const QString&)>& afterRename = {},
+                      const Progress& progress = {});
 
 // The three operations above as the program reaches them: they live in a module of their own
 // (libtavoredo-backup.so beside the program), loaded when the backup window first needs it, so

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 namespace tavoredo {
 
@@ -25,6 +26,47 @@ namespace backup {
 namespace detail {
 
 constexpr qint64 kBlock = 1 << 20;
+
+// One step of an operation as its Progress sees it: the bytes done of the step's total, and
+// whether the operation has been asked to stop.
+class StepTracker {
+public:
+    // cancelled: what the user is told when the operation stops here.
+    StepTracker(const Progress& progress, Progress::Step step, qint64 total, QString cancelled)
+        : progress_(progress), step_(step), total_(total), cancelled_(std::move(cancelled)) {
+        report();
+    }
+    bool cancelRequested() const {
+        return progress_.cancel && progress_.cancel->load(std::memory_order_relaxed);
+    }
+    // Throws Cancelled when the operation has been asked to stop.
+    void stopIfCancelled() const {
+        if (cancelRequested())
+            throw Cancelled(cancelled_);
+    }
+    // n more bytes done; stops the operation first when it has been asked to.
+    void advance(qint64 n) {
+        stopIfCancelled();
+        add(n);
+    }
+    // The same without stopping, for code that cannot throw (libzip's callbacks).
+    void add(qint64 n) {
+        done_ += n;
+        report();
+    }
+
+private:
+    void report() const {
+        if (progress_.report)
+            progress_.report(step_, done_, total_);
+    }
+
+    const Progress& progress_;
+    const Progress::Step step_;
+    const qint64 total_;
+    const QString cancelled_;
+    qint64 done_ = 0;
+};
 
 // SHA-256 through OpenSSL, which uses the processor's SHA instructions where there are (a
 // gigabyte and more a second, where a portable implementation does a fraction of it).
@@ -171,9 +213,10 @@ QString zipReason(zip_error_t* error);
 // The backup opened for reading, its consistency checked; BackupError with the reason otherwise.
 Zip openForReading(const QString& path);
 // Streams one entry to sink, checking its size and CRC-32 on the way, and returns its SHA-256
-// in hexadecimal.
+// in hexadecimal. Each block read counts on the tracker, when given, which may stop the reading.
 QByteArray readEntry(zip_t* archive, zip_uint64_t index, const QString& name, qint64 size,
-                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink = {});
+                     HashingPipe& pipe, const std::function<void(const char*, qint64)>& sink = {},
+                     StepTracker* tracker = nullptr);
 // fsync of a file or a folder; false on failure.
 bool syncPath(const QString& path, bool folder);
 bool renamePath(const QString& from, const QString& to);

@@ -21,7 +21,8 @@ using namespace detail;
 
 QString RestoreBackup(const QString& programFolder, const QString& zipPath,
                       const Manifest& manifest, const QDateTime& now,
-                      const std::function<void(const QString&)>& afterRename) {
+                      const std::function<void(const QString&)>& afterRename,
+                      const Progress& progress) {
     const QDir folder(programFolder);
     const auto tempFor = [&folder](const QString& name) {
         return folder.filePath(RestoreJournal::stagedName(name));
@@ -40,6 +41,12 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
             throw BackupError(u"un ripristino precedente non è terminato; riavviare il programma "
                               u"per completarlo"_s);
         Zip archive = openForReading(zipPath);
+        qint64 total = 0;
+        for (const FileEntry& f : manifest.files)
+            total += f.size;
+        StepTracker extracting(progress, Progress::Step::Extracting, total,
+                               u"Il ripristino è stato annullato.\n\r\n\r"
+                               u"Gli archivi attuali non sono stati modificati."_s);
         HashingPipe pipe;
         for (const FileEntry& f : manifest.files) {
             const zip_int64_t index =
@@ -56,11 +63,13 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
             int writeError = 0;
             QByteArray sha;
             try {
-                sha = readEntry(archive.get(), static_cast<zip_uint64_t>(index), f.name, f.size,
-                                pipe, [fd, &writeError](const char* data, qint64 n) {
-                                    if (!writeError && !writeAll(fd, data, n))
-                                        writeError = errno;
-                                });
+                sha = readEntry(
+                    archive.get(), static_cast<zip_uint64_t>(index), f.name, f.size, pipe,
+                    [fd, &writeError](const char* data, qint64 n) {
+                        if (!writeError && !writeAll(fd, data, n))
+                            writeError = errno;
+                    },
+                    &extracting);
             } catch (...) {
                 ::close(fd);
                 throw;
@@ -74,6 +83,11 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
             if (sha != f.sha256)
                 throw BackupError(u"il file %1 è danneggiato"_s.arg(f.name));
         }
+        // The last moment the restore can be stopped: from the journal on it is finished.
+        extracting.stopIfCancelled();
+    } catch (const Cancelled&) {
+        removeTemps();
+        throw;
     } catch (const BackupError& error) {
         removeTemps();
         throw BackupError(u"Il ripristino non è stato eseguito: %1.\n\r\n\r"
@@ -86,6 +100,8 @@ QString RestoreBackup(const QString& programFolder, const QString& zipPath,
     QString savedName = SavedFilesFolderName(now);
     for (int n = 2; folder.exists(savedName); ++n)
         savedName = SavedFilesFolderName(now) + u" (%1)"_s.arg(n);
+    if (progress.report)
+        progress.report(Progress::Step::Replacing, 0, 0);
     RestoreJournal journal{savedName, manifest.created, {}, {}, false};
     for (const QString& name : FilesToBackUp(programFolder))
         if (!IsPasswordFile(name) || manifest.find(name))

@@ -7,6 +7,8 @@
 #include "storage/propertyrecord.h"
 #include "storage/windows1252.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -47,6 +49,19 @@ std::optional<QString> pathRefusal(const QString& path) {
                u"nuovo."_s.arg(capacity)
                    .arg(path);
     return std::nullopt;
+}
+
+// The folder of the last file chosen in this run: the next file is often beside it.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Where the file dialog opens: the last folder used while it still exists, else the user's home
+// (never the folder the program happened to be started from).
+QString folderToBrowse() {
+    const QString& last = lastFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
 }
 } // namespace
 
@@ -149,9 +164,10 @@ void AttachmentsWindow::setCallerTag(const QString& tag) {
 
 void AttachmentsWindow::browse(int row) {
     const QString chosen = Dialogs::provider().openFileName(
-        this, u"Selezionare il file da allegare:"_s, QString(), u"Tutti i file (*.*)"_s);
+        this, u"Selezionare il file da allegare:"_s, folderToBrowse(), u"Tutti i file (*.*)"_s);
     if (chosen.isEmpty())
         return;
+    lastFolder() = QFileInfo(chosen).absolutePath();
     if (const std::optional<QString> refusal = pathRefusal(chosen)) {
         ShowWarning(this, *refusal);
         return;

@@ -15,10 +15,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -82,6 +86,7 @@ private Q_SLOTS:
     void startScreenOpensTheWindow();
     void manyYearsTakeOneLine();
     void createThenRestore();
+    void annullaStopsALargeCopy();
     void declinedRestoreChangesNothing();
     void refusesDamagedOrForeignFiles_data();
     void refusesDamagedOrForeignFiles();
@@ -119,6 +124,7 @@ void TestBackupWindow::init() {
 }
 
 void TestBackupWindow::cleanup() {
+    BackupWindow::setProgressHook({});
     window_.reset();
     context_.reset();
     dialogs_.reset();
@@ -204,6 +210,68 @@ void TestBackupWindow::createThenRestore() {
             after.take(u"prima del ripristino 2026-12-14 10-30-15/"_s + QString::fromLatin1(name)),
             before.value(QString::fromLatin1(name)));
     QCOMPARE(after, before);
+}
+
+// A copy runs on a thread of its own: while it runs, the window keeps answering, shows how far
+// the copy has come and offers Annulla, which stops it leaving no file, whole or partial, behind.
+void TestBackupWindow::annullaStopsALargeCopy() {
+    WriteFile(program(u"Immobili.pro"_s), Noise(6653 * 320, 11)); // three pieces of a megabyte
+    const QMap<QString, QByteArray> before = Snapshot(program_->path());
+    // The copy waits after each report of its progress until the test lets it go on.
+    QSemaphore reported;
+    QSemaphore goOn;
+    std::atomic<bool> holding{true};
+    BackupWindow::setProgressHook([&] {
+        if (!holding)
+            return;
+        reported.release();
+        goOn.acquire();
+    });
+    struct Seen {
+        QString line;
+        int value;
+        bool annullaShown, annullaFocused, creaEnabled;
+    };
+    QList<Seen> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!reported.tryAcquire())
+            return;
+        // The update the copy posted before waiting, shown now.
+        QCoreApplication::sendPostedEvents(window_.get(), QEvent::MetaCall);
+        auto* annulla = window_->findChild<QPushButton*>(u"cmdAnnulla"_s);
+        seen.append({window_->findChild<QLabel*>(u"lblAvanzamento"_s)->text(),
+                     window_->findChild<QProgressBar*>(u"prgAvanzamento"_s)->value(),
+                     annulla->isVisible(), annulla->hasFocus(),
+                     window_->findChild<QPushButton*>(u"cmdCrea"_s)->isEnabled()});
+        if (seen.size() == 2) { // the first megabyte is written
+            QTest::mouseClick(annulla, Qt::LeftButton);
+            holding = false;
+        }
+        goOn.release();
+    });
+    poll.start();
+    dialogs_->fileNames << zipPath();
+    click("cmdCrea");
+    poll.stop();
+
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].line, u"Scrittura della copia: 0 KB di 2,0 MB"_s);
+    QCOMPARE(seen[1].line, u"Scrittura della copia: 1,0 MB di 2,0 MB"_s);
+    QCOMPARE(seen[1].value, 490); // 1 MB of the 2,136,471 bytes to copy, in thousandths
+    QVERIFY(seen[1].annullaShown && seen[1].annullaFocused && !seen[1].creaEnabled);
+    QCOMPARE(dialogs_->shown.size(), 1);
+    QCOMPARE(dialogs_->last().kind, MessageKind::Information);
+    QCOMPARE(dialogs_->last().text, u"La copia di sicurezza è stata annullata.\n\r\n\r"
+                                    u"Nessun file è stato scritto."_s);
+    // Neither the copy nor any temporary file of it.
+    QCOMPARE(QDir(target_->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(Snapshot(program_->path()), before);
+    QVERIFY(!window_->findChild<QPushButton*>(u"cmdAnnulla"_s)->isVisible());
+    QVERIFY(window_->findChild<QPushButton*>(u"cmdCrea"_s)->isEnabled());
 }
 
 void TestBackupWindow::declinedRestoreChangesNothing() {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -78,7 +79,9 @@ private Q_SLOTS:
         build_ = dir_.filePath(u"build"_s);
         makeExecutable(build_ + u"/src/tavoredo"_s,
                        "#!/bin/sh\nprintf '%s' \"$0\" > \"$(dirname \"$0\")/avviato\"\n");
-        makeExecutable(build_ + u"/tools/tavoredo-install-password"_s, "#!/bin/sh\nexit 0\n");
+        QVERIFY(QDir().mkpath(build_ + u"/tools"_s));
+        QVERIFY(QFile::copy(QStringLiteral(TAVOREDO_INSTALL_PASSWORD),
+                            build_ + u"/tools/tavoredo-install-password"_s));
         WriteFile(build_ + u"/Guida.pdf"_s, "%PDF-1.4\n");
         WriteFile(build_ + u"/src/libtavoredo-backup.so"_s, "modulo\n");
     }
@@ -135,6 +138,50 @@ private Q_SLOTS:
         const QString entry = dir_.filePath(expected + u"/applications/tavoredo.desktop"_s);
         QVERIFY(QFile::exists(entry));
         QVERIFY(QFile::remove(entry));
+    }
+
+    // Staging ends by saying where the program folder is, where the menu entry went and which
+    // password the login window takes; staged again over the user's files, it changes none of
+    // them and says the password is theirs.
+    void stagingSaysWhereAndWhichPassword() {
+        const QString dataHome = dir_.filePath(u"detto"_s);
+        const QString folder = dir_.filePath(u"Programmi/Tavoredo casa"_s);
+        const QString entry = dataHome + u"/applications/tavoredo.desktop"_s;
+        const auto lastLines = [](const Run& staged) {
+            QStringList lines = staged.output.trimmed().split(u'\n');
+            return lines.mid(lines.size() - 5);
+        };
+        const Run first = stage({build_, folder}, dataHome);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        const QString said =
+            u"Tavoredo is staged.\n"
+            u"  Program folder: %1\n"
+            u"    The archives are kept here: staging again never changes or removes them.\n"
+            u"  Menu entry: Tavoredo, under Office (%2)\n"_s.arg(folder, entry);
+        QCOMPARE(lastLines(first).join(u'\n'),
+                 said + u"  Password: the first time, type TAVOREDO in the login window (capital "
+                        u"or small letters alike); \"Cambia Password\" there sets your own."_s);
+
+        WriteFile(folder + u"/Immobili.pro"_s, "archivio dell'utente");
+        WriteFile(folder + u"/2024.ric"_s, "ricevute dell'utente");
+        WriteFile(folder + u"/Logo.bmp"_s, "logo dell'utente");
+        WriteFile(folder + u"/unins000.dll"_s, "[Accesso]\r\nValore=$argon2id$scelta\r\n");
+        WriteFile(folder + u"/Tavoredo.ini"_s, "[Installazione]\r\nPasswordIniziale=CASA\r\n");
+        QMap<QString, QByteArray> before = Snapshot(folder);
+        const Run again = stage({build_, folder}, dataHome);
+        QVERIFY2(again.exitCode == 0, qPrintable(again.output));
+        QCOMPARE(lastLines(again).join(u'\n'),
+                 said + u"  Password: the one last chosen with \"Cambia Password\" in the login "
+                        u"window, or CASA if it was never changed (the folder's password file "
+                        u"unins000.dll is kept)."_s);
+        // Only the program's own files are replaced.
+        QMap<QString, QByteArray> after = Snapshot(folder);
+        for (const QString& own : {u"tavoredo"_s, u"libtavoredo-backup.so"_s,
+                                   u"tavoredo-install-password"_s, u"Guida.pdf"_s}) {
+            QVERIFY(after.remove(own) == 1);
+            before.remove(own);
+        }
+        QCOMPARE(after, before);
     }
 
     void removalLeavesTheProgramFolderAlone() {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void manifestDescribesWhatIsCopied();
     void interruptedRestorePutsThePreviousFilesBack();
     void fullDiskLeavesNoPartialFile();
+    void progressCountsEveryByte();
+    void cancelledOperationLeavesNothing_data();
+    void cancelledOperationLeavesNothing();
     void refusedTargetsLeaveNothing();
     void restoreCutShortIsFinishedAtTheNextStart();
     void restoreCutShortWithADamagedFileIsUndone_data();
@@ -222,6 +226,104 @@ void TestBackup::fullDiskLeavesNoPartialFile() {
                                   u"Gli archivi attuali non sono stati modificati."_s);
     }
     QCOMPARE(Snapshot(program_->path()), changed);
+}
+
+// Each step reports from nothing to all the bytes of the files it goes through, in order.
+void TestBackup::progressCountsEveryByte() {
+    using Step = backup::Progress::Step;
+    struct Report {
+        Step step;
+        qint64 done, total;
+    };
+    QList<Report> reports;
+    backup::Progress progress;
+    progress.report = [&](Step step, qint64 done, qint64 total) {
+        reports.append({step, done, total});
+    };
+    const auto checkSteps = [&](const QList<Step>& steps, qint64 bytes) {
+        QList<Step> seen;
+        for (qsizetype i = 0; i < reports.size(); ++i) {
+            const Report& r = reports[i];
+            const bool first = seen.isEmpty() || seen.last() != r.step;
+            if (first)
+                seen << r.step;
+            if (r.step == Step::Replacing)
+                continue;
+            QCOMPARE(r.total, bytes);
+            QVERIFY(first ? r.done == 0 : r.done > reports[i - 1].done);
+            if (i + 1 == reports.size() || reports[i + 1].step != r.step)
+                QCOMPARE(r.done, bytes);
+        }
+        QCOMPARE(seen, steps);
+        reports.clear();
+    };
+    const QString zip = target(u"copia.zip"_s);
+    const backup::Manifest manifest =
+        backup::CreateBackup(program_->path(), zip, u"5.0"_s, now_, progress);
+    qint64 bytes = 0;
+    for (const backup::FileEntry& f : manifest.files)
+        bytes += f.size;
+    QVERIFY(bytes > 2 * 1024 * 1024);
+    checkSteps({Step::Writing, Step::Checking}, bytes);
+    backup::CheckBackup(zip, progress);
+    checkSteps({Step::Checking}, bytes);
+    backup::RestoreBackup(program_->path(), zip, manifest, now_, {}, progress);
+    checkSteps({Step::Extracting, Step::Replacing}, bytes);
+}
+
+// Stopped after its first megabyte, at any step that can be stopped, an operation leaves the
+// folder it writes in as it was, with no file of its own, and says it was stopped.
+void TestBackup::cancelledOperationLeavesNothing_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<backup::Progress::Step>("step");
+    QTest::addColumn<QString>("message");
+    const QString copyStopped =
+        u"La copia di sicurezza è stata annullata.\n\r\n\rNessun file è stato scritto."_s;
+    QTest::newRow("copy, writing") << u"copy"_s << backup::Progress::Step::Writing << copyStopped;
+    QTest::newRow("copy, reading back")
+        << u"copy"_s << backup::Progress::Step::Checking << copyStopped;
+    QTest::newRow("check") << u"check"_s << backup::Progress::Step::Checking
+                           << u"Il controllo del file scelto è stato annullato.\n\r\n\r"
+                              u"Nessun archivio è stato modificato."_s;
+    QTest::newRow("restore") << u"restore"_s << backup::Progress::Step::Extracting
+                             << u"Il ripristino è stato annullato.\n\r\n\r"
+                                u"Gli archivi attuali non sono stati modificati."_s;
+}
+
+void TestBackup::cancelledOperationLeavesNothing() {
+    QFETCH(QString, operation);
+    QFETCH(backup::Progress::Step, step);
+    QFETCH(QString, message);
+    const QString zip = target(u"copia.zip"_s);
+    backup::Manifest manifest;
+    if (operation != u"copy") {
+        manifest = backup::CreateBackup(program_->path(), zip, u"5.0"_s, now_);
+        WriteFile(program(u"2026.ric"_s), Noise(2314, 7)); // the restore would move it away
+    }
+    const QMap<QString, QByteArray> programBefore = Snapshot(program_->path());
+    const QMap<QString, QByteArray> targetBefore = Snapshot(target_->path());
+
+    std::atomic<bool> cancel{false};
+    backup::Progress progress;
+    progress.cancel = &cancel;
+    progress.report = [&](backup::Progress::Step at, qint64 done, qint64) {
+        if (at == step && done > 0)
+            cancel = true;
+    };
+    try {
+        if (operation == u"copy")
+            backup::CreateBackup(program_->path(), zip, u"5.0"_s, now_, progress);
+        else if (operation == u"check")
+            backup::CheckBackup(zip, progress);
+        else
+            backup::RestoreBackup(program_->path(), zip, manifest, now_, {}, progress);
+        QFAIL("the operation went on to its end");
+    } catch (const backup::Cancelled& cancelled) {
+        QCOMPARE(cancelled.message(), message);
+    }
+    QCOMPARE(Snapshot(program_->path()), programBefore);
+    QVERIFY(QDir(program_->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    QCOMPARE(Snapshot(target_->path()), targetBefore);
 }
 
 void TestBackup::refusedTargetsLeaveNothing() {

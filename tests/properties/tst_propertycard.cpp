@@ -71,6 +71,7 @@ private Q_SLOTS:
     void attachmentPathTheRecordCannotHold_data();
     void attachmentPathTheRecordCannotHold();
     void enterInAnAttachmentDescriptionDoesNothing();
+    void attachmentDialogOpensHomeOrInTheLastFolder();
 
 private:
     PropertyCard& card() { return *card_; }
@@ -413,6 +414,31 @@ void TestPropertyCard::enterInAnAttachmentDescriptionDoesNothing() {
         QCOMPARE(card().text(u"lblDesc"_s + n), u"Foto "_s + n);
         QCOMPARE(card().text(u"lblFile"_s + n), QString());
     }
+}
+
+// The file dialog opens in the user's home, then in the folder of the file chosen last, never in
+// the folder the program was started from; once that folder is gone it opens at home again.
+void TestPropertyCard::attachmentDialogOpensHomeOrInTheLastFolder() {
+    QTemporaryDir started;
+    const QString previousCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(started.path()));
+    const QString folder = started.filePath(u"Documenti"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const auto browse = [&](const QString& chosen) {
+        if (!chosen.isEmpty())
+            dialogs_->fileNames.enqueue(chosen);
+        RunModal([&] { press(u"cmdAllega"_s); },
+                 [](QWidget* w) {
+                     child<QPushButton>(w, u"btnSfoglia02"_s)->click();
+                     child<QPushButton>(w, u"btnAnnulla"_s)->click();
+                 });
+    };
+    browse(folder + u"/planimetria.png"_s);
+    browse(QString()); // the dialog closed without a choice
+    QVERIFY(QDir(folder).removeRecursively());
+    browse(QString());
+    QVERIFY(QDir::setCurrent(previousCurrent));
+    QCOMPARE(dialogs_->fileFolders, (QStringList{QDir::homePath(), folder, QDir::homePath()}));
 }
 
 QTEST_MAIN(TestPropertyCard)

@@ -30,6 +30,7 @@ public:
     QString printFile;
     int printDialogs = 0;
     QStringList inputPrompts;
+    QStringList fileFolders; // the folder (or proposed path) each file dialog opened on
 
     bool message(QWidget*, MessageKind kind, const QString& text) override {
         shown.append({kind, text});
@@ -40,10 +41,12 @@ public:
         inputPrompts << prompt;
         return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
     }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    QString openFileName(QWidget*, const QString&, const QString& folder, const QString&) override {
+        fileFolders << folder;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    QString saveFileName(QWidget*, const QString&, const QString& path, const QString&) override {
+        fileFolders << path;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
     }
     bool printDialog(QWidget*, QPrinter* printer) override {
