@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/controls.h"
 #include "platform/qttranslations.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tavoredo {
 
 namespace {
@@ -22,7 +25,8 @@ QString g_programFolder;
 
 // Qt wraps a message wider than about 500 pixels, so a one-line text gains line breaks of its
 // own ("... 16 caratteri" / "alfanumerici."). Here a text keeps exactly its own lines as long as
-// the window stays within four fifths of the screen's width, and wraps only beyond that.
+// the window stays within four fifths of the screen's width, and wraps only beyond that; a short
+// text still leaves the window wide enough for its title.
 class MessageWindow final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -65,7 +69,7 @@ private:
         // Unwrapped, the layout's minimum width is the width of the text's longest line.
         label->setWordWrap(false);
         layout()->activate();
-        int width = layout()->totalMinimumSize().width();
+        int width = std::max(layout()->totalMinimumSize().width(), TitleBarWidth(this));
         if (width > limit) {
             label->setWordWrap(true);
             width = limit;
@@ -79,6 +83,19 @@ private:
     }
 
     bool fitting_ = false;
+};
+
+// The input window, as wide as its title needs.
+class InputWindow final : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QInputDialog::showEvent(e);
+        if (width() < TitleBarWidth(this))
+            resize(TitleBarWidth(this), height());
+    }
 };
 
 // The messages keep the line ends they were written with ("\r\n\r\n", "\n\r\n\r"), which a
@@ -159,12 +176,13 @@ public:
 
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& value) override {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok)
+        InputWindow window(parent);
+        window.setWindowTitle(caption);
+        window.setLabelText(prompt);
+        window.setTextValue(value);
+        if (window.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return window.textValue();
     }
 
     // Qt's own file dialog, translated with the rest of Qt: a desktop's native one (GTK's, on
