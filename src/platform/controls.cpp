@@ -3,13 +3,16 @@
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace tavoredo {
 
@@ -86,6 +89,31 @@ void FitToScreen(QWidget* window, QSize preferred, QSize minimum) {
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     window->setMinimumSize(minimum);
     window->resize(size.expandedTo(minimum));
+}
+
+int TitleBarWidth(const QWidget* window) {
+    // An icon at the left, and minimise, maximise and close at the right, as most desktops draw
+    // them; a window that shows fewer buttons gets a little room to spare.
+    constexpr int kIconAndButtons = 120;
+    int widest = 0;
+    for (QFont font : {QApplication::font("QMdiSubWindowTitleBar"), window->font()}) {
+        font.setBold(true);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(window->windowTitle()));
+    }
+    return widest + kIconAndButtons;
+}
+
+void KeepTitleWhole(QWidget* window) {
+    const int width = TitleBarWidth(window);
+    auto* box = qobject_cast<QVBoxLayout*>(window->layout());
+    if (box && box->sizeConstraint() == QLayout::SetFixedSize) {
+        const QMargins margins = box->contentsMargins() + window->contentsMargins();
+        box->addStrut(width - margins.left() - margins.right());
+        return;
+    }
+    window->setMinimumWidth(std::max(window->minimumWidth(), width));
+    if (window->width() < width)
+        window->resize(width, window->height());
 }
 
 } // namespace tavoredo

@@ -41,4 +41,13 @@ PictureButton* FixedPicture(const QString& name, const QString& file, QSize size
 // screen (down to minimum), leaving room for the title bar and the panel.
 void FitToScreen(QWidget* window, QSize preferred, QSize minimum);
 
+// The width at which the window manager can draw the window's whole title: the title in the
+// bold title-bar font (or the window's own font, when that is wider) and room for the icon and
+// the buttons of the title bar. The window manager draws the title, so this is an estimate.
+int TitleBarWidth(const QWidget* window);
+
+// Keeps the window at least TitleBarWidth wide. A window whose vertical box layout fixes its size
+// is widened through the layout, which would otherwise undo a minimum width.
+void KeepTitleWhole(QWidget* window);
+
 } // namespace tavoredo

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/controls.h"
 #include "platform/qttranslations.h"
 
 #include <QAbstractButton>
@@ -15,14 +16,71 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tavoredo {
 
 namespace {
 QString g_programFolder;
 
+// The window a message or input window opens over: its parent's window when that is on screen,
+// otherwise the program's active window; none when neither is.
+const QWidget* openerOf(const QWidget* window) {
+    const QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!opener || !opener->isVisible())
+        opener = QApplication::activeWindow();
+    return opener && opener != window && opener->isVisible() ? opener : nullptr;
+}
+
+QScreen* screenFor(const QWidget* window) {
+    const QWidget* opener = openerOf(window);
+    QScreen* where = opener ? QGuiApplication::screenAt(opener->frameGeometry().center()) : nullptr;
+    if (!where)
+        where = opener ? opener->screen() : window->screen();
+    return where ? where : QGuiApplication::primaryScreen();
+}
+
+// The frame around the window, none when it is not known: while the window manager is taking a
+// window on, its frame can be reported as a tiny rectangle that does not hold the window.
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (!frame.contains(inner))
+        return {};
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Centres the window, frame and all, on its opener (on the screen when there is none), then
+// moves it inside the screen's available area, the top-left corner last, so that a window
+// larger than the area keeps its title bar on screen. Qt places a dialog before it is shown,
+// so a window that takes its final size while being shown is placed again afterwards. A window
+// not shown yet has no frame: it will get the one the window manager gave its opener.
+void placeOverOpener(QWidget* window) {
+    const QWidget* opener = openerOf(window);
+    const QScreen* where = screenFor(window);
+    if (!where)
+        return;
+    const QRect area = where->availableGeometry();
+    QMargins margins = frameMargins(window);
+    const bool framed = !margins.isNull();
+    if (!framed && opener)
+        margins = frameMargins(opener);
+    QRect frame(QPoint(0, 0), window->size().grownBy(margins));
+    frame.moveCenter(opener ? opener->frameGeometry().center() : area.center());
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    // A window's position is that of its frame; without a frame yet, the window's own corner.
+    window->move(framed ? frame.topLeft()
+                        : frame.topLeft() + QPoint(margins.left(), margins.top()));
+}
+
 // Qt wraps a message wider than about 500 pixels, so a one-line text gains line breaks of its
 // own ("... 16 caratteri" / "alfanumerici."). Here a text keeps exactly its own lines as long as
-// the window stays within four fifths of the screen's width, and wraps only beyond that.
+// the window stays within four fifths of the screen's width, and wraps only beyond that; a short
+// text still leaves the window wide enough for its title.
 class MessageWindow final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -30,6 +88,14 @@ public:
 protected:
     // Qt sizes the window again on these, undoing the width set here, so it is set after each.
     bool event(QEvent* e) override {
+        // On a layout request Qt would first give the window its own size, and the window would
+        // flicker between that and this one: a window manager can take a window shown and then
+        // resized so for a new one to place, and move it to a corner of the screen.
+        if (e->type() == QEvent::LayoutRequest && isVisible()) {
+            const bool result = QDialog::event(e);
+            fitText();
+            return result;
+        }
         const bool result = QMessageBox::event(e);
         if (e->type() == QEvent::LayoutRequest)
             fitText();
@@ -59,13 +125,13 @@ private:
         if (fitting_ || !isVisible() || !label || !layout())
             return;
         const QScopedValueRollback guard(fitting_, true);
-        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QScreen* where = screenFor(this);
         const int limit = where ? where->availableGeometry().width() * 4 / 5 : 800;
 
         // Unwrapped, the layout's minimum width is the width of the text's longest line.
         label->setWordWrap(false);
         layout()->activate();
-        int width = layout()->totalMinimumSize().width();
+        int width = std::max(layout()->totalMinimumSize().width(), TitleBarWidth(this));
         if (width > limit) {
             label->setWordWrap(true);
             width = limit;
@@ -73,12 +139,35 @@ private:
         layout()->activate();
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                          : layout()->totalMinimumSize().height();
-        setFixedSize(width, height);
         // The label's own changes ask for a layout pass that would run Qt's sizing once more.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        // Sized and placed once, and again only when the size it needs changes: a window the
+        // user moved stays where it was put. The window system reports the sizes the window
+        // went through while being made ready for the screen only after it is shown; answering
+        // one of those with the size and place again would move the window to where it was then.
+        if (QSize(width, height) == fitted_)
+            return;
+        fitted_ = QSize(width, height);
+        setFixedSize(fitted_);
+        placeOverOpener(this);
     }
 
     bool fitting_ = false;
+    QSize fitted_;
+};
+
+// The input window, as wide as its title needs and placed over its opener like a message.
+class InputWindow final : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QInputDialog::showEvent(e);
+        if (width() < TitleBarWidth(this))
+            resize(TitleBarWidth(this), height());
+        placeOverOpener(this);
+    }
 };
 
 // The messages keep the line ends they were written with ("\r\n\r\n", "\n\r\n\r"), which a
@@ -159,12 +248,13 @@ public:
 
     std::optional<QString> input(QWidget* parent, const QString& caption, const QString& prompt,
                                  const QString& value) override {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok)
+        InputWindow window(parent);
+        window.setWindowTitle(caption);
+        window.setLabelText(prompt);
+        window.setTextValue(value);
+        if (window.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return window.textValue();
     }
 
     // Qt's own file dialog, translated with the rest of Qt: a desktop's native one (GTK's, on

@@ -6,21 +6,88 @@
 #include "platform/reportpdf.h"
 #include "platform/reportrenderer.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 
 namespace tavoredo {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kPdfResolution = 300;
+// On a screen smaller than this a page shown at a readable size needs all of it, so the preview
+// opens maximised; on a larger one it opens as a large window.
+constexpr QSize kRoomyScreen(1600, 1000);
 
 QString creatorName() {
     return QStringLiteral("Tavoredo");
+}
+
+// The zoom of the last preview closed, which the next one of this run opens at: the width of
+// the page until the user chooses another.
+struct PreviewZoom {
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::FitToWidth;
+    qreal factor = 1.0;
+};
+
+PreviewZoom& sessionZoom() {
+    static PreviewZoom zoom;
+    return zoom;
+}
+
+// Sets the zoom through the dialog's own fit buttons, so that the button shown pressed is the
+// one in force (the dialog opens on "fit page" pressed); a chosen factor releases both, as
+// typing a factor does.
+void applyZoom(QPrintPreviewDialog& dialog, QPrintPreviewWidget& view, const PreviewZoom& zoom) {
+    auto* fitWidth = dialog.findChild<QAction*>(u"fitWidthAction"_s);
+    auto* fitPage = dialog.findChild<QAction*>(u"fitPageAction"_s);
+    if (!fitWidth || !fitPage || !fitWidth->actionGroup()) { // not the dialog we know
+        if (zoom.mode == QPrintPreviewWidget::CustomZoom)
+            view.setZoomFactor(zoom.factor);
+        else
+            view.setZoomMode(zoom.mode);
+        return;
+    }
+    switch (zoom.mode) {
+    case QPrintPreviewWidget::FitToWidth:
+        fitWidth->trigger();
+        break;
+    case QPrintPreviewWidget::FitInView:
+        fitPage->trigger();
+        break;
+    case QPrintPreviewWidget::CustomZoom:
+        fitWidth->actionGroup()->setExclusive(false);
+        fitWidth->setChecked(false);
+        fitPage->setChecked(false);
+        view.setZoomFactor(zoom.factor);
+        break;
+    }
+}
+
+// Maximised on a small screen, else a large window in the middle of the screen.
+void sizePreview(QPrintPreviewDialog& dialog, const QWidget* parent) {
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (area.width() < kRoomyScreen.width() || area.height() < kRoomyScreen.height()) {
+        dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+        return;
+    }
+    QRect frame(QPoint(0, 0), area.size() * 4 / 5);
+    frame.moveCenter(area.center());
+    dialog.resize(frame.size());
+    dialog.move(frame.topLeft());
 }
 } // namespace
 
@@ -94,7 +161,13 @@ void Report::preview(QWidget* parent) {
                          QPainter painter(target);
                          render(*target, painter);
                      });
+    auto* view = dialog.findChild<QPrintPreviewWidget*>();
+    if (view)
+        applyZoom(dialog, *view, sessionZoom());
+    sizePreview(dialog, parent);
     dialog.exec();
+    if (view)
+        sessionZoom() = {view->zoomMode(), view->zoomFactor()};
 }
 
 bool Report::exportPdf(const QString& path, const QString& title, const QString& subject,

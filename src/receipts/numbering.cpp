@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/inifile.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/keyfilters.h"
 #include "storage/windows1252.h"
@@ -99,6 +100,7 @@ ReceiptNumberingWindow::ReceiptNumberingWindow(const AppContext& context, QWidge
     buttons->addWidget(btnAnnulla_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepTitleWhole(this); // the help lines alone would leave it narrower than its title
 
     AllowDigitsOnly(txtInizio_);
     SetTextRule(txtInizio_, TextRule::Digits);

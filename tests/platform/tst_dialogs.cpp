@@ -2,6 +2,7 @@
 #include "common/taxcodes.h"
 #include "platform/dialogs.h"
 #include "support/modalwindow.h"
+#include "support/screen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavoredo;
@@ -209,9 +211,70 @@ private Q_SLOTS:
         QVERIFY2(labelHeight < (lines + 1) * lineSpacing, qPrintable(shown));
     }
 
+    // A message opens centred on its opener once it has its final size, and wholly within the
+    // screen's available area: an opener near an edge leaves it as near its middle as the screen
+    // allows, and a text too wide for the screen wraps.
+    void messageCentredOnItsOpenerAndOnScreen_data() {
+        QTest::addColumn<QRect>("opener"); // empty: no opener, the screen is its opener
+        QTest::addColumn<QString>("text");
+        const QString restored =
+            u"Ripristino completato.\n\r\n\rGli archivi presenti prima del ripristino sono "
+            u"conservati nella cartella \"%1\" all'interno della cartella del programma."_s.arg(
+                u"/home/amministrazione/Documenti/Gestione affitti/Tavoredo 5.0/Archivi prima "
+                u"del ripristino del 14-05-2026 alle 18.30.12"_s);
+        const QString wide = CfLengthMessage().repeated(4);
+        QTest::newRow("middle of the screen") << QRect(183, 80, 1000, 600) << restored;
+        QTest::newRow("small opener") << QRect(583, 300, 200, 150) << restored;
+        QTest::newRow("left edge") << QRect(0, 200, 300, 300) << restored;
+        QTest::newRow("right edge") << QRect(1066, 200, 300, 300) << restored;
+        QTest::newRow("top left corner") << QRect(0, 0, 200, 100) << restored;
+        QTest::newRow("bottom right corner") << QRect(1166, 668, 200, 100) << restored;
+        QTest::newRow("wider than the screen") << QRect(100, 100, 400, 300) << wide;
+        QTest::newRow("no opener") << QRect() << restored;
+    }
+    void messageCentredOnItsOpenerAndOnScreen() {
+        QFETCH(QRect, opener);
+        QFETCH(QString, text);
+        QWidget window;
+        QWidget* parent = nullptr;
+        if (!opener.isEmpty()) {
+            window.setGeometry(opener);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            parent = &window;
+        }
+        QRect box;
+        QRect inner;
+        QRect label;
+        QRect area;
+        RunModal([&] { ShowInformation(parent, text); },
+                 [&](QWidget* shown) {
+                     box = shown->frameGeometry();
+                     inner = shown->rect();
+                     area = shown->screen()->availableGeometry();
+                     if (auto* l = shown->findChild<QLabel*>(u"qt_msgbox_label"_s))
+                         label = QRect(l->mapTo(shown, QPoint(0, 0)), l->size());
+                 });
+        QVERIFY(!box.isEmpty());
+        QVERIFY2(
+            area.contains(box),
+            qPrintable(
+                u"%1,%2 %3x%4"_s.arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        // The text is not cut by the window.
+        QVERIFY(inner.contains(label));
+        // Centred on the opener (or the screen), then moved in by as little as it takes.
+        const QPoint centre = parent ? window.frameGeometry().center() : area.center();
+        const int x =
+            std::clamp(centre.x() - box.width() / 2, area.left(), area.right() + 1 - box.width());
+        const int y =
+            std::clamp(centre.y() - box.height() / 2, area.top(), area.bottom() + 1 - box.height());
+        const QString where = u"at %1,%2, expected %3,%4"_s.arg(box.x()).arg(box.y()).arg(x).arg(y);
+        QVERIFY2(qAbs(box.x() - x) <= 2 && qAbs(box.y() - y) <= 2, qPrintable(where));
+    }
+
 private:
     static QString CfLengthMessage() { return kCodiceFiscaleLengthWarning; }
 };
 
-QTEST_MAIN(TestDialogs)
+TAVOREDO_TEST_MAIN_ON_SCREEN(TestDialogs, 1366, 768)
 #include "tst_dialogs.moc"

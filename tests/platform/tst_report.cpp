@@ -3,15 +3,23 @@
 #include "platform/listtools.h"
 #include "platform/report.h"
 #include "platform/reportrenderer.h"
+#include "support/modalwindow.h"
 #include "support/pdfwords.h"
+#include "support/screen.h"
 #include "support/scripteddialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +93,9 @@ private Q_SLOTS:
     void pdfTitleAndSubject();
     void printGoesThroughTheDialog();
     void previewIsModalAndShowsEveryPage();
+    void previewOpensMaximisedAtPageWidth();
+    void previewKeepsTheChosenZoom_data();
+    void previewKeepsTheChosenZoom();
 
 private:
     PdfText exportAndRead(Report& report, const QString& name);
@@ -629,5 +640,97 @@ void TestReport::previewIsModalAndShowsEveryPage() {
     QCOMPARE(shownPages, int(report.preparedPages().size()));
 }
 
-QTEST_MAIN(TestReport)
+// On a 1366 x 768 screen the preview takes the whole screen and shows the page as wide as the
+// view, a size at which it can be read.
+void TestReport::previewOpensMaximisedAtPageWidth() {
+    Report report = BuildListReport(QStringLiteral("Anteprima"), numberedRows(10));
+    report.prepare();
+    bool maximised = false;
+    QRect geometry;
+    QRect area;
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::CustomZoom;
+    int pageWidth = -1;
+    int viewWidth = -1;
+    RunModal([&] { report.preview(nullptr); },
+             [&](QWidget* window) {
+                 maximised = window->isMaximized();
+                 geometry = window->frameGeometry();
+                 area = window->screen()->availableGeometry();
+                 auto* preview = window->findChild<QPrintPreviewWidget*>();
+                 auto* view = preview ? preview->findChild<QGraphicsView*>() : nullptr;
+                 if (!view || view->items().isEmpty())
+                     return;
+                 mode = preview->zoomMode();
+                 // The page as the view shows it, with the shadow the preview draws around it.
+                 const QGraphicsItem* page = view->items().constLast();
+                 pageWidth = view->mapFromScene(page->sceneBoundingRect()).boundingRect().width();
+                 viewWidth = view->viewport()->width();
+             });
+    QVERIFY(maximised);
+    QCOMPARE(geometry, area);
+    QCOMPARE(mode, QPrintPreviewWidget::FitToWidth);
+    QVERIFY2(viewWidth > 1000 && qAbs(pageWidth - viewWidth) <= 3,
+             qPrintable(QStringLiteral("page %1, view %2").arg(pageWidth).arg(viewWidth)));
+}
+
+void TestReport::previewKeepsTheChosenZoom_data() {
+    QTest::addColumn<QString>("choice"); // a fit button of the dialog, or a zoom typed in
+    QTest::newRow("zoom typed in") << QStringLiteral("150%");
+    QTest::newRow("whole page") << QStringLiteral("fitPageAction");
+    QTest::newRow("back to the page width") << QStringLiteral("fitWidthAction");
+}
+
+// The zoom the user leaves a preview at is the zoom of the next preview of the run, with the
+// dialog's fit buttons showing it.
+void TestReport::previewKeepsTheChosenZoom() {
+    QFETCH(QString, choice);
+    Report report = BuildListReport(QStringLiteral("Anteprima"), numberedRows(10));
+    report.prepare();
+    QPrintPreviewWidget::ZoomMode chosenMode = QPrintPreviewWidget::CustomZoom;
+    qreal chosenFactor = 0;
+    RunModal([&] { report.preview(nullptr); },
+             [&](QWidget* window) {
+                 auto* preview = window->findChild<QPrintPreviewWidget*>();
+                 QVERIFY(preview);
+                 if (choice.endsWith(u'%')) {
+                     // Typed into the dialog's zoom box.
+                     auto* zoom = window->findChild<QComboBox*>();
+                     QVERIFY(zoom && zoom->lineEdit());
+                     zoom->lineEdit()->selectAll();
+                     QTest::keyClicks(zoom->lineEdit(), choice);
+                     QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+                     QVERIFY(qAbs(preview->zoomFactor() - choice.chopped(1).toDouble() / 100) <
+                             0.001);
+                 } else {
+                     auto* action = window->findChild<QAction*>(choice);
+                     QVERIFY(action);
+                     action->trigger();
+                 }
+                 chosenMode = preview->zoomMode();
+                 chosenFactor = preview->zoomFactor();
+             });
+    bool widthPressed = false;
+    bool pagePressed = false;
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::CustomZoom;
+    qreal factor = 0;
+    RunModal([&] { report.preview(nullptr); },
+             [&](QWidget* window) {
+                 auto* preview = window->findChild<QPrintPreviewWidget*>();
+                 QVERIFY(preview);
+                 mode = preview->zoomMode();
+                 factor = preview->zoomFactor();
+                 widthPressed =
+                     window->findChild<QAction*>(QStringLiteral("fitWidthAction"))->isChecked();
+                 pagePressed =
+                     window->findChild<QAction*>(QStringLiteral("fitPageAction"))->isChecked();
+             });
+    QCOMPARE(mode, chosenMode);
+    QCOMPARE(widthPressed, mode == QPrintPreviewWidget::FitToWidth);
+    QCOMPARE(pagePressed, mode == QPrintPreviewWidget::FitInView);
+    if (mode == QPrintPreviewWidget::CustomZoom)
+        QVERIFY2(qAbs(factor - chosenFactor) < 0.001,
+                 qPrintable(QStringLiteral("%1, chosen %2").arg(factor).arg(chosenFactor)));
+}
+
+TAVOREDO_TEST_MAIN_ON_SCREEN(TestReport, 1366, 768)
 #include "tst_report.moc"
