@@ -2,8 +2,9 @@
 # and when a folder holds sources but is no layer here: its includes would go unchecked.
 # Run as: cmake -DSOURCE_ROOT=<src folder> [-DSTAMP=<file>] -P CheckLayers.cmake
 #
-# Layers, lowest first: storage -> common -> platform (widgets) -> f24, properties, receipts
-# (features, which never include each other) -> app.
+# Layers, lowest first: storage -> common -> lease (the QtCore rules of a lease's duties) ->
+# platform (widgets) -> f24, properties, receipts (features, which never include each other)
+# -> app.
 cmake_minimum_required(VERSION 3.22)
 if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "SOURCE_ROOT not set")
@@ -12,12 +13,13 @@ get_filename_component(SOURCE_ROOT "${SOURCE_ROOT}" ABSOLUTE)
 
 set(allowed_storage storage)
 set(allowed_common storage common)
+set(allowed_lease storage common lease)
 set(allowed_platform storage common platform)
-set(allowed_f24 storage common platform f24)
-set(allowed_properties storage common platform properties)
-set(allowed_receipts storage common platform receipts)
-set(allowed_app storage common platform f24 properties receipts app)
-set(layers storage common platform f24 properties receipts app)
+set(allowed_f24 storage common lease platform f24)
+set(allowed_properties storage common lease platform properties)
+set(allowed_receipts storage common lease platform receipts)
+set(allowed_app storage common lease platform f24 properties receipts app)
+set(layers storage common lease platform f24 properties receipts app)
 
 # Every folder with sources must be a layer; files beside the folders (main.cpp) are the
 # program itself, above every layer.
