@@ -21,9 +21,11 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -104,6 +106,42 @@ int BoxWidthFor(QWidget* box, int textWidth) {
 
 QString Utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A key alone that only modifies others (Ctrl, Shift, Alt...): it types nothing, so it edits
+// nothing; pressed on its way to a card's key (Ctrl+P), it must not empty a computed total.
+bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Alt with a letter or a digit is how a user reaches for a button's key; it types nothing.
+// Characters a keyboard makes with AltGr (@, #, [, EUR sign) are not letters or digits, so they
+// are still typed where AltGr comes as Alt.
+bool IsAltLetterOrDigit(const QKeyEvent* key) {
+    if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) != Qt::AltModifier)
+        return false;
+    const QString text = key->text();
+    return text.size() == 1 && text.front().isLetterOrNumber() && text.front().unicode() < 0x80;
+}
+
+// The keys that press a control, as its hint shows them after its text: " (Ctrl+S)".
+QString KeysHint(const QList<QKeyCombination>& keys) {
+    QStringList names;
+    for (QKeyCombination key : keys)
+        names << KeyName(key);
+    return names.isEmpty() ? QString() : u" ("_s + names.join(u", "_s) + u')';
 }
 
 // Controls that show a text box: they get a width, a highlight frame and a key rule.
@@ -205,6 +243,9 @@ struct CardScreen::Private {
     QHash<QString, QToolButton*> buttons;
     QHash<const QObject*, const card::Field*> fieldOf;
     QHash<const QObject*, QString> hints;
+    QHash<const QObject*, QString> keyHints; // " (Ctrl+S)" after a hint
+    QList<QKeyCombination> keys;             // every key of the card's commands and buttons
+    QShortcut* fieldButtonKey = nullptr;     // F4, on a card with buttons beside its boxes
     QList<const QObject*> backgrounds;
     QList<QWidget*> sections;
     QWidget* commandBar = nullptr;
@@ -294,6 +335,9 @@ void CardScreen::createField(const card::Field& f) {
     widget->setObjectName(name);
     d->controls.insert(name, widget);
     d->fieldOf.insert(widget, &f);
+    // The card's keys pass the control by (a box would keep Ctrl+Home for its cursor).
+    if (f.control != card::Control::Hidden)
+        widget->installEventFilter(this);
     if (!f.hint.empty())
         setHint(widget, Utf8(f.hint));
     if (IsBox(f.control))
@@ -326,8 +370,29 @@ void CardScreen::createFieldButton(const card::FieldButton& b) {
         setHint(button, Utf8(b.hint));
         const auto id = static_cast<card::ButtonId>(&b - d->description.buttons.data());
         connect(button, &QToolButton::clicked, this, [this, id] { runFieldButton(id); });
+        // ...and F4 in its box.
+        d->keyHints[button] = KeysHint({card::kFieldButtonKey});
+        if (!d->fieldButtonKey) {
+            d->fieldButtonKey = new QShortcut(QKeySequence(card::kFieldButtonKey), this);
+            connect(d->fieldButtonKey, &QShortcut::activated, this, [this] {
+                if (QToolButton* beside = fieldButtonOf(QApplication::focusWidget()))
+                    beside->click();
+            });
+        }
     }
     d->buttons.insert(Name(b.name), button);
+}
+
+// The button beside the control, that the key of the field buttons runs; nullptr for a control
+// that is no field, or a field without one (or with a picture only).
+QToolButton* CardScreen::fieldButtonOf(const QObject* control) const {
+    const card::Field* f = d->fieldOf.value(control);
+    if (!f)
+        return nullptr;
+    for (const card::FieldButton& b : d->description.buttons)
+        if (b.field == f->name && b.action != card::FieldAction::Picture)
+            return d->buttons.value(Name(b.name));
+    return nullptr;
 }
 
 // The command bar: the commands left to right, a thin line between groups, the right group at
@@ -378,8 +443,34 @@ QToolButton* CardScreen::createCommandButton(const card::Command& c) {
     const auto command = static_cast<card::CommandId>(&c - d->description.commands.data());
     connect(button, &QToolButton::clicked, this,
             [this, role, command] { runCommand(role, command); });
+    QList<QKeyCombination> keys;
+    for (QKeyCombination key : card::KeysOf(c))
+        if (key != card::kNoKey)
+            keys << key;
+    // Holding a move's key runs through the cards; any other command runs once a press.
+    bindKeys(button, keys, role == card::Role::Previous || role == card::Role::Next);
     d->buttons.insert(name, button);
     return button;
+}
+
+// Each key clicks the button, so that a key does exactly what the mouse does (Save moves the
+// focus off the box being typed in first, which then takes its final form).
+void CardScreen::bindKeys(QAbstractButton* button, const QList<QKeyCombination>& keys,
+                          bool autoRepeat) {
+    for (QKeyCombination key : keys) {
+        Q_ASSERT_X(!d->keys.contains(key), "CardScreen::bindKeys", "a key given twice");
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(autoRepeat);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+        d->keys << key;
+    }
+    d->keyHints[button] += KeysHint(keys);
+    button->installEventFilter(this);
+}
+
+void CardScreen::bindKey(QAbstractButton* button, QKeyCombination key) {
+    bindKeys(button, {key}, false);
 }
 
 // New, Save, the four moves and Exit are the engine's; any other command is the card's.
@@ -879,16 +970,37 @@ bool CardScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Enter:
         if (const auto hint = d->hints.constFind(watched); hint != d->hints.cend())
-            d->panInfo->setText(*hint);
+            d->panInfo->setText(*hint + d->keyHints.value(watched));
         break;
+    case QEvent::ShortcutOverride: {
+        // A box asks for Ctrl+Home and Ctrl+End to move its cursor; on a card every key of a
+        // command goes to the command. F4 goes to the button beside the box, and stays with a
+        // box that has none (a combo box opens its list).
+        const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+        if (d->keys.contains(key) || (key == card::kFieldButtonKey && fieldButtonOf(watched))) {
+            event->ignore();
+            return true;
+        }
+        if (key == card::kFieldButtonKey && d->fieldOf.contains(watched)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseMove:
         if (d->backgrounds.contains(watched))
             d->panInfo->clear();
         break;
     case QEvent::KeyPress:
-        if (const card::Field* f = d->fieldOf.value(watched);
-            f && EmptiesResults(f->rule) && !IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
-            amountEdited(static_cast<QLineEdit*>(watched));
+        if (const card::Field* f = d->fieldOf.value(watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (IsAltLetterOrDigit(key))
+                return true;
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (edit && EmptiesResults(f->rule) && !IsEnterKey(key->key()) &&
+                !IsModifierKey(key->key()))
+                amountEdited(edit);
+        }
         break;
     case QEvent::KeyRelease:
         if (const card::Field* f = d->fieldOf.value(watched)) {
