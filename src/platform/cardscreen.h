@@ -187,11 +187,14 @@ private:
     void runFieldButton(card::ButtonId button);
     QToolButton* fieldButtonOf(const QObject* control) const;
     void createCommandBar();
+    void arrangeCommandBar();
     QToolButton* createCommandButton(const card::Command& c);
     void bindKeys(QAbstractButton* button, const QList<QKeyCombination>& keys, bool autoRepeat);
     void applyKeyRuleAndEnter(const card::Field& f);
     void chainTabOrder();
     void createFormArea();
+    void narrowLongBoxes(bool narrow);
+    void fitFormWidth();
     void layOutScreen();
     void addHighlightFrames();
 
