@@ -2,10 +2,13 @@
 
 #include "app/backupwindow.h"
 #include "platform/helpwindows.h"
+#include "platform/keyfilters.h"
 #include "platform/launcher.h"
 #include "platform/picturebutton.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tavoredo {
@@ -80,6 +83,14 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
         // same on a click.
         img->setFocusPolicy(Qt::NoFocus);
         inf->setFocusPolicy(Qt::NoFocus);
+        // Alt and the entry's number open it from anywhere on the screen.
+        if (index < 9) {
+            const QKeyCombination key = Qt::ALT | Qt::Key(Qt::Key_1 + index);
+            auto* shortcut = new QShortcut(QKeySequence(key), this);
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, index] { Q_EMIT entryChosen(index); });
+            btn->setToolTip(KeyName(key));
+        }
         if (!firstEntry)
             firstEntry = btn;
         columns->addLayout(column, 4);
@@ -111,6 +122,9 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
     connect(imgSito, &PictureButton::clicked, this, &StartScreen::openWebSite);
     connect(imgEsci, &PictureButton::clicked, this, &StartScreen::exitRequested);
     connect(this, &MainScreen::closed, this, &StartScreen::exitRequested);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &StartScreen::openHelp);
+    imgGuida->setToolTip(KeyName(QKeyCombination(Qt::Key_F1)));
     // The keyboard starts on the first entry.
     if (firstEntry)
         firstEntry->setFocus(Qt::OtherFocusReason);

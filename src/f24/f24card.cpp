@@ -87,6 +87,7 @@ F24Card::F24Card(const AppContext& context, QWidget* parent)
 
     build();
     setHint(cmdCalcola_, u"Calcola il saldo finale."_s);
+    bindKey(cmdCalcola_, kComputeTotalKey);
     // Tab order: Calcola just before the final balance.
     QWidget::setTabOrder(box(u"txtData"), cmdCalcola_);
     QWidget::setTabOrder(cmdCalcola_, box(u"txtTotale"));

@@ -60,15 +60,18 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
     {"cmdNuovo", "Nuovo", "nuovo.svg",
      "Predispone la schermata per l'inserimento di una nuova scheda.", Role::New, 0},
     {"cmdSalva", "Salva", "salva.svg", "Salva o aggiorna la scheda corrente.", Role::Save, 0},
-    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", Role::Custom, 0},
+    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", Role::Custom, 0,
+     Qt::CTRL | Qt::Key_F},
     // Opens the property search with the caller tag "f24".
     {"cmdImporta", "Importa dati", "importa.svg", "Importa i dati dall'archivio degli immobili.",
-     Role::Custom, 0},
+     Role::Custom, 0, Qt::CTRL | Qt::Key_I},
     {"cmdAnteprima", "Anteprima", "anteprima.svg",
-     "Visualizza l'anteprima di stampa del documento corrente.", Role::Custom, 1},
-    {"cmdStampa", "Stampa", "stampa.svg", "Stampa su carta il documento corrente.", Role::Custom,
-     1},
-    {"cmdPDF", "PDF", "pdf.svg", "Esporta il documento corrente in un file PDF.", Role::Custom, 1},
+     "Visualizza l'anteprima di stampa del documento corrente.", Role::Custom, 1,
+     Qt::CTRL | Qt::Key_F2},
+    {"cmdStampa", "Stampa", "stampa.svg", "Stampa su carta il documento corrente.", Role::Custom, 1,
+     Qt::CTRL | Qt::Key_P},
+    {"cmdPDF", "PDF", "pdf.svg", "Esporta il documento corrente in un file PDF.", Role::Custom, 1,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_P},
     {"cmdPrimo", "Primo", "primo.svg", "Visualizza la prima scheda in archivio.", Role::First, 2},
     {"cmdIndietro", "Indietro", "indietro.svg", "Visualizza la scheda precedente in archivio.",
      Role::Previous, 2},
@@ -76,10 +79,11 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
      Role::Next, 2},
     {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima scheda in archivio.", Role::Last, 2},
     {"cmdExcel", "Excel", "excel.svg",
-     "Esporta le schede in archivio in un file di Microsoft Excel.", Role::Custom, 3},
+     "Esporta le schede in archivio in un file di Microsoft Excel.", Role::Custom, 3,
+     Qt::CTRL | Qt::Key_E},
     {"cmdGuida", "Guida", "guida.svg",
      "Visualizza la pagina della guida in linea sensibile al contesto.", Role::Custom,
-     card::kRightGroup},
+     card::kRightGroup, QKeyCombination(Qt::Key_F1)},
     {"cmdEsci", "Esci", "esci.svg", "Esci dalla schermata di lavoro corrente.", Role::Exit,
      card::kRightGroup},
 });
@@ -96,9 +100,13 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
     {"impData", "txtData", "oggi.svg", "Inserisci la data corrente.", FieldAction::Today},
 });
 
+// The key of Calcola: F9 works the balance out, as a spreadsheet recalculates.
+inline constexpr QKeyCombination kComputeTotalKey = QKeyCombination(Qt::Key_F9);
+
 static_assert(kFields.size() == kF24Fields.size());
 static_assert(card::TablesConsistent<kFields, kF24Fields, kButtons>());
 static_assert(card::CommandsConsistent<kCommands>());
+static_assert(card::KeyIsFree(kCommands, kComputeTotalKey));
 
 // A command or a field button of the card by its name, checked when compiling.
 consteval card::CommandId F24Command(std::string_view name) {

@@ -114,6 +114,8 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
     layout->addLayout(buttons);
 
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter goes from criterion to criterion, so the search has a key of its own.
+    BindKey(btnCerca, Qt::CTRL | Qt::Key_Return);
     // The wait label shows as soon as the button goes down, before the archive is read.
     connect(btnCerca, &QPushButton::pressed, this, [this] {
         lblAttendere_->show();
@@ -157,6 +159,7 @@ QWidget* ArchiveSearchWindow::buildResultsPanel() {
 
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnStampa, &QPushButton::clicked, this, &ArchiveSearchWindow::printList);
+    BindKey(btnStampa, Qt::CTRL | Qt::Key_P);
     return panel;
 }
 

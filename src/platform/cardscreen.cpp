@@ -22,24 +22,40 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <new>
+#include <utility>
 
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
 
 namespace {
+// What an item of the command bar is: a command (or the position label), a part of the line
+// before a group, or the stretch before the group at the right end; and the group it belongs to,
+// counted from 0 at the left.
+enum class BarPart : quint8 { Control, Line, Stretch };
+struct BarItem {
+    QLayoutItem* item;
+    int group;
+    BarPart part;
+};
+
 const QString kInitialInfo = u"Pronto per archiviare una nuova scheda..."_s;
 const QString kEmptyArchive = u"L'archivio non contiene nessuna scheda."_s;
 const QString kSavedChanges =
@@ -105,6 +121,42 @@ int BoxWidthFor(QWidget* box, int textWidth) {
 
 QString Utf8(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A key alone that only modifies others (Ctrl, Shift, Alt...): it types nothing, so it edits
+// nothing; pressed on its way to a card's key (Ctrl+P), it must not empty a computed total.
+bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Alt with a letter or a digit is how a user reaches for a button's key; it types nothing.
+// Characters a keyboard makes with AltGr (@, #, [, EUR sign) are not letters or digits, so they
+// are still typed where AltGr comes as Alt.
+bool IsAltLetterOrDigit(const QKeyEvent* key) {
+    if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) != Qt::AltModifier)
+        return false;
+    const QString text = key->text();
+    return text.size() == 1 && text.front().isLetterOrNumber() && text.front().unicode() < 0x80;
+}
+
+// The keys that press a control, as its hint shows them after its text: " (Ctrl+S)".
+QString KeysHint(const QList<QKeyCombination>& keys) {
+    QStringList names;
+    for (QKeyCombination key : keys)
+        names << KeyName(key);
+    return names.isEmpty() ? QString() : u" ("_s + names.join(u", "_s) + u')';
 }
 
 // Controls that show a text box: they get a width, a highlight frame and a key rule.
@@ -206,10 +258,23 @@ struct CardScreen::Private {
     QHash<QString, QToolButton*> buttons;
     QHash<const QObject*, const card::Field*> fieldOf;
     QHash<const QObject*, QString> hints;
+    QHash<const QObject*, QString> keyHints; // " (Ctrl+S)" after a hint
+    QList<QKeyCombination> keys;             // every key of the card's commands and buttons
+    QShortcut* fieldButtonKey = nullptr;     // F4, on a card with buttons beside its boxes
     QList<const QObject*> backgrounds;
     QList<QWidget*> sections;
     QWidget* commandBar = nullptr;
+    std::array<QHBoxLayout*, 2> barRows{};
+    QList<BarItem> barItems; // the bar's items in order, whichever row holds them
+    int barSplit = -1;       // the group the second row begins with; -1: one row
     QScrollArea* formArea = nullptr;
+    // The default form's layout (none for a card's own form), its long boxes with the least
+    // width they were given, whether they are allowed less to fit a narrow screen, and the
+    // form's width with each section, as designed.
+    QBoxLayout* formLayout = nullptr;
+    QList<std::pair<QWidget*, int>> longBoxes;
+    bool longBoxesNarrow = false;
+    QList<int> designedWidths;
     QMetaObject::Connection focusConnection;
     QLabel* panInfo = nullptr;
     QLabel* lblPosizione = nullptr;
@@ -297,10 +362,16 @@ void CardScreen::createField(const card::Field& f) {
     widget->setObjectName(name);
     d->controls.insert(name, widget);
     d->fieldOf.insert(widget, &f);
+    // The card's keys pass the control by (a box would keep Ctrl+Home for its cursor).
+    if (f.control != card::Control::Hidden)
+        widget->installEventFilter(this);
     if (!f.hint.empty())
         setHint(widget, Utf8(f.hint));
-    if (IsBox(f.control))
+    if (IsBox(f.control)) {
         FitBoxWidth(widget, f.rule, capacity);
+        if (widget->maximumWidth() == QWIDGETSIZE_MAX)
+            d->longBoxes.append({widget, widget->minimumWidth()});
+    }
     if (QLabel* label = MakeCaption(f, widget, parent))
         d->captions.insert(name, label);
 }
@@ -329,42 +400,198 @@ void CardScreen::createFieldButton(const card::FieldButton& b) {
         setHint(button, Utf8(b.hint));
         const auto id = static_cast<card::ButtonId>(&b - d->description.buttons.data());
         connect(button, &QToolButton::clicked, this, [this, id] { runFieldButton(id); });
+        // ...and F4 in its box.
+        d->keyHints[button] = KeysHint({card::kFieldButtonKey});
+        if (!d->fieldButtonKey) {
+            d->fieldButtonKey = new QShortcut(QKeySequence(card::kFieldButtonKey), this);
+            connect(d->fieldButtonKey, &QShortcut::activated, this, [this] {
+                if (QToolButton* beside = fieldButtonOf(QApplication::focusWidget()))
+                    beside->click();
+            });
+        }
     }
     d->buttons.insert(Name(b.name), button);
 }
 
+// The button beside the control, that the key of the field buttons runs; nullptr for a control
+// that is no field, or a field without one (or with a picture only).
+QToolButton* CardScreen::fieldButtonOf(const QObject* control) const {
+    const card::Field* f = d->fieldOf.value(control);
+    if (!f)
+        return nullptr;
+    for (const card::FieldButton& b : d->description.buttons)
+        if (b.field == f->name && b.action != card::FieldAction::Picture)
+            return d->buttons.value(Name(b.name));
+    return nullptr;
+}
+
 // The command bar: the commands left to right, a thin line between groups, the right group at
-// the far end, and the position label before Next.
+// the far end, and the position label before Next. Where one row would cut the captions, the
+// bar takes two (arrangeCommandBar).
 void CardScreen::createCommandBar() {
     d->commandBar = new QFrame(this);
     d->commandBar->setObjectName(u"panComandi"_s);
-    auto* bar = new QHBoxLayout(d->commandBar);
-    bar->setContentsMargins(10, 4, 10, 4);
-    bar->setSpacing(2);
+    auto* rows = new QVBoxLayout(d->commandBar);
+    rows->setContentsMargins(10, 4, 10, 4);
+    rows->setSpacing(2);
+    // The second row is empty, and takes no room, while the first holds everything.
+    for (QHBoxLayout*& row : d->barRows) {
+        row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        rows->addLayout(row);
+    }
+    QHBoxLayout* bar = d->barRows[0];
+    // Each item of the row, with the group it begins or belongs to.
+    int shown = 0;
+    const auto added = [this, bar, &shown](BarPart part) {
+        d->barItems.append({bar->itemAt(bar->count() - 1), shown, part});
+    };
     int group = d->description.commands.empty() ? 0 : d->description.commands.front().group;
     for (const card::Command& c : d->description.commands) {
         if (c.group != group) {
+            ++shown;
             if (c.group == card::kRightGroup) {
                 bar->addStretch(1);
+                added(BarPart::Stretch);
             } else {
                 auto* line = new QFrame(d->commandBar);
                 line->setFrameShape(QFrame::VLine);
                 line->setProperty("separator", true); // coloured by the theme
                 bar->addSpacing(4);
+                added(BarPart::Line);
                 bar->addWidget(line);
+                added(BarPart::Line);
                 bar->addSpacing(4);
+                added(BarPart::Line);
             }
             group = c.group;
         }
-        if (c.role == card::Role::Next)
+        if (c.role == card::Role::Next) {
             bar->addWidget(d->lblPosizione, 0, Qt::AlignVCenter);
+            added(BarPart::Control);
+        }
         bar->addWidget(createCommandButton(c));
+        added(BarPart::Control);
     }
     trackBackground(d->commandBar);
 }
 
+namespace {
+// The width a row of items takes, as a box layout with spacing between visible items lays it
+// out: their minimum widths, or the widths they ask for.
+int RowWidth(const QList<QLayoutItem*>& items, int spacing, bool minimum) {
+    int width = 0;
+    int shown = 0;
+    for (QLayoutItem* item : items) {
+        width += minimum ? item->minimumSize().width() : item->sizeHint().width();
+        shown += item->isEmpty() ? 0 : 1;
+    }
+    return width + spacing * std::max(0, shown - 1);
+}
+} // namespace
+
+// One row while every caption shows whole in it; otherwise two, the second starting at the
+// group that leaves the first row as full as its buttons' widths allow, and without the line
+// that stood between the two groups.
+void CardScreen::arrangeCommandBar() {
+    QHBoxLayout* first = d->barRows[0];
+    const int room = d->commandBar->contentsRect().width() -
+                     d->commandBar->layout()->contentsMargins().left() -
+                     d->commandBar->layout()->contentsMargins().right();
+    const int spacing = first->spacing();
+    const auto itemsOf = [this](int from, int to, int skipGroup) {
+        QList<QLayoutItem*> items;
+        for (const BarItem& b : std::as_const(d->barItems))
+            if (b.group >= from && b.group < to &&
+                !(b.group == skipGroup && b.part == BarPart::Line))
+                items.append(b.item);
+        return items;
+    };
+    int split = -1;
+    if (RowWidth(itemsOf(0, INT_MAX, -1), spacing, true) > room) {
+        // The groups a line begins, from the last: the first that leaves both rows room.
+        QList<int> starts;
+        for (const BarItem& b : std::as_const(d->barItems))
+            if (b.part == BarPart::Line && !starts.contains(b.group))
+                starts.prepend(b.group);
+        for (int start : std::as_const(starts)) {
+            split = start;
+            if (RowWidth(itemsOf(0, start, -1), spacing, false) <= room &&
+                RowWidth(itemsOf(start, INT_MAX, start), spacing, true) <= room)
+                break;
+        }
+    }
+    if (split == d->barSplit)
+        return;
+    d->barSplit = split;
+    for (QHBoxLayout* row : d->barRows) {
+        while (row->count() > 0) {
+            QLayoutItem* item = row->takeAt(0);
+            // The stretch that closed the first row is the only item the bar did not list.
+            if (!std::any_of(d->barItems.cbegin(), d->barItems.cend(),
+                             [item](const BarItem& b) { return b.item == item; }))
+                delete item;
+        }
+    }
+    for (const BarItem& b : std::as_const(d->barItems)) {
+        QHBoxLayout* row = split >= 0 && b.group >= split ? d->barRows[1] : first;
+        const bool atRowStart = b.group == split && b.part == BarPart::Line;
+        if (b.part == BarPart::Line && b.item->widget())
+            b.item->widget()->setVisible(!atRowStart);
+        if (atRowStart)
+            continue;
+        row->addItem(b.item);
+        if (b.part == BarPart::Stretch)
+            row->setStretch(row->count() - 1, 1);
+    }
+    // The first row keeps its buttons together at the left, as the second does before its
+    // right end.
+    if (split >= 0)
+        first->addStretch(1);
+}
+
+namespace {
+// A button of the command bar. A crowded bar may make it narrower than it asks for (which keeps
+// a blank either side of its caption), but never so narrow that the caption is cut short
+// ("So…se"): before that the bar takes a second row.
+class CommandButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QToolButton::event(event);
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            fitMinimumWidth();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    // The style's room around the wider of the icon and the caption.
+    void fitMinimumWidth() {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const int caption = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+        const QSize contents(std::max(option.iconSize.width(), caption), sizeHint().height());
+        const int whole =
+            style()->sizeFromContents(QStyle::CT_ToolButton, &option, contents, this).width();
+        setMinimumWidth(std::max(kNarrowest, whole));
+    }
+
+    static constexpr int kNarrowest = 56;
+};
+} // namespace
+
 QToolButton* CardScreen::createCommandButton(const card::Command& c) {
-    auto* button = new QToolButton(d->commandBar);
+    auto* button = new CommandButton(d->commandBar);
     const QString name = Name(c.name);
     button->setObjectName(name);
     // The theme gives the command buttons of every card their look by this property.
@@ -383,8 +610,34 @@ QToolButton* CardScreen::createCommandButton(const card::Command& c) {
     const auto command = static_cast<card::CommandId>(&c - d->description.commands.data());
     connect(button, &QToolButton::clicked, this,
             [this, role, command] { runCommand(role, command); });
+    QList<QKeyCombination> keys;
+    for (QKeyCombination key : card::KeysOf(c))
+        if (key != card::kNoKey)
+            keys << key;
+    // Holding a move's key runs through the cards; any other command runs once a press.
+    bindKeys(button, keys, role == card::Role::Previous || role == card::Role::Next);
     d->buttons.insert(name, button);
     return button;
+}
+
+// Each key clicks the button, so that a key does exactly what the mouse does (Save moves the
+// focus off the box being typed in first, which then takes its final form).
+void CardScreen::bindKeys(QAbstractButton* button, const QList<QKeyCombination>& keys,
+                          bool autoRepeat) {
+    for (QKeyCombination key : keys) {
+        Q_ASSERT_X(!d->keys.contains(key), "CardScreen::bindKeys", "a key given twice");
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(autoRepeat);
+        connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+        d->keys << key;
+    }
+    d->keyHints[button] += KeysHint(keys);
+    button->installEventFilter(this);
+}
+
+void CardScreen::bindKey(QAbstractButton* button, QKeyCombination key) {
+    bindKeys(button, {key}, false);
 }
 
 // New, Save, the four moves and Exit are the engine's; any other command is the card's.
@@ -526,6 +779,7 @@ QWidget* CardScreen::buildForm() {
     auto* form = new QWidget(this);
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(12, 10, 12, 10);
+    d->formLayout = layout;
     for (int s = 0; s < d->sections.size(); ++s) {
         QWidget* panel = d->sections[s];
         auto* grid = new QGridLayout(panel);
@@ -566,6 +820,38 @@ QWidget* CardScreen::buildForm() {
     }
     trackBackground(form);
     return form;
+}
+
+// How narrow the long boxes of the default form may get: as designed, or narrower on a screen
+// too small for the form as designed (1366 x 768 at 125 %), where it would scroll sideways. The
+// long boxes share the room left over in any case, so they only give up what the screen lacks.
+void CardScreen::narrowLongBoxes(bool narrow) {
+    constexpr int kNarrowLongBox = 120;
+    d->longBoxesNarrow = narrow;
+    for (const auto& [box, least] : std::as_const(d->longBoxes))
+        box->setMinimumWidth(narrow ? std::min(least, kNarrowLongBox) : least);
+}
+
+// Narrower long boxes while the section shown, as designed, is wider than the room it has.
+// What each section asks for is measured once, as designed, when the card is first laid out (a
+// layout measured right after its boxes' widths changed would answer from their old widths).
+void CardScreen::fitFormWidth() {
+    if (!d->formLayout || !d->formArea || !isVisible())
+        return;
+    if (d->designedWidths.isEmpty()) {
+        const QMargins margins = d->formLayout->contentsMargins();
+        for (QWidget* section : std::as_const(d->sections))
+            d->designedWidths.append(section->minimumSizeHint().width() + margins.left() +
+                                     margins.right());
+    }
+    // A card that shows all its sections at once is as wide as the widest.
+    const int designed =
+        d->description.oneSectionAtATime
+            ? d->designedWidths.value(d->currentSection)
+            : *std::max_element(d->designedWidths.cbegin(), d->designedWidths.cend());
+    const bool narrow = designed > d->formArea->viewport()->width();
+    if (narrow != d->longBoxesNarrow)
+        narrowLongBoxes(narrow);
 }
 
 QWidget* CardScreen::fieldCell(QStringView name, QWidget* parent) const {
@@ -756,6 +1042,8 @@ void CardScreen::showSection(int index) {
         return;
     for (int i = 0; i < d->sections.size(); ++i)
         d->sections[i]->setVisible(i == index);
+    // Each section has its own width: the long boxes' least width is chosen again.
+    fitFormWidth();
 }
 
 int CardScreen::currentSection() const {
@@ -884,16 +1172,43 @@ bool CardScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Enter:
         if (const auto hint = d->hints.constFind(watched); hint != d->hints.cend())
-            d->panInfo->setText(*hint);
+            d->panInfo->setText(*hint + d->keyHints.value(watched));
+        break;
+    case QEvent::ShortcutOverride: {
+        // A box asks for Ctrl+Home and Ctrl+End to move its cursor; on a card every key of a
+        // command goes to the command. F4 goes to the button beside the box, and stays with a
+        // box that has none (a combo box opens its list).
+        const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+        if (d->keys.contains(key) || (key == card::kFieldButtonKey && fieldButtonOf(watched))) {
+            event->ignore();
+            return true;
+        }
+        if (key == card::kFieldButtonKey && d->fieldOf.contains(watched)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Resize:
+        if (watched == d->commandBar)
+            arrangeCommandBar();
+        else if (d->formArea && watched == d->formArea->viewport())
+            fitFormWidth();
         break;
     case QEvent::MouseMove:
         if (d->backgrounds.contains(watched))
             d->panInfo->clear();
         break;
     case QEvent::KeyPress:
-        if (const card::Field* f = d->fieldOf.value(watched);
-            f && EmptiesResults(f->rule) && !IsEnterKey(static_cast<QKeyEvent*>(event)->key()))
-            amountEdited(static_cast<QLineEdit*>(watched));
+        if (const card::Field* f = d->fieldOf.value(watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (IsAltLetterOrDigit(key))
+                return true;
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (edit && EmptiesResults(f->rule) && !IsEnterKey(key->key()) &&
+                !IsModifierKey(key->key()))
+                amountEdited(edit);
+        }
         break;
     case QEvent::KeyRelease:
         if (const card::Field* f = d->fieldOf.value(watched)) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -147,8 +148,13 @@ protected:
     QWidget* commandBar() const;
     // Makes the pointer over widget empty the information bar.
     void trackBackground(QWidget* widget);
-    // Shows hint in the information bar while the pointer is on widget.
+    // Shows hint in the information bar while the pointer is on widget, followed by the keys
+    // that press it, if any.
     void setHint(QWidget* widget, const QString& hint);
+    // Gives a button of the card's own (a section button, a button in the form) a key, as the
+    // commands have theirs: the key clicks it wherever the focus is on the card, even in a box
+    // that would take the key for itself, and its hint names the key. A key is given once.
+    void bindKey(QAbstractButton* button, QKeyCombination key);
 
     // Runs action on the card's archive. An archive that cannot be opened, read or written, and
     // an action that runs out of memory on a damaged or huge archive, are reported with the
@@ -179,11 +185,16 @@ private:
     void createField(const card::Field& f);
     void createFieldButton(const card::FieldButton& b);
     void runFieldButton(card::ButtonId button);
+    QToolButton* fieldButtonOf(const QObject* control) const;
     void createCommandBar();
+    void arrangeCommandBar();
     QToolButton* createCommandButton(const card::Command& c);
+    void bindKeys(QAbstractButton* button, const QList<QKeyCombination>& keys, bool autoRepeat);
     void applyKeyRuleAndEnter(const card::Field& f);
     void chainTabOrder();
     void createFormArea();
+    void narrowLongBoxes(bool narrow);
+    void fitFormWidth();
     void layOutScreen();
     void addHighlightFrames();
 

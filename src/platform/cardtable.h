@@ -2,6 +2,7 @@
 
 #include "storage/recordlayout.h"
 
+#include <QKeyCombination>
 #include <QSize>
 
 #include <array>
@@ -53,6 +54,9 @@ struct Field {
 // What a command does when the card engine handles it; Custom goes to the card's own code.
 enum class Role : quint8 { Custom, New, Save, First, Previous, Next, Last, Exit };
 
+// No key: a Custom command that is reached with the mouse only.
+inline constexpr QKeyCombination kNoKey = QKeyCombination::fromCombined(0);
+
 // A button of the command bar, left to right.
 struct Command {
     std::string_view name; // objectName
@@ -61,8 +65,50 @@ struct Command {
     std::string_view hint;
     Role role = Role::Custom;
     quint8 group = 0; // a thin line separates groups; kRightGroup sits at the bar's right end
+    // A Custom command's key (the engine's commands have theirs by role, RoleKeys).
+    QKeyCombination key = kNoKey;
 };
 inline constexpr quint8 kRightGroup = 9;
+
+// The keys of the commands the engine runs, the same on every card and as other desktop
+// programs have them: Ctrl+N new, Ctrl+S save, Ctrl+Home and Ctrl+End the first and the last
+// card, Ctrl+PgUp and Ctrl+PgDown (or Alt+Left and Alt+Right, as a browser goes back and
+// forth) the card before and after, Esc leaves the screen.
+struct RoleKeys {
+    QKeyCombination main = kNoKey;
+    QKeyCombination other = kNoKey;
+};
+constexpr RoleKeys KeysOfRole(Role role) {
+    switch (role) {
+    case Role::New:
+        return {Qt::CTRL | Qt::Key_N};
+    case Role::Save:
+        return {Qt::CTRL | Qt::Key_S};
+    case Role::First:
+        return {Qt::CTRL | Qt::Key_Home};
+    case Role::Previous:
+        return {Qt::CTRL | Qt::Key_PageUp, Qt::ALT | Qt::Key_Left};
+    case Role::Next:
+        return {Qt::CTRL | Qt::Key_PageDown, Qt::ALT | Qt::Key_Right};
+    case Role::Last:
+        return {Qt::CTRL | Qt::Key_End};
+    case Role::Exit:
+        return {QKeyCombination(Qt::Key_Escape)};
+    case Role::Custom:
+        break;
+    }
+    return {};
+}
+
+// The key that runs the button beside the box being typed in (today's date, a code check, a
+// table of codes), as F4 opens a box's list in other programs. No command may take it.
+inline constexpr QKeyCombination kFieldButtonKey = QKeyCombination(Qt::Key_F4);
+
+// Every key of a command, its role's and its own; kNoKey where it has fewer.
+constexpr std::array<QKeyCombination, 3> KeysOf(const Command& command) {
+    const RoleKeys role = KeysOfRole(command.role);
+    return {role.main, role.other, command.key};
+}
 
 // What a field button does with its field's text when the card engine handles it; Custom goes to
 // the card's own code, Picture shows a picture and does nothing.
@@ -102,6 +148,7 @@ template <EntryName kField> void EnterTargetIsNotAField();
 template <EntryName kRecordField> void RecordFieldHasNoControl();
 template <EntryName kButton> void ButtonOfNoField();
 template <EntryName kCommand> void CommandListedTwice();
+template <EntryName kCommand> void CommandKeyTaken();
 void NoSuchCommand(std::string_view command);
 void NoSuchFieldButton(std::string_view button);
 } // namespace fault
@@ -191,14 +238,41 @@ consteval bool TablesConsistent() {
     return fields && record && buttons;
 }
 
+// How many times key is a key of the commands (kNoKey is never counted).
+constexpr std::size_t KeyCount(std::span<const Command> commands, QKeyCombination key) {
+    std::size_t count = 0;
+    if (key == kNoKey)
+        return count;
+    for (const Command& c : commands)
+        for (QKeyCombination k : KeysOf(c))
+            count += k == key ? 1 : 0;
+    return count;
+}
+
+// Whether none of the commands has key: for the keys a card gives controls of its own (section
+// buttons, a button in its form).
+constexpr bool KeyIsFree(std::span<const Command> commands, QKeyCombination key) {
+    return key != kFieldButtonKey && KeyCount(commands, key) == 0;
+}
+
+constexpr bool KeysShared(std::span<const Command> commands, const Command& command) {
+    for (QKeyCombination k : KeysOf(command))
+        if (k == kFieldButtonKey || KeyCount(commands, k) > 1)
+            return true;
+    return false;
+}
+
 template <const auto& kCommands, std::size_t I> constexpr bool CommandConsistent() {
     constexpr std::string_view name = kCommands[I].name;
     if constexpr (CountOf(std::span<const Command>(kCommands), name) > 1)
         fault::CommandListedTwice<EntryName<name.size()>(name)>();
+    if constexpr (KeysShared(std::span<const Command>(kCommands), kCommands[I]))
+        fault::CommandKeyTaken<EntryName<name.size()>(name)>();
     return true;
 }
 
-// Every command is listed once.
+// Every command is listed once, and no key runs two commands (nor one command twice, nor a
+// command and the buttons beside the boxes).
 template <const auto& kCommands> consteval bool CommandsConsistent() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
         return (CommandConsistent<kCommands, I>() && ...);

@@ -168,6 +168,8 @@ HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow
     layout->addLayout(find);
     OnEnter(txtTrova_, [this] { btnTrova_->setFocus(); });
     connect(btnTrova_, &QPushButton::clicked, this, &HitsList::findInList);
+    // As "find next" elsewhere: each press goes on to the next line holding the text.
+    BindKey(btnTrova_, QKeyCombination(Qt::Key_F3));
 
     QFont courier(u"Courier New"_s, pointSize);
     courier.setStyleHint(QFont::TypeWriter);

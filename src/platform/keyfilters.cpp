@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QStringList>
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavoredo {
 
@@ -117,6 +121,30 @@ void OnEnter(QWidget* widget, std::function<void()> action) {
 
 void PressOnEnter(QAbstractButton* button) {
     OnEnter(button, [button] { button->click(); });
+}
+
+QString KeyName(QKeyCombination key) {
+    using namespace Qt::StringLiterals;
+    static const std::pair<QString, QString> kItalian[] = {
+        {u"Shift"_s, u"Maiusc"_s}, {u"PgUp"_s, u"PgSu"_s},    {u"PgDown"_s, u"PgGiù"_s},
+        {u"End"_s, u"Fine"_s},     {u"Return"_s, u"Invio"_s}, {u"Left"_s, u"←"_s},
+        {u"Right"_s, u"→"_s},
+    };
+    QStringList parts = QKeySequence(key).toString(QKeySequence::PortableText).split(u'+');
+    for (QString& part : parts)
+        for (const auto& [english, italian] : kItalian)
+            if (part == english)
+                part = italian;
+    return parts.join(u'+');
+}
+
+void BindKey(QAbstractButton* button, QKeyCombination key) {
+    auto* shortcut = new QShortcut(QKeySequence(key), button);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    const QString tip = button->toolTip().isEmpty() ? button->text() : button->toolTip();
+    button->setToolTip(tip + QStringLiteral(" (") + KeyName(key) + QLatin1Char(')'));
 }
 
 void TidyUpperCase(QLineEdit* box) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtCore/qnamespace.h>
 
 #include <functional>
@@ -33,6 +34,14 @@ void OnEnter(QWidget* widget, std::function<void()> action);
 // Enter on the button presses it, as Space does, so a chain of Enter that ends on "Trova"
 // (or on any button) goes on with one more Enter.
 void PressOnEnter(QAbstractButton* button);
+
+// A key as the hints and tips name it, with the names of Italian keyboards: "Ctrl+S",
+// "Maiusc+F9", "Ctrl+PgGiù", "Alt+←", "Esc".
+QString KeyName(QKeyCombination key);
+
+// Gives a button of a window a key: pressed anywhere in the window while the button is shown
+// (a button of a hidden page has none), it clicks the button. Its tooltip names the key.
+void BindKey(QAbstractButton* button, QKeyCombination key);
 
 // Replaces the box's text by itself trimmed and upper-cased (the letters a to z only); the
 // cursor stays by the character it was next to. Code boxes run it after every key.

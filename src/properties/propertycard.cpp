@@ -12,6 +12,7 @@
 #include "storage/propertyrecord.h"
 #include "storage/windows1252.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,6 +73,7 @@ QWidget* PropertyCard::buildHeader() {
         blue->setFocusPolicy(Qt::NoFocus);
         blue->setAttribute(Qt::WA_NoMousePropagation);
         setHint(blue, QString::fromUtf8(s.hint.data(), qsizetype(s.hint.size())));
+        bindKey(blue, s.key);
         connect(blue, &QToolButton::clicked, this, [this, i] { selectSection(i); });
         auto* red = new QToolButton(bar);
         red->setObjectName(QString(blueName).replace(u"_Blu"_s, u"_Red"_s));
@@ -114,10 +116,23 @@ QWidget* PropertyCard::buildForm() {
 }
 
 void PropertyCard::selectSection(int index) {
+    // The focus stays where it is, unless the box that has it goes with its section: then the
+    // keyboard goes on in the first box of the section shown (not on the form's background).
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusHidden =
+        index != currentSection() && focus && sectionPanel(currentSection())->isAncestorOf(focus);
     showSection(index);
     for (int i = 0; i < blue_.size(); ++i) {
         blue_[i]->setVisible(i != index);
         red_[i]->setVisible(i == index);
+    }
+    if (!focusHidden)
+        return;
+    for (const card::Field& f : kFields) {
+        if (f.section == index && f.control != Control::Hidden) {
+            control(FieldName(f.name))->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 }
 

@@ -168,12 +168,17 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
     {"cmdNuovo", "Nuovo", "nuovo.svg",
      "Predispone la schermata per l'inserimento di una nuova scheda.", Role::New, 0},
     {"cmdSalva", "Salva", "salva.svg", "Salva o aggiorna la scheda corrente.", Role::Save, 0},
-    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", Role::Custom, 0},
-    {"cmdAllega", "Allega", "allega.svg", "Allega file alla scheda corrente.", Role::Custom, 0},
+    {"cmdTrova", "Trova", "trova.svg", "Trova una scheda in archivio.", Role::Custom, 0,
+     Qt::CTRL | Qt::Key_F},
+    {"cmdAllega", "Allega", "allega.svg", "Allega file alla scheda corrente.", Role::Custom, 0,
+     Qt::CTRL | Qt::Key_L},
     {"cmdAnteprima", "Anteprima", "anteprima.svg",
-     "Visualizza l'anteprima di stampa della scheda corrente.", Role::Custom, 1},
-    {"cmdStampa", "Stampa", "stampa.svg", "Stampa la scheda corrente.", Role::Custom, 1},
-    {"cmdPDF", "PDF", "pdf.svg", "Esporta la scheda corrente in formato PDF.", Role::Custom, 1},
+     "Visualizza l'anteprima di stampa della scheda corrente.", Role::Custom, 1,
+     Qt::CTRL | Qt::Key_F2},
+    {"cmdStampa", "Stampa", "stampa.svg", "Stampa la scheda corrente.", Role::Custom, 1,
+     Qt::CTRL | Qt::Key_P},
+    {"cmdPDF", "PDF", "pdf.svg", "Esporta la scheda corrente in formato PDF.", Role::Custom, 1,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_P},
     {"cmdPrimo", "Primo", "primo.svg", "Visualizza la prima scheda in archivio.", Role::First, 2},
     {"cmdIndietro", "Indietro", "indietro.svg", "Visualizza la scheda precedente in archivio.",
      Role::Previous, 2},
@@ -181,10 +186,11 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
      Role::Next, 2},
     {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima scheda in archivio.", Role::Last, 2},
     {"cmdExcel", "Excel", "excel.svg",
-     "Esporta le schede in archivio in un file di Microsoft Excel.", Role::Custom, 3},
+     "Esporta le schede in archivio in un file di Microsoft Excel.", Role::Custom, 3,
+     Qt::CTRL | Qt::Key_E},
     {"cmdGuida", "Guida", "guida.svg",
      "Visualizza la pagina della guida in linea sensibile al contesto.", Role::Custom,
-     card::kRightGroup},
+     card::kRightGroup, QKeyCombination(Qt::Key_F1)},
     {"cmdEsci", "Esci", "esci.svg", "Esci dalla schermata di lavoro corrente.", Role::Exit,
      card::kRightGroup},
 });
@@ -205,19 +211,37 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
     {"btnEmailCon01", "txtEmailCon01", "email.svg", kHintEmail, FieldAction::Mail},
 });
 
-// The section buttons: each shows its section; its hint says which.
+// The section buttons: each shows its section; its hint says which. Alt and the section's
+// number go there from the keyboard, as a tabbed window's pages.
 struct SectionButton {
     std::string_view name; // the blue button; the red one is name with "_Red" for "_Blu"
     std::string_view caption;
     std::string_view hint;
+    QKeyCombination key;
 };
 inline constexpr SectionButton kSectionButtons[] = {
-    {"cmdImmobile_Blu", "Immobile", "Visualizza la sezione relativa ai dati dell'immobile."},
-    {"cmdLocatore_Blu", "Locatore", "Visualizza la sezione relativa ai dati del Locatore."},
-    {"cmdConduttore_Blu", "Conduttore", "Visualizza la sezione relativa ai dati del Conduttore."},
+    {"cmdImmobile_Blu", "Immobile", "Visualizza la sezione relativa ai dati dell'immobile.",
+     Qt::ALT | Qt::Key_1},
+    {"cmdLocatore_Blu", "Locatore", "Visualizza la sezione relativa ai dati del Locatore.",
+     Qt::ALT | Qt::Key_2},
+    {"cmdConduttore_Blu", "Conduttore", "Visualizza la sezione relativa ai dati del Conduttore.",
+     Qt::ALT | Qt::Key_3},
     {"cmdContratto_Blu", "Contratto",
-     "Visualizza la sezione relativa ai riferimenti del contratto."},
+     "Visualizza la sezione relativa ai riferimenti del contratto.", Qt::ALT | Qt::Key_4},
 };
+
+// Each section button has a key no command and no other section button has.
+constexpr bool SectionKeysFree() {
+    for (const SectionButton& s : kSectionButtons) {
+        if (!card::KeyIsFree(kCommands, s.key))
+            return false;
+        for (const SectionButton& t : kSectionButtons)
+            if (&s != &t && s.key == t.key)
+                return false;
+    }
+    return true;
+}
+static_assert(SectionKeysFree());
 
 static_assert(kFields.size() == kPropertyFields.size());
 static_assert(card::TablesConsistent<kFields, kPropertyFields, kButtons>());

@@ -147,6 +147,8 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     build();
     setHint(cmdCalcola_, u"Calcola il totale della ricevuta."_s);
     setHint(cmdIstat_, u"Aggiorna l'importo della rata mensile in base all'indice ISTAT."_s);
+    bindKey(cmdCalcola_, kComputeTotalKey);
+    bindKey(cmdIstat_, kIstatUpdateKey);
 
     for (const char* name :
          {"txtNumRic", "txtData", "txtDataStipula", "txtDataReg", "txtPercIstat", "txtCents"})

@@ -88,14 +88,17 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
     {"cmdNuovo", "Nuovo", "nuovo.svg",
      "Predispone la schermata per l'emissione di una nuova ricevuta.", Role::New, 0},
     {"cmdSalva", "Salva", "salva.svg", "Salva o aggiorna la ricevuta corrente.", Role::Save, 0},
-    {"cmdTrova", "Trova", "trova.svg", "Trova una ricevuta in archivio.", Role::Custom, 0},
+    {"cmdTrova", "Trova", "trova.svg", "Trova una ricevuta in archivio.", Role::Custom, 0,
+     Qt::CTRL | Qt::Key_F},
     {"cmdSospese", "Sospese", "info.svg", "Visualizza il riepilogo delle ricevute non saldate.",
-     Role::Custom, 0},
+     Role::Custom, 0, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
     {"cmdImporta", "Importa dati", "importa.svg", "Importa i dati dall'archivio degli immobili.",
-     Role::Custom, 0},
+     Role::Custom, 0, Qt::CTRL | Qt::Key_I},
     {"cmdAnteprima", "Anteprima", "anteprima.svg",
-     "Visualizza l'anteprima di stampa della ricevuta corrente.", Role::Custom, 1},
-    {"cmdStampa", "Stampa", "stampa.svg", "Stampa la ricevuta corrente.", Role::Custom, 1},
+     "Visualizza l'anteprima di stampa della ricevuta corrente.", Role::Custom, 1,
+     Qt::CTRL | Qt::Key_F2},
+    {"cmdStampa", "Stampa", "stampa.svg", "Stampa la ricevuta corrente.", Role::Custom, 1,
+     Qt::CTRL | Qt::Key_P},
     {"cmdPrimo", "Primo", "primo.svg", "Visualizza la prima ricevuta in archivio.", Role::First, 2},
     {"cmdIndietro", "Indietro", "indietro.svg", "Visualizza la ricevuta precedente in archivio.",
      Role::Previous, 2},
@@ -104,17 +107,22 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
     {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima ricevuta in archivio.", Role::Last,
      2},
     {"cmdNumerazione", "Numerazione", "tabella.svg",
-     "Imposta il numero iniziale per la numerazione delle ricevute.", Role::Custom, 3},
+     "Imposta il numero iniziale per la numerazione delle ricevute.", Role::Custom, 3,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_N},
     {"cmdEsporta", "Excel", "excel.svg",
-     "Esporta le ricevute in archivio in un file di Microsoft Excel.", Role::Custom, 3},
+     "Esporta le ricevute in archivio in un file di Microsoft Excel.", Role::Custom, 3,
+     Qt::CTRL | Qt::Key_E},
     {"cmdRiepMensile", "Mensile", "calendario.svg",
-     "Visualizza il riepilogo mensile delle ricevute emesse.", Role::Custom, 4},
+     "Visualizza il riepilogo mensile delle ricevute emesse.", Role::Custom, 4,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_M},
     {"cmdRiepTrimestrale", "Trimestrale", "calendario.svg",
-     "Visualizza il riepilogo trimestrale delle ricevute emesse.", Role::Custom, 4},
+     "Visualizza il riepilogo trimestrale delle ricevute emesse.", Role::Custom, 4,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_T},
     {"cmdRiepAnnuale", "Annuale", "grafico.svg",
-     "Visualizza il riepilogo annuale delle ricevute emesse.", Role::Custom, 4},
+     "Visualizza il riepilogo annuale delle ricevute emesse.", Role::Custom, 4,
+     Qt::CTRL | Qt::SHIFT | Qt::Key_A},
     {"cmdGuida", "Guida", "guida.svg", "Visualizza la pagina della guida sensibile al contesto.",
-     Role::Custom, card::kRightGroup},
+     Role::Custom, card::kRightGroup, QKeyCombination(Qt::Key_F1)},
     {"cmdEsci", "Esci", "esci.svg", "Esci da questa schermata di lavoro.", Role::Exit,
      card::kRightGroup},
 });
@@ -141,9 +149,16 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
     {"impMag08", "txtCausale08", "tabella.svg", kHintMag},
 });
 
+// The keys of the two buttons in the form: F9 works the total out, as a spreadsheet recalculates,
+// and Shift+F9 the ISTAT update.
+inline constexpr QKeyCombination kComputeTotalKey = QKeyCombination(Qt::Key_F9);
+inline constexpr QKeyCombination kIstatUpdateKey = Qt::SHIFT | Qt::Key_F9;
+
 static_assert(kFields.size() == kReceiptFields.size());
 static_assert(card::TablesConsistent<kFields, kReceiptFields, kButtons>());
 static_assert(card::CommandsConsistent<kCommands>());
+static_assert(card::KeyIsFree(kCommands, kComputeTotalKey) &&
+              card::KeyIsFree(kCommands, kIstatUpdateKey) && kComputeTotalKey != kIstatUpdateKey);
 
 // A command or a field button of the card by its name, checked when compiling.
 consteval card::CommandId ReceiptCommand(std::string_view name) {

@@ -9,9 +9,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -153,6 +155,13 @@ ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QW
     connect(btnApriRiepStats_, &QPushButton::clicked, this, &ReceiptMenu::openSummaries);
     connect(imgGuida, &PictureButton::clicked, this, &ReceiptMenu::openHelp);
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
+    // The keys of the card screens: F1 the help, Esc leaves.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &ReceiptMenu::openHelp);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    imgGuida->setToolTip(KeyName(QKeyCombination(Qt::Key_F1)));
+    imgEsci->setToolTip(KeyName(QKeyCombination(Qt::Key_Escape)));
     connect(this, &MainScreen::closed, this,
             [this] { Q_EMIT closedWithTag(lblMemory_->text().trimmed()); });
 }

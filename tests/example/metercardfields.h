@@ -37,7 +37,8 @@ inline constexpr auto kCommands = std::to_array<card::Command>({
      Role::Next, 1},
     {"cmdUltimo", "Ultimo", "ultimo.svg", "Visualizza l'ultima lettura in archivio.", Role::Last,
      1},
-    {"cmdTrova", "Trova", "trova.svg", "Cerca una lettura in archivio.", Role::Custom, 2},
+    {"cmdTrova", "Trova", "trova.svg", "Cerca una lettura in archivio.", Role::Custom, 2,
+     Qt::CTRL | Qt::Key_F},
     {"cmdEsci", "Esci", "esci.svg", "Esci dalla schermata di lavoro corrente.", Role::Exit,
      card::kRightGroup},
 });

@@ -6,10 +6,12 @@
 #include "support/modalwindow.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tavoredo;
 
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void savesTypedReadingAndMovesBack();
     void refusesReadingWithoutDescription();
     void searchPicksAReadingMeetingBothCriteria();
+    void commandsHaveTheirKeysWithoutCodeOfTheCard();
 };
 
 // Typed, not set: what the keys leave in the boxes is what Save stores, byte for byte.
@@ -113,6 +116,44 @@ void TestMeterCard::searchPicksAReadingMeetingBothCriteria() {
     QVERIFY(lines[0].startsWith(u"Caldaia "_s));
     QCOMPARE(card_->text(u"txtTipo"), u"Gas"_s);
     QCOMPARE(position(), u"1"_s);
+}
+
+// The engine gives the table's commands their keys: New, Save and the moves by their role, Trova
+// by the key in its entry, Esc leaves; the card has no code for any of them.
+void TestMeterCard::commandsHaveTheirKeysWithoutCodeOfTheCard() {
+    QWindow* window = card_->windowHandle();
+    const auto press = [window](QKeyCombination key) {
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+    };
+    const auto typeText = [window](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window, *c);
+    };
+    press(Qt::CTRL | Qt::Key_N);
+    typeText("Caldaia");
+    press(Qt::CTRL | Qt::Key_S);
+    press(Qt::CTRL | Qt::Key_N);
+    QCOMPARE(position(), QString());
+    typeText("Contatore luce");
+    press(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(position(), u"2"_s);
+    press(Qt::CTRL | Qt::Key_PageUp);
+    QCOMPARE(card_->text(u"txtDescrizione"), u"Caldaia"_s);
+    press(Qt::CTRL | Qt::Key_End);
+    QCOMPARE(position(), u"2"_s);
+
+    const QString opened =
+        RunModal([&] { press(Qt::CTRL | Qt::Key_F); }, [](QWidget* search) { search->close(); });
+    QCOMPARE(opened, u"TfrmTrovaLetture"_s);
+    card_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(card_.get()));
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(card_->button(u"cmdTrova"), &enter);
+    QCOMPARE(card_->panInfo()->text(), u"Cerca una lettura in archivio. (Ctrl+F)"_s);
+
+    press(QKeyCombination(Qt::Key_Escape));
+    QVERIFY(!card_->isVisible());
 }
 
 QTEST_MAIN(TestMeterCard)

@@ -301,12 +301,12 @@ void TestF24Card::hintsInTheInformationBar() {
     QVERIFY(info);
     QCOMPARE(info->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
     const QList<std::pair<const char*, QString>> hints = {
-        {"cmdSalva", QStringLiteral("Salva o aggiorna la scheda corrente.")},
-        {"cmdImporta", QStringLiteral("Importa i dati dall'archivio degli immobili.")},
-        {"cmdCalcola", QStringLiteral("Calcola il saldo finale.")},
-        {"btnCodFiscCoob", QStringLiteral("Controlla il codice fiscale.")},
-        {"impCodice02", QStringLiteral("Importa i dati dalla Tabella dei Codici Tributo.")},
-        {"impData", QStringLiteral("Inserisci la data corrente.")},
+        {"cmdSalva", QStringLiteral("Salva o aggiorna la scheda corrente. (Ctrl+S)")},
+        {"cmdImporta", QStringLiteral("Importa i dati dall'archivio degli immobili. (Ctrl+I)")},
+        {"cmdCalcola", QStringLiteral("Calcola il saldo finale. (F9)")},
+        {"btnCodFiscCoob", QStringLiteral("Controlla il codice fiscale. (F4)")},
+        {"impCodice02", QStringLiteral("Importa i dati dalla Tabella dei Codici Tributo. (F4)")},
+        {"impData", QStringLiteral("Inserisci la data corrente. (F4)")},
     };
     auto* panel = card_->findChild<QWidget*>(QStringLiteral("panContribuente"));
     QVERIFY(panel);

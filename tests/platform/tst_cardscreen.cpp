@@ -181,7 +181,7 @@ void TestCardScreen::controlsFromTheTable() {
     // Hints of commands and field buttons; the background empties the bar.
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(child<QToolButton>(&c, "cmdSalva"), &enter);
-    QCOMPARE(c.panInfo()->text(), u"Salva la scheda."_s);
+    QCOMPARE(c.panInfo()->text(), u"Salva la scheda. (Ctrl+S)"_s);
     QTest::mouseMove(&c, QPoint(5, c.height() / 2));
     QCOMPARE(c.panInfo()->text(), QString());
     c.showSection(1);
