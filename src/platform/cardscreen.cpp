@@ -297,6 +297,12 @@ CardScreen::~CardScreen() {
     // The controls go while the card's state still exists: closing a window moves the focus and
     // sends the controls their last events, which reach the card's filters and focus handler.
     disconnect(d->focusConnection);
+    // The line that would begin the second row of a split command bar is held by no row while
+    // the bar is split: its items are the card's to delete, the rows delete the rest.
+    for (const BarItem& b : std::as_const(d->barItems))
+        if (std::none_of(d->barRows.cbegin(), d->barRows.cend(),
+                         [&b](QHBoxLayout* row) { return row && row->indexOf(b.item) >= 0; }))
+            delete b.item;
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
 }
