@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -161,12 +162,18 @@ struct LoginWindow::Private : QObject {
                 promise->addResult(InitialPasswordInUse(folder, initial));
                 promise->finish();
             });
-        inUse.then(this, [this, request](bool shown) {
-            if (request != linesRequest)
+        // A watcher owned by the window, not then(this, ...): the window may close before the
+        // answer comes, and the watcher goes with it, so nothing runs for a window gone.
+        auto* watcher = new QFutureWatcher<bool>(this);
+        connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, request] {
+            watcher->deleteLater();
+            if (request != linesRequest || watcher->future().resultCount() == 0)
                 return;
+            const bool shown = watcher->future().result();
             showFirstAccessLines(shown);
             Q_EMIT q->firstAccessLinesChecked(shown);
         });
+        watcher->setFuture(inUse);
     }
 
     void passwordEdited() { cmdOK->setEnabled(hasText(txtPassword)); }
