@@ -260,22 +260,6 @@ const TenantSlots& tenantSlots() {
     return slots;
 }
 
-QByteArray lowerAscii(QByteArrayView bytes) {
-    QByteArray out = bytes.toByteArray();
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
-QByteArray upperAscii(QByteArrayView bytes) {
-    QByteArray out = bytes.toByteArray();
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
-
 QString fitted(const QString& text, int width) {
     return text.left(width).leftJustified(width);
 }
@@ -289,8 +273,8 @@ void UnpaidTotals::add(QByteArrayView image) {
     if (!surname.isEmpty() && !first.isEmpty())
         name += ' ';
     name += first;
-    const QByteArray taxCode = upperAscii(fieldBytes(image, slots.taxCode));
-    const QByteArray key = taxCode.isEmpty() ? '\n' + lowerAscii(name) : taxCode;
+    const QByteArray taxCode = fieldBytes(image, slots.taxCode).toByteArray().toUpper();
+    const QByteArray key = taxCode.isEmpty() ? '\n' + name.toLower() : taxCode;
 
     auto found = byKey_.constFind(key);
     if (found == byKey_.cend()) {
