@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
@@ -304,6 +305,23 @@ QString Dialogs::printFileFor(const QString& docName) {
     if (name.isEmpty())
         name = QStringLiteral("Stampa");
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+namespace {
+QString& lastChosenFolder() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString Dialogs::folderToBrowse() {
+    const QString& last = lastChosenFolder();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void Dialogs::rememberChosenFile(const QString& file) {
+    if (!file.isEmpty())
+        lastChosenFolder() = QFileInfo(file).absolutePath();
 }
 
 bool ShowWarning(QWidget* parent, const QString& text) {

@@ -50,6 +50,13 @@ void setUp(const QString& programFolder);
 // The PDF file the print dialog proposes for a document: in the program folder given to
 // setUp (the executable's folder until then), named after the document.
 QString printFileFor(const QString& docName);
+// Where a file dialog for the user's own files (an attachment, a logo) opens: the folder of the
+// file chosen last in this run while it still exists, else the user's home, never the folder
+// the program happened to be started from.
+QString folderToBrowse();
+// Remembers the folder of a file the user chose; an empty name (a cancelled dialog) changes
+// nothing.
+void rememberChosenFile(const QString& file);
 } // namespace Dialogs
 
 // Short forms used by the screens.

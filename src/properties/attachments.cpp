@@ -51,18 +51,6 @@ std::optional<QString> pathRefusal(const QString& path) {
     return std::nullopt;
 }
 
-// The folder of the last file chosen in this run: the next file is often beside it.
-QString& lastFolder() {
-    static QString folder;
-    return folder;
-}
-
-// Where the file dialog opens: the last folder used while it still exists, else the user's home
-// (never the folder the program happened to be started from).
-QString folderToBrowse() {
-    const QString& last = lastFolder();
-    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
-}
 } // namespace
 
 AttachmentsWindow::AttachmentsWindow(PropertyCard* card) : QDialog(card), card_(card) {
@@ -163,11 +151,12 @@ void AttachmentsWindow::setCallerTag(const QString& tag) {
 }
 
 void AttachmentsWindow::browse(int row) {
-    const QString chosen = Dialogs::provider().openFileName(
-        this, u"Selezionare il file da allegare:"_s, folderToBrowse(), u"Tutti i file (*.*)"_s);
+    const QString chosen =
+        Dialogs::provider().openFileName(this, u"Selezionare il file da allegare:"_s,
+                                         Dialogs::folderToBrowse(), u"Tutti i file (*.*)"_s);
     if (chosen.isEmpty())
         return;
-    lastFolder() = QFileInfo(chosen).absolutePath();
+    Dialogs::rememberChosenFile(chosen);
     if (const std::optional<QString> refusal = pathRefusal(chosen)) {
         ShowWarning(this, *refusal);
         return;

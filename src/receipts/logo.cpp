@@ -139,10 +139,11 @@ void LogoWindow::setPicture(const QImage& picture) {
 
 void LogoWindow::browseForLogo() {
     const QString chosen = Dialogs::provider().openFileName(
-        this, u"Selezionare il logo della Ditta in formato Jpeg o Bitmap."_s, QString(),
-        u"Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"_s);
+        this, u"Selezionare il logo della Ditta in formato Jpeg o Bitmap."_s,
+        Dialogs::folderToBrowse(), u"Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"_s);
     if (chosen.isEmpty())
         return;
+    Dialogs::rememberChosenFile(chosen);
     const QImage picked(chosen);
     setPicture(picked.isNull() ? DefaultLogo() : picked);
 }

@@ -212,9 +212,16 @@ void TestReceiptWindows::logoCancelKeepsTheFile() {
         dialogs_->fileNames.enqueue(QDir(dir_->path()).filePath(u"pick.bmp"_s));
         press(window, "btnSfoglia");
         QCOMPARE(static_cast<LogoWindow*>(window)->picture().size(), QSize(50, 50));
+        // Browsing again opens beside the picture just chosen; a cancelled dialog keeps it.
+        press(window, "btnSfoglia");
+        QCOMPARE(static_cast<LogoWindow*>(window)->picture().size(), QSize(50, 50));
         press(window, "btnAnnulla");
     });
     QCOMPARE(shownFirst, QSize(297, 184));
+    // Never the folder the program was started from.
+    QCOMPARE(dialogs_->fileFolders.size(), 2);
+    QVERIFY(dialogs_->fileFolders.first() != QDir::currentPath());
+    QCOMPARE(dialogs_->fileFolders.last(), QDir(dir_->path()).absolutePath());
     QVERIFY(!QFile::exists(logoPath()));
 }
 
