@@ -8,8 +8,8 @@
 #include "storage/recordfile.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -42,14 +42,13 @@ public:
 // program folder and the module are, and ends: 0 when both were found.
 void selfTestWhenShown(Shell& shell) {
     auto* timer = new QTimer(&shell);
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(timer, &QTimer::timeout, &shell, [&shell, timer, waited] {
+    const QDeadlineTimer deadline(20000);
+    QObject::connect(timer, &QTimer::timeout, &shell, [&shell, timer, deadline] {
+        // The screens after the login window are made once it has painted.
         const bool shown = shell.screensBuilt() && shell.password()->isVisible();
-        if (!shown && waited->elapsed() < 20000)
+        if (!shown && !deadline.hasExpired())
             return;
         timer->stop();
-        delete waited;
         const AppContext& context = shell.context();
         std::printf("Cartella del programma: %s\n",
                     qPrintable(QDir::toNativeSeparators(context.programFolder)));
