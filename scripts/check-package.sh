@@ -17,9 +17,10 @@ bash "$ROOT/scripts/package.sh"
 deb="$(ls "$ROOT"/tavoredo_*.deb)"
 
 echo "-- lintian"
-lintian --fail-on error,warning --display-info "$deb" 2>&1 |
-    grep -v '^running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+linted=0
+said="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || linted=$?
+grep -v '^running with root privileges' <<<"$said" || true
+[ "$linted" = 0 ] || fail "lintian reports errors or warnings"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
