@@ -10,10 +10,12 @@ PACKAGES=(
     fonts-liberation fonts-dejavu-core fonts-urw-base35
     poppler-utils imagemagick xvfb xauth
     desktop-file-utils libglib2.0-bin xdg-utils
+    dpkg-dev file
 )
-# The tests read our spreadsheets back with LibreOffice and our backups with unzip.
+# The tests read our spreadsheets back with LibreOffice and our backups with unzip, and check
+# the Debian package with lintian and its AppStream metadata with appstreamcli.
 if [ "${1:-}" = "--tests" ]; then
-    PACKAGES+=(libreoffice-calc-nogui unzip)
+    PACKAGES+=(libreoffice-calc-nogui unzip lintian appstream)
 fi
 
 missing=()

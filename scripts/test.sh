@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and a short run of each fuzzer.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the Debian package and its checks, and a
+# short run of each fuzzer.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc)"
@@ -37,6 +38,9 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$ROOT/build/asan" --output-on-failure -j "$JOBS" || status=1
+
+echo "== Debian package"
+bash "$ROOT/scripts/check-package.sh" || status=1
 
 echo "== Fuzzing (${FUZZ_SECONDS}s each)"
 for f in "$ROOT"/build/fuzz/fuzz/fuzz_*; do

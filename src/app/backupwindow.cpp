@@ -52,37 +52,45 @@ QString count(qint64 n, const QString& one, const QString& many) {
     return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
 }
 
-// The backup module, loaded the first time a backup is made or restored: from the program's
-// folder, or from the build tree for a program run where it was built. The reason in Italian
-// when neither loads.
-const backup::Operations* backupOperations(QString* failure) {
+// The backup module, loaded the first time a backup is made or restored: from where the
+// installation keeps it, or beside the program, or from the build tree for a program run where it
+// was built. The reason in Italian when none loads.
+const backup::Operations* backupOperations(const ProgramFiles& files, QString* loadedFrom,
+                                           QString* failure) {
     static QLibrary library;
     static const backup::Operations* operations = nullptr;
-    if (operations)
+    if (operations) {
+        *loadedFrom = library.fileName();
         return operations;
+    }
     QStringList candidates{
-        QDir(QCoreApplication::applicationDirPath()).filePath(u"libtavoredo-backup.so"_s)};
+        files.backupModule.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(u"libtavoredo-backup.so"_s)
+            : files.backupModule};
 #ifdef TAVOREDO_BACKUP_MODULE_BUILT
     candidates << QString::fromUtf8(TAVOREDO_BACKUP_MODULE_BUILT);
 #endif
-    *failure = u"il file libtavoredo-backup.so manca nella cartella del programma"_s;
+    *failure = u"il file %1 manca"_s.arg(candidates.constFirst());
     for (const QString& path : candidates) {
         if (!QFileInfo::exists(path))
             continue;
         library.setFileName(path);
         using Entry = const backup::Operations* (*)();
         const auto entry = reinterpret_cast<Entry>(library.resolve(backup::kModuleEntry));
-        if (entry && (operations = entry()))
+        if (entry && (operations = entry())) {
+            *loadedFrom = path;
             return operations;
+        }
         *failure = u"il modulo %1 non si può caricare (%2)"_s.arg(path, library.errorString());
     }
     return nullptr;
 }
 
 // The backup module, or nullptr after telling the user why it is missing.
-const backup::Operations* operationsOrWarn(QWidget* parent) {
+const backup::Operations* operationsOrWarn(const AppContext& context, QWidget* parent) {
     QString failure;
-    const backup::Operations* operations = backupOperations(&failure);
+    QString loadedFrom;
+    const backup::Operations* operations = backupOperations(context.files, &loadedFrom, &failure);
     if (!operations)
         ShowError(parent, u"La copia di sicurezza non è disponibile: %1."_s.arg(failure));
     return operations;
@@ -142,6 +150,10 @@ struct BackupWindow::Work {
     std::atomic<bool> shown{true}; // the last report has been shown
     std::atomic<bool> cancel{false};
 };
+
+bool LoadBackupModule(const AppContext& context, QString* loadedFrom, QString* failure) {
+    return backupOperations(context.files, loadedFrom, failure) != nullptr;
+}
 
 void BackupWindow::setProgressHook(std::function<void()> hook) {
     progressHook() = std::move(hook);
@@ -387,7 +399,7 @@ void BackupWindow::createBackup() {
         return;
     if (!path.endsWith(u".zip"_s, Qt::CaseInsensitive))
         path += u".zip"_s;
-    const backup::Operations* operations = operationsOrWarn(this);
+    const backup::Operations* operations = operationsOrWarn(context_, this);
     if (!operations)
         return;
     backup::Manifest manifest;
@@ -414,7 +426,7 @@ void BackupWindow::restoreFromBackup() {
                                                           QDir::homePath(), kFilter);
     if (path.isEmpty())
         return;
-    const backup::Operations* operations = operationsOrWarn(this);
+    const backup::Operations* operations = operationsOrWarn(context_, this);
     if (!operations)
         return;
     backup::Manifest manifest;

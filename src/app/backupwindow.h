@@ -18,6 +18,10 @@ namespace tavoredo {
 // one ZIP file, checked before it is called a backup, and restores such a file after checking
 // all of it and asking. Opened from the start screen. The copy, the check and the restore run on
 // a thread of their own, so the window keeps painting their progress and can stop them.
+// Loads the backup module as the backup window does; the path it was loaded from, or the reason in
+// Italian why it cannot be.
+bool LoadBackupModule(const AppContext& context, QString* loadedFrom, QString* failure);
+
 class BackupWindow : public QDialog {
     Q_OBJECT
 public:

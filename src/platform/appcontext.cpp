@@ -28,6 +28,10 @@ QString AppContext::filePath(const QString& fileName) const {
     return QDir(programFolder).filePath(fileName);
 }
 
+QString AppContext::guidePath() const {
+    return files.guide.isEmpty() ? filePath(QStringLiteral("Guida.pdf")) : files.guide;
+}
+
 void SetTextConventions() {
     // Italian: "," as decimal separator. Its short date format is dd/MM/yy, so dates are
     // always formatted with an explicit "dd/MM/yyyy".

@@ -30,17 +30,27 @@ struct InstallationSettings {
     static InstallationSettings load(const QString& programFolder);
 };
 
+// The program's own files, which it reads and never writes. Staged they lie beside the program,
+// in the program folder; installed from the package they are elsewhere, under the prefix.
+struct ProgramFiles {
+    QString guide;        // Guida.pdf; empty: in the program folder
+    QString backupModule; // libtavoredo-backup.so; empty: beside the executable
+};
+
 // What every screen is handed at construction.
 struct AppContext {
-    QString programFolder; // the executable's folder in production
+    QString programFolder; // staged: the executable's folder; installed: the user's
     InstallationSettings settings;
     std::function<void()> quit; // ends the program; tests record it instead
     // Opens the property search with a caller tag ("f24", "ricevute") and gives back the property
     // card picked there, if any. The shell provides it, so a card of one part of the program can
     // import from another without knowing its screens; the card maps the fields itself.
     std::function<std::optional<PickedRecord>(QWidget* parent, const QString& tag)> findProperty;
+    ProgramFiles files{};
 
     QString filePath(const QString& fileName) const;
+    // The user guide the help windows open.
+    QString guidePath() const;
 };
 
 // Makes Italian the default locale ("," as decimal separator) for whatever Qt formats by itself.

@@ -40,7 +40,7 @@ protected:
 private:
     void openWebSite();
 
-    QString m_programFolder;
+    QString m_guide; // Guida.pdf
     InstallationSettings m_settings;
     HelpPicture* imgHeader = nullptr;
     QLabel* lblTitolo = nullptr;

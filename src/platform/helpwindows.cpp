@@ -280,8 +280,7 @@ QString WebAddressText(const QString& address) {
 // Help window
 
 HelpWindow::HelpWindow(const AppContext& context, QWidget* parent)
-    : QDialog(parent, kWindowFlags), m_programFolder(context.programFolder),
-      m_settings(context.settings) {
+    : QDialog(parent, kWindowFlags), m_guide(context.guidePath()), m_settings(context.settings) {
     setObjectName(u"TfrmGuida"_s);
     setWindowTitle(u" Guida all'utilizzo del software"_s);
     constexpr int kWidth = 640;
@@ -368,7 +367,7 @@ void HelpWindow::showEvent(QShowEvent* event) {
 }
 
 void HelpWindow::openWebSite() {
-    TMisc::Open(QDir(m_programFolder).filePath(u"Guida.pdf"_s));
+    TMisc::Open(m_guide);
 }
 
 // Information window

@@ -193,7 +193,15 @@ private Q_SLOTS:
         }
     }
 
+    // Staged, the guide is in the program folder; installed, where the package put it (the
+    // user's program folder holds none).
+    void pdfLinkOpensTheGuideInTheProgramFolder_data() {
+        QTest::addColumn<QString>("installedGuide");
+        QTest::newRow("staged") << QString();
+        QTest::newRow("installed") << u"/usr/share/tavoredo/Guida.pdf"_s;
+    }
     void pdfLinkOpensTheGuideInTheProgramFolder() {
+        QFETCH(QString, installedGuide);
         QTemporaryDir parent;
         const QString folder = parent.filePath(u"Programmi \"Tavoredo\"; 5.0"_s);
         QVERIFY(QDir().mkpath(folder));
@@ -207,8 +215,11 @@ private Q_SLOTS:
             if (auto* picture = modal->findChild<QWidget*>(u"imgPDF"_s))
                 QTest::mouseClick(picture, Qt::LeftButton);
         });
-        ShowHelp(nullptr, makeContext(folder), HelpTopic::F24);
-        const QString guide = QDir(folder).filePath(u"Guida.pdf"_s);
+        AppContext context = makeContext(folder);
+        context.files.guide = installedGuide;
+        ShowHelp(nullptr, context, HelpTopic::F24);
+        const QString guide =
+            installedGuide.isEmpty() ? QDir(folder).filePath(u"Guida.pdf"_s) : installedGuide;
         QCOMPARE(m_opened, QStringList({guide, guide}));
     }
 
