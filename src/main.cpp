@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     ProgramFolderLock lock(folder);
     if (!ClaimProgramFolder(lock))
         return 1;
-    Shell shell({folder, InstallationSettings::load(folder), {}, {}});
+    Shell shell({folder, InstallationSettings::load(folder), {}, {}, {}});
     shell.start();
     return app.exec();
 }

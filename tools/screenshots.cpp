@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
         QFile::copy(
             QString::fromLocal8Bit(argv[2]),
             QDir(folder.path()).filePath(QLatin1StringView(InstallationSettings::kFileName)));
-    AppContext context{folder.path(), InstallationSettings::load(folder.path()), [] {}, {}};
+    AppContext context{folder.path(), InstallationSettings::load(folder.path()), [] {}, {}, {}};
     InstallInitialPassword(folder.path(), context.settings.initialPassword);
 
     // The main screens at the size of the screen they run on: under xvfb-run with

@@ -40,6 +40,10 @@ struct AppContext {
     // import from another without knowing its screens; the card maps the fields itself.
     std::function<std::optional<PickedRecord>(QWidget* parent, const QString& tag)> findProperty;
 
+    // Opens the deadlines window over parent's screen; the shell provides it, and opens the card
+    // or the F24 ELIDE form picked there, so a card can offer it without knowing its screens.
+    std::function<void(QWidget* parent)> openDeadlines;
+
     QString filePath(const QString& fileName) const;
 };
 
