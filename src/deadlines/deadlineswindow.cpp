@@ -37,16 +37,14 @@ namespace {
 constexpr int kDefaultDays = 90;
 
 const QString kNoRow = u"Selezionare una scadenza dell'elenco."_s;
-const QString kNotTax =
-    u"Il modello F24 ELIDE si prepara da una riga dell'imposta di registro."_s;
+const QString kNotTax = u"Il modello F24 ELIDE si prepara da una riga dell'imposta di registro."_s;
 const QString kNoCard = u"La riga non corrisponde a una scheda dell'archivio immobili: le "
                         u"ricevute si aprono dall'archivio ricevute."_s;
 const QString kBadPeriod = u"Attenzione: indicare le date del periodo nella forma gg/mm/aaaa, "
                            u"la prima non successiva alla seconda."_s;
 const QString kCalendarDone = u"Le scadenze sono state esportate nel file %1.\r\n\r\nIl file si "
                               u"importa nel calendario (GNOME Calendar, Thunderbird, telefono)."_s;
-const QString kCalendarFailed =
-    u"Attenzione: il sistema non permette di scrivere il file %1."_s;
+const QString kCalendarFailed = u"Attenzione: il sistema non permette di scrivere il file %1."_s;
 
 enum Column { kDate, kTitle, kProperty, kTenant, kAmount, kState, kColumns };
 
@@ -119,9 +117,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char16_t* const titles[kColumns] = {u"Data",       u"Scadenza",
-                                                         u"Immobile",   u"Conduttore",
-                                                         u"Importo",    u"Stato"};
+        static const char16_t* const titles[kColumns] = {u"Data",       u"Scadenza", u"Immobile",
+                                                         u"Conduttore", u"Importo",  u"Stato"};
         return QString::fromUtf16(titles[section]);
     }
 
@@ -211,9 +208,9 @@ DeadlinesWindow::DeadlinesWindow(const AppContext& context, QWidget* parent)
     d->cboTipo->setObjectName(u"cboTipo"_s);
     lblTipo->setBuddy(d->cboTipo);
     d->cboTipo->addItem(u"Tutte le scadenze"_s, -1);
-    for (DeadlineKind kind : {DeadlineKind::RegistrationTax, DeadlineKind::IstatUpdate,
-                              DeadlineKind::LeaseEnd, DeadlineKind::NoticeDeadline,
-                              DeadlineKind::UnpaidReceipt, DeadlineKind::MissingData})
+    for (DeadlineKind kind :
+         {DeadlineKind::RegistrationTax, DeadlineKind::IstatUpdate, DeadlineKind::LeaseEnd,
+          DeadlineKind::NoticeDeadline, DeadlineKind::UnpaidReceipt, DeadlineKind::MissingData})
         d->cboTipo->addItem(lease::DeadlineKindName(kind), int(kind));
     auto* lblFiltro = new QLabel(u"&Cerca"_s, this);
     d->txtFiltro = new QLineEdit(this);
@@ -271,8 +268,8 @@ DeadlinesWindow::DeadlinesWindow(const AppContext& context, QWidget* parent)
     commands->addWidget(btnChiudi);
     layout->addLayout(commands);
     // The key each command answers, in its caption, as the cards name theirs.
-    for (QPushButton* b : {btnAggiorna, btnApri, btnF24, btnStampa, btnExcel, btnCalendario,
-                           btnChiudi})
+    for (QPushButton* b :
+         {btnAggiorna, btnApri, btnF24, btnStampa, btnExcel, btnCalendario, btnChiudi})
         b->setText(b->text() + u" ("_s + b->toolTip().section(u'(', -1).chopped(1) + u')');
 
     connect(btnAggiorna, &QPushButton::clicked, this, &DeadlinesWindow::refresh);
@@ -371,8 +368,7 @@ void DeadlinesWindow::pickRow(DeadlinePick::Action action) {
         return;
     }
     const DeadlineItem& item = d->model->items()[current.row()];
-    if (action == DeadlinePick::Action::PrepareF24 &&
-        item.kind != DeadlineKind::RegistrationTax) {
+    if (action == DeadlinePick::Action::PrepareF24 && item.kind != DeadlineKind::RegistrationTax) {
         ShowMessage(this, kNotTax);
         return;
     }
@@ -416,14 +412,10 @@ void DeadlinesWindow::exportSpreadsheet() {
     job.fileName = u"Scadenze.xls"_s;
     job.worksheetName = u"Scadenze"_s;
     job.columns = {
-        {u"Data"_s, 80},
-        {u"Tipo"_s, 140},
-        {u"Scadenza"_s, 220},
-        {u"Immobile"_s, 260},
-        {u"Conduttore"_s, 180},
-        {u"Importo"_s, 90, CellAlignment::Right, CellKind::Amount},
-        {u"Stato"_s, 80},
-        {u"Note"_s, 300},
+        {u"Data"_s, 80},        {u"Tipo"_s, 140},
+        {u"Scadenza"_s, 220},   {u"Immobile"_s, 260},
+        {u"Conduttore"_s, 180}, {u"Importo"_s, 90, CellAlignment::Right, CellKind::Amount},
+        {u"Stato"_s, 80},       {u"Note"_s, 300},
     };
     job.writeRows = [items](SpreadsheetWriter& writer) {
         for (const DeadlineItem& item : items) {

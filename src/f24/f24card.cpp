@@ -364,9 +364,9 @@ bool F24Card::prepareRegistrationTax(const QByteArray& propertyImage, int annual
         if (p.annuality == annuality)
             payment = &p;
     if (!schedule.outcome.computed() || !payment || !payment->amount) {
-        ShowWarning(this, kLeaseTaxNotComputed.arg(
-                              payment && !payment->reason.isEmpty() ? payment->reason
-                                                                    : schedule.outcome.reason));
+        ShowWarning(this, kLeaseTaxNotComputed.arg(payment && !payment->reason.isEmpty()
+                                                       ? payment->reason
+                                                       : schedule.outcome.reason));
         return false;
     }
     // As New, then the parties of the card and the tax lines.

@@ -25,8 +25,8 @@ QString DeadlineKindName(DeadlineKind kind);
 // One due item of one card (or receipt).
 struct DeadlineItem {
     DeadlineKind kind = DeadlineKind::MissingData;
-    QDate date;      // invalid for MissingData
-    QString title;   // "imposta di registro annualità 3", "ricevuta n. 12 non pagata"
+    QDate date;    // invalid for MissingData
+    QString title; // "imposta di registro annualità 3", "ricevuta n. 12 non pagata"
     QString property;
     QString tenant;
     std::optional<Cents> amount; // nothing: no amount, or one that is not a number
