@@ -13,6 +13,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
+#include <limits>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -78,12 +82,13 @@ struct CardScan {
     const QSet<QString>& paid;
     QList<DeadlineItem>& items;
 
-    void scan(const PropertyRecord& card, qint64 position) {
+    void scan(QByteArrayView card, qint64 position) {
+        const RecordLayout& layout = PropertyLayout();
         const LeaseFacts facts = ReadLease(card);
         DeadlineItem base;
-        base.property = card.text(PropertyField("txtImmobile").index()).simplified();
-        base.tenant = Joined(card.text(PropertyField("txtCognomeCon01").index()),
-                             card.text(PropertyField("txtNomeCon01").index()));
+        base.property = layout.decode(card, PropertyField("txtImmobile").index()).simplified();
+        base.tenant = Joined(layout.decode(card, PropertyField("txtCognomeCon01").index()),
+                             layout.decode(card, PropertyField("txtNomeCon01").index()));
         base.position = position;
         // A card with no lease on it (no dates, no rent, no tenant) owes nothing.
         if (facts.start.kind == DateReading::Kind::Empty &&
@@ -149,9 +154,10 @@ struct CardScan {
     }
 
     void addTax(const DeadlineItem& base, const LeaseFacts& facts,
-                const RegistrationTaxSchedule& tax, const PropertyRecord& card) {
+                const RegistrationTaxSchedule& tax, QByteArrayView card) {
         const QString code = ContractCodeForF24(facts).code;
-        const bool registered = !card.text(PropertyField("txtDataReg").index()).trimmed().isEmpty();
+        const bool registered =
+            !PropertyLayout().decode(card, PropertyField("txtDataReg").index()).trimmed().isEmpty();
         for (const TaxPayment& payment : tax.payments) {
             if (!payment.dueDate.isValid())
                 continue;
@@ -304,21 +310,59 @@ QList<DeadlineItem> ScanDeadlines(const QString& folder, const DeadlinePeriod& p
     const QSet<QString> paid = PaidLines(folder);
     const RecordLayout& layout = PropertyLayout();
     if (ArchiveExists(folder, layout.fileName())) {
-        CardScan cards{period, paid, items};
-        RecordFile file(folder, layout.fileName(), layout.size());
-        file.scan([&](QByteArrayView image, qint64 index) {
-            cards.scan(PropertyRecord(image.toByteArray()), index + 1);
-            return true;
-        });
+        // The cards in as many runs of the archive as there are cores (up to 8), each run read a
+        // block at a time by a thread of its own with its own handle; the runs' items join in
+        // archive order.
+        const qint64 count = RecordFile(folder, layout.fileName(), layout.size()).count();
+        const qint64 cores = std::clamp<qint64>(std::thread::hardware_concurrency(), 1, 8);
+        const qint64 runs = std::clamp<qint64>(count / 4096, 1, cores);
+        std::vector<QList<DeadlineItem>> found(static_cast<std::size_t>(runs));
+        std::vector<std::exception_ptr> failures(static_cast<std::size_t>(runs));
+        const auto scanRun = [&](qint64 run) {
+            try {
+                CardScan cards{period, paid, found[std::size_t(run)]};
+                RecordFile file(folder, layout.fileName(), layout.size());
+                constexpr qint64 kBlock = 64;
+                std::vector<char> buffer(std::size_t(kBlock * layout.size()));
+                const qint64 last = count * (run + 1) / runs;
+                for (qint64 first = count * run / runs; first < last; first += kBlock) {
+                    const qint64 n = std::min(kBlock, last - first);
+                    file.readRecords(first, n, buffer.data());
+                    for (qint64 i = 0; i < n; ++i)
+                        cards.scan(QByteArrayView(buffer.data() + i * layout.size(), layout.size()),
+                                   first + i + 1);
+                }
+            } catch (...) {
+                failures[std::size_t(run)] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (qint64 run = 1; run < runs; ++run)
+            threads.emplace_back(scanRun, run);
+        scanRun(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+        for (QList<DeadlineItem>& part : found)
+            items.append(std::move(part));
     }
     ScanReceipts(folder, period, items);
-    // By date, the items without one ("dati mancanti") last; ties keep the archive's order.
-    std::stable_sort(items.begin(), items.end(), [](const DeadlineItem& a, const DeadlineItem& b) {
-        if (a.date.isValid() != b.date.isValid())
-            return a.date.isValid();
-        return a.date < b.date;
-    });
-    return items;
+    // By date, the items without one ("dati mancanti") last; ties keep the archive's order. The
+    // keys are sorted, and each item moved once.
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.emplace_back(items[i].date.isValid() ? items[i].date.toJulianDay()
+                                                  : std::numeric_limits<qint64>::max(),
+                          i);
+    std::sort(keys.begin(), keys.end());
+    QList<DeadlineItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(items[key.second]));
+    return sorted;
 }
 
 } // namespace tavoredo::lease

@@ -1,6 +1,7 @@
 #include "lease/leasefacts.h"
 
 #include "common/helpers.h"
+#include "storage/fixedtext.h"
 #include "storage/propertyrecord.h"
 
 #include <QRegularExpression>
@@ -204,11 +205,9 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
     return PropertyUse::Unknown;
 }
 
-LeaseFacts ReadLease(const PropertyRecord& card) {
-    const auto text = [&card](PropertyField field) { return card.text(field.index()); };
-    const auto ticked = [&card](PropertyField field) {
-        return card.yesNo(field.qname()).value_or(false);
-    };
+namespace {
+// The card's lease from the texts of its fields, however they are read.
+template <typename Text, typename Ticked> LeaseFacts ReadLeaseFields(Text text, Ticked ticked) {
     LeaseFacts facts;
     facts.start = ReadDate(text("txtDurataDAL"));
     facts.end = ReadDate(text("txtDurataAL"));
@@ -236,6 +235,25 @@ LeaseFacts ReadLease(const PropertyRecord& card) {
     facts.number = Trimmed(text("txtNumAdemp"));
     facts.subNumber = Trimmed(text("txtSottonumAdemp"));
     return facts;
+}
+} // namespace
+
+LeaseFacts ReadLease(const PropertyRecord& card) {
+    return ReadLeaseFields(
+        [&card](PropertyField field) { return card.text(field.index()); },
+        [&card](PropertyField field) { return card.yesNo(field.qname()).value_or(false); });
+}
+
+LeaseFacts ReadLease(QByteArrayView image) {
+    const RecordLayout& layout = PropertyLayout();
+    Q_ASSERT(image.size() == layout.size());
+    return ReadLeaseFields(
+        [&](PropertyField field) { return layout.decode(image, field.index()); },
+        [&](PropertyField field) {
+            const int index = field.index();
+            return DecodeYesNo(image.sliced(layout.offset(index), layout.field(index).capacity + 1))
+                .value_or(false);
+        });
 }
 
 } // namespace tavoredo::lease
