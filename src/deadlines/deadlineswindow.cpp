@@ -240,11 +240,16 @@ DeadlinesWindow::DeadlinesWindow(const AppContext& context, QWidget* parent)
     QHeaderView* header = d->lstScadenze->header();
     header->setStretchLastSection(true);
     const QFontMetrics metrics = d->lstScadenze->fontMetrics();
-    header->resizeSection(kDate, metrics.horizontalAdvance(u"00/00/00000"_s) + 12);
-    header->resizeSection(kTitle, metrics.horizontalAdvance(u"imposta di registro annualità 10"_s));
-    header->resizeSection(kProperty, metrics.horizontalAdvance(u"x"_s) * 34);
-    header->resizeSection(kTenant, metrics.horizontalAdvance(u"x"_s) * 22);
-    header->resizeSection(kAmount, metrics.horizontalAdvance(u"1.000.000,00"_s) + 12);
+    // Overdue rows are bold: the columns are as wide as their bold texts.
+    QFont bold = d->lstScadenze->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    header->resizeSection(kDate, boldMetrics.horizontalAdvance(u"00/00/0000"_s) + 16);
+    header->resizeSection(
+        kTitle, boldMetrics.horizontalAdvance(u"imposta di registro annualità 10"_s) + 16);
+    header->resizeSection(kProperty, metrics.averageCharWidth() * 34);
+    header->resizeSection(kTenant, metrics.averageCharWidth() * 20);
+    header->resizeSection(kAmount, boldMetrics.horizontalAdvance(u"100.000,00"_s) + 16);
     layout->addWidget(d->lstScadenze, 1);
 
     d->lblDettaglio = new QLabel(this);

@@ -182,7 +182,8 @@ struct CardScan {
             item.title = u"imposta di registro annualità %1"_s.arg(payment.annuality);
             item.amount = payment.amount;
             item.amountMissing = !payment.amount;
-            item.detail = payment.amount ? u"codice %1, anno %2"_s.arg(F24CodeText(payment.code))
+            item.detail = payment.amount ? u"F24 ELIDE: codice tributo %1, anno di riferimento %2"_s
+                                               .arg(F24CodeText(payment.code))
                                                .arg(payment.referenceYear)
                                          : payment.reason;
             item.overdue = past && !paidAlready;
