@@ -403,9 +403,9 @@ void DeadlinesWindow::print() {
     QStringList rows;
     for (const DeadlineItem& item : d->model->items())
         rows << u"%1  %2  %3  %4  %5  %6"_s.arg(DateText(item), -10)
-                    .arg(item.title.left(40), -40)
-                    .arg(item.property.left(40), -40)
-                    .arg(item.tenant.left(24), -24)
+                    .arg(item.title.left(32), -32)
+                    .arg(item.property.left(34), -34)
+                    .arg(item.tenant.left(20), -20)
                     .arg(AmountText(item), 12)
                     .arg(StateText(item));
     PrintList(this, u"Scadenzario dal %1 al %2"_s.arg(d->txtDal->text(), d->txtAl->text()), rows);

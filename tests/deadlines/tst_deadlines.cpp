@@ -19,6 +19,7 @@
 #include "storage/recordfile.h"
 #include "support/cardfixture.h"
 #include "support/modalwindow.h"
+#include "support/pdfwords.h"
 #include "support/scripteddialogs.h"
 
 #include <QAbstractItemView>
@@ -298,6 +299,18 @@ void TestDeadlines::windowExportsSpreadsheetAndCalendar() {
     // Amounts as numbers, as the other exports; a missing amount is an empty cell, never 0.
     QVERIFY(html.contains("<td sdnum=\"1040;1040;#.##0,00\" style=\"text-align: right;\">120,00"));
     QVERIFY(!html.contains(">0,00<"));
+
+    // The printed list, to a PDF read back with pdftotext: the title and a row of each kind.
+    dialogs_->printFile = dir_->filePath(u"Scadenze.pdf"_s);
+    dialogs_->acceptPrint = true;
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    const PdfText printed = ReadPdfWords(dialogs_->printFile);
+    QVERIFY2(printed.ok, qPrintable(printed.error));
+    const QString words = printed.wordsOn(0).join(u' ');
+    for (const QString& expected :
+         {u"Scadenzario dal 10/03/2025 al 08/06/2025"_s, u"Via Po 6"_s, u"120,00"_s, u"SCADUTA"_s,
+          u"fine locazione (rinnovo)"_s, u"dati mancanti"_s, u"giorno di inizio"_s})
+        QVERIFY2(words.contains(expected), qPrintable(words));
 
     // The calendar.
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
