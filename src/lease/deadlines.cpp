@@ -74,8 +74,19 @@ bool InPeriod(QDate day, const DeadlinePeriod& period) {
 }
 
 QString Uid(QStringView kind, qint64 position, qint64 ordinal) {
-    return u"tavoredo-%1-%2-%3@scadenzario"_s.arg(kind).arg(position).arg(ordinal);
+    QString uid = u"tavoredo-"_s;
+    uid.append(kind)
+        .append(u'-')
+        .append(QString::number(position))
+        .append(u'-')
+        .append(QString::number(ordinal))
+        .append(u"@scadenzario");
+    return uid;
 }
+
+const QString kTaxTitle = u"imposta di registro annualità "_s;
+const QString kTaxDetail = u"F24 ELIDE: codice tributo "_s;
+const QString kTaxDetailYear = u", anno di riferimento "_s;
 
 struct CardScan {
     const DeadlinePeriod& period;
@@ -155,40 +166,48 @@ struct CardScan {
 
     void addTax(const DeadlineItem& base, const LeaseFacts& facts,
                 const RegistrationTaxSchedule& tax, QByteArrayView card) {
-        const QString code = ContractCodeForF24(facts).code;
-        const bool registered =
-            !PropertyLayout().decode(card, PropertyField("txtDataReg").index()).trimmed().isEmpty();
+        // Worked out once a card, and only for what is listed: at 100,000 cards every text made
+        // per row counts.
+        std::optional<QString> code;
+        std::optional<bool> registered;
         for (const TaxPayment& payment : tax.payments) {
             if (!payment.dueDate.isValid())
                 continue;
             const bool past = payment.dueDate < period.today;
-            // The first year is paid at registration; a later year when an F24 ELIDE card holds
-            // its line.
-            const bool paidAlready =
-                payment.annuality == 1
-                    ? registered
-                    : paid.contains(PaymentKey(code, F24CodeText(payment.code),
-                                               QString::number(payment.referenceYear)));
-            if (paidAlready && past)
-                continue;
             const bool listed = InPeriod(payment.dueDate, period) ||
                                 (period.overdue && past && payment.dueDate < period.from);
             if (!listed)
                 continue;
-            DeadlineItem item = base;
+            // The first year is paid at registration; a later year when an F24 ELIDE card holds
+            // its line. Only a day gone by asks.
+            bool paidAlready = false;
+            if (past && payment.annuality == 1) {
+                if (!registered)
+                    registered = !PropertyLayout()
+                                      .decode(card, PropertyField("txtDataReg").index())
+                                      .trimmed()
+                                      .isEmpty();
+                paidAlready = *registered;
+            } else if (past && !paid.isEmpty()) {
+                if (!code)
+                    code = ContractCodeForF24(facts).code;
+                paidAlready = paid.contains(PaymentKey(*code, F24CodeText(payment.code),
+                                                       QString::number(payment.referenceYear)));
+            }
+            if (paidAlready)
+                continue;
+            DeadlineItem& item = items.emplace_back(base);
             item.kind = DeadlineKind::RegistrationTax;
             item.date = payment.dueDate;
             item.annuality = payment.annuality;
-            item.title = u"imposta di registro annualità %1"_s.arg(payment.annuality);
+            item.title = kTaxTitle + QString::number(payment.annuality);
             item.amount = payment.amount;
             item.amountMissing = !payment.amount;
-            item.detail = payment.amount ? u"F24 ELIDE: codice tributo %1, anno di riferimento %2"_s
-                                               .arg(F24CodeText(payment.code))
-                                               .arg(payment.referenceYear)
+            item.detail = payment.amount ? kTaxDetail + F24CodeText(payment.code) + kTaxDetailYear +
+                                               QString::number(payment.referenceYear)
                                          : payment.reason;
-            item.overdue = past && !paidAlready;
+            item.overdue = past;
             item.uid = Uid(u"registro", base.position, payment.annuality);
-            items << item;
         }
     }
 
@@ -346,8 +365,13 @@ QList<DeadlineItem> ScanDeadlines(const QString& folder, const DeadlinePeriod& p
         for (const std::exception_ptr& failure : failures)
             if (failure)
                 std::rethrow_exception(failure);
+        qsizetype total = 0;
+        for (const QList<DeadlineItem>& part : found)
+            total += part.size();
+        items.reserve(total);
         for (QList<DeadlineItem>& part : found)
-            items.append(std::move(part));
+            for (DeadlineItem& item : part)
+                items.append(std::move(item));
     }
     ScanReceipts(folder, period, items);
     // By date, the items without one ("dati mancanti") last; ties keep the archive's order. The
