@@ -110,7 +110,8 @@ DateReading ReadDate(const QString& written) {
                           : MonthReading(text, m.captured(2), month);
     }
     // 03/2024.
-    static thread_local const QRegularExpression monthNumber(uR"(^(\d{1,2})\s*[/.\-]\s*(\d{4})$)"_s);
+    static thread_local const QRegularExpression monthNumber(
+        uR"(^(\d{1,2})\s*[/.\-]\s*(\d{4})$)"_s);
     if (const auto m = monthNumber.match(lower); m.hasMatch())
         return MonthReading(text, m.captured(2), m.captured(1).toInt());
     // 1/3.
