@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     ProgramFolderLock lock(folder);
     if (!lock.tryLock())
         return 1;
-    Shell shell({folder, InstallationSettings::load(folder), {}, {}});
+    Shell shell({folder, InstallationSettings::load(folder), {}, {}, {}});
     const double loginMade = lap(timer);
     FirstPaint painted;
     if (phases)

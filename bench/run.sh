@@ -18,7 +18,7 @@ fi
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUILD_TESTS=OFF \
     -DTAVOREDO_WERROR=ON >/dev/null
-cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts \
+cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts bench_deadlines \
     bench_backup bench_pairs bench_empty gui_bench_startup gui_bench_empty bench_chart \
     gui_bench_chart >/dev/null
 B="$BUILD/bench"
@@ -78,6 +78,15 @@ for n in $SIZES; do
     pair "property export, $label" "$B/bench_export $dir property" \
         "cat $dir/Immobili.pro && head -c $out_property /dev/zero >$dir/copy.xls"
     rm -f "$dir/copy.xls"
+    # The deadlines of every card: cards with leases of every kind in a folder of their own.
+    ddir="$dir/scadenze"
+    mkdir -p "$ddir"
+    rm -f "$ddir/Immobili.pro"
+    "$B/bench_deadlines" --prepare "$ddir" "$n"
+    "$B/bench_prepare" --read-back "$ddir/Immobili.pro"
+    pair "deadlines, $label" "$B/bench_deadlines $ddir" "cat $ddir/Immobili.pro"
+    pair "deadlines against the property search, $label" "$B/bench_deadlines $ddir" \
+        "$B/bench_search property $ddir"
 
     receipt_lists "$dir" "$n"
     # The backup: both archives and ten yearly receipt files into one ZIP, read back and checked.

@@ -3,7 +3,8 @@
 # Run as: cmake -DSOURCE_ROOT=<src folder> [-DSTAMP=<file>] -P CheckLayers.cmake
 #
 # Layers, lowest first: storage -> common -> lease (the QtCore rules of a lease's duties) ->
-# platform (widgets) -> f24, properties, receipts (features, which never include each other)
+# platform (widgets) -> f24, properties, receipts, deadlines (features, which never include each
+# other)
 # -> app.
 cmake_minimum_required(VERSION 3.22)
 if(NOT SOURCE_ROOT)
@@ -18,8 +19,9 @@ set(allowed_platform storage common platform)
 set(allowed_f24 storage common lease platform f24)
 set(allowed_properties storage common lease platform properties)
 set(allowed_receipts storage common lease platform receipts)
-set(allowed_app storage common lease platform f24 properties receipts app)
-set(layers storage common lease platform f24 properties receipts app)
+set(allowed_deadlines storage common lease platform deadlines)
+set(allowed_app storage common lease platform f24 properties receipts deadlines app)
+set(layers storage common lease platform f24 properties receipts deadlines app)
 
 # Every folder with sources must be a layer; files beside the folders (main.cpp) are the
 # program itself, above every layer.

@@ -6,16 +6,17 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
     qt6-gtk-platformtheme qt6-qpa-plugins qt6-translations-l10n
-    libsodium-dev libzip-dev libssl-dev zlib1g-dev libdeflate-dev libfontconfig-dev
+    libsodium-dev libzip-dev libssl-dev zlib1g-dev libdeflate-dev libfontconfig-dev libical-dev
     fonts-liberation fonts-dejavu-core fonts-urw-base35
     poppler-utils imagemagick xvfb xauth
     desktop-file-utils libglib2.0-bin xdg-utils
     dpkg-dev file
 )
-# The tests read our spreadsheets back with LibreOffice and our backups with unzip, and check
-# the Debian package with lintian and its AppStream metadata with appstreamcli.
+# The tests read our spreadsheets back with LibreOffice, our backups with unzip and our calendar
+# files with python3-icalendar, and check the Debian package with lintian and its AppStream
+# metadata with appstreamcli.
 if [ "${1:-}" = "--tests" ]; then
-    PACKAGES+=(libreoffice-calc-nogui unzip lintian appstream)
+    PACKAGES+=(libreoffice-calc-nogui unzip python3-icalendar lintian appstream)
 fi
 
 missing=()

@@ -5,6 +5,8 @@
 #include "app/passwordwindows.h"
 #include "app/shell.h"
 #include "app/startscreen.h"
+#include "common/clock.h"
+#include "deadlines/deadlineswindow.h"
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
 #include "properties/propertycard.h"
@@ -58,7 +60,7 @@ int main(int argc, char* argv[]) {
         QFile::copy(
             QString::fromLocal8Bit(argv[2]),
             QDir(folder.path()).filePath(QLatin1StringView(InstallationSettings::kFileName)));
-    AppContext context{folder.path(), InstallationSettings::load(folder.path()), [] {}, {}};
+    AppContext context{folder.path(), InstallationSettings::load(folder.path()), [] {}, {}, {}};
     InstallInitialPassword(folder.path(), context.settings.initialPassword);
 
     // The main screens at the size of the screen they run on: under xvfb-run with
@@ -306,6 +308,50 @@ int main(int argc, char* argv[]) {
         ReceiptExportWindow exporter(ricevute, ricevute);
         exporter.show();
         ok &= save(&exporter, QDir(out).filePath(QStringLiteral("ricevute_esporta.png")));
+    }
+    // The deadlines of a small archive, in a folder of their own, as of today; named after the
+    // scale ("scadenzario_100.png", "scadenzario_125.png" with QT_SCALE_FACTOR=1.25).
+    {
+        QTemporaryDir cards;
+        AppContext cardsContext{cards.path(), context.settings, [] {}, {}, {}};
+        const QDate today = Clock::today();
+        RecordFile archive(cards.path(), PropertyLayout().fileName(), PropertyLayout().size());
+        const auto lease = [&](const QString& description, const QString& tenant, QDate start,
+                               const char* duration, const char* rent, bool flatRate) {
+            PropertyRecord record;
+            record.setText(u"txtImmobile", description);
+            record.setText(u"txtCognomeCon01", tenant);
+            record.setText(u"txtDurataDAL", start.isValid()
+                                                ? start.toString(QStringLiteral("d/M/yyyy"))
+                                                : QStringLiteral("marzo %1").arg(today.year()));
+            record.setText(u"txtDurataCon", QString::fromLatin1(duration));
+            record.setText(u"txtImpCanone", QString::fromLatin1(rent));
+            record.setText(u"txtCategoria01", QStringLiteral("A/2"));
+            record.setText(u"txtTipoContratto", QStringLiteral("L1"));
+            record.setText(u"txtDataReg", QStringLiteral("10/01/2020"));
+            record.setText(u"txtCodContratto", QStringLiteral("TNL20T001234000AB"));
+            record.setYesNo(u"chkCedSi01", flatRate);
+            archive.append(record.image());
+        };
+        const QDate month(today.year(), today.month(), 1);
+        lease(QStringLiteral("Appartamento in via Garibaldi 12, secondo piano"),
+              QStringLiteral("Bianchi Anna"), month.addYears(-2), "4+4", "9600", false);
+        lease(QStringLiteral("Negozio in corso Italia 3"), QStringLiteral("Ferrari Srl"),
+              month.addMonths(-13).addYears(-5), "6+6", "18000", false);
+        lease(QStringLiteral("Bilocale in via Verdi 2"), QStringLiteral("Neri Luca"),
+              month.addMonths(2).addYears(-3), "3+2", "7200", true);
+        lease(QStringLiteral("Monolocale in piazza Duomo 4"), QStringLiteral("Rossi Marco"),
+              month.addMonths(1).addYears(-1), "4+4", "mille", false);
+        lease(QStringLiteral("Villetta in via dei Mille 8"), QStringLiteral("Greco Paola"), {},
+              "4+4", "12000", false);
+        archive.close();
+        DeadlinesWindow deadlines(cardsContext);
+        deadlines.resize(deadlines.size().boundedTo(screenSize));
+        deadlines.show();
+        (void)QTest::qWaitForWindowExposed(&deadlines, 2000);
+        ok &= save(&deadlines,
+                   QDir(out).filePath(QStringLiteral("scadenzario_%1.png")
+                                          .arg(qRound(deadlines.devicePixelRatioF() * 100))));
     }
     // The backup window over a folder with a few archives.
     const auto archive = [&folder](const char* name, qsizetype bytes) {

@@ -2,7 +2,9 @@
 
 #include "app/passwordwindows.h"
 #include "app/startscreen.h"
+#include "common/clock.h"
 #include "common/restorejournal.h"
+#include "deadlines/deadlineswindow.h"
 #include "f24/f24card.h"
 #include "platform/dialogs.h"
 #include "properties/propertycard.h"
@@ -17,6 +19,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -104,6 +107,10 @@ Shell::Shell(AppContext context) : context_(std::move(context)) {
         context_.findProperty = [this](QWidget* parent, const QString& tag) {
             return FindProperty(parent, context_, tag);
         };
+    // The deadlines window, from the start screen and the property card; the shell opens what
+    // is picked there.
+    if (!context_.openDeadlines)
+        context_.openDeadlines = [this](QWidget* parent) { openDeadlines(parent); };
     if (!context_.quit)
         context_.quit = [] { QCoreApplication::quit(); };
     Dialogs::setUp(context_.programFolder);
@@ -156,6 +163,8 @@ void Shell::buildScreens() {
         leaveStartScreenFor(screens_[entryScreens[std::size_t(index)]].get());
     });
     connect(avvio_.get(), &StartScreen::exitRequested, this, &Shell::endProgram);
+    connect(avvio_.get(), &StartScreen::deadlinesRequested, this,
+            [this] { context_.openDeadlines(avvio_.get()); });
 
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].onClose != OnClose::StartScreen)
@@ -164,6 +173,55 @@ void Shell::buildScreens() {
         Q_ASSERT(screen);
         connect(screen, &MainScreen::closed, this, [this, screen] { backToStartScreen(screen); });
     }
+    countDeadlines();
+}
+
+void Shell::countDeadlines() {
+    // On a thread of its own: the archive may be large, and the screens must not wait for it.
+    const QString folder = context_.programFolder;
+    const QDate today = Clock::today();
+    deadlineCount_.reset(QThread::create([this, folder, today] {
+        int count = 0;
+        try {
+            count = DeadlinesDueWithin(folder, today, kDeadlineLineDays);
+        } catch (const std::exception&) {
+            count = 0; // the window itself reports an archive it cannot read
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, count] {
+                if (avvio_)
+                    avvio_->setDeadlinesLine(DeadlinesDueText(count, kDeadlineLineDays));
+                Q_EMIT deadlinesCounted(count);
+            },
+            Qt::QueuedConnection);
+    }));
+    deadlineCount_->start(QThread::LowPriority);
+}
+
+void Shell::openDeadlines(QWidget* parent) {
+    const std::optional<DeadlinePick> pick = RunDeadlinesWindow(parent, context_);
+    if (!pick)
+        return;
+    auto* from = qobject_cast<MainScreen*>(parent ? parent->window() : nullptr);
+    const auto moveTo = [this, from](MainScreen* screen) {
+        if (from == screen)
+            return;
+        screen->showScreen();
+        if (from)
+            from->hide();
+        else
+            avvio_->hide();
+    };
+    if (pick->action == DeadlinePick::Action::OpenCard) {
+        PropertyCard* card = immobili();
+        moveTo(card);
+        card->loadRecord(pick->image, pick->position);
+        return;
+    }
+    F24Card* f24 = modelloF24();
+    moveTo(f24);
+    f24->prepareRegistrationTax(pick->image, pick->annuality);
 }
 
 QWidget* Shell::screen(QStringView objectName) {
@@ -176,6 +234,8 @@ QWidget* Shell::screen(QStringView objectName) {
 }
 
 Shell::~Shell() {
+    if (deadlineCount_)
+        deadlineCount_->wait();
     // The later screens first, as they may hold one made before them (the receipt menu its
     // card).
     while (!screens_.empty())

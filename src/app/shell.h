@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QThread;
 class QWidget;
 
 namespace tavoredo {
@@ -56,6 +57,16 @@ public:
     StatisticsScreen* statistiche();
     F24Card* modelloF24();
 
+    // The deadlines window over parent's screen; a card picked there is shown in the property
+    // card, an F24 ELIDE form prepared in the F24 ELIDE card.
+    void openDeadlines(QWidget* parent);
+    // The start screen's line counts what is overdue or due within these days.
+    static constexpr int kDeadlineLineDays = 15;
+
+Q_SIGNALS:
+    // The count behind the start screen's line, once it is known.
+    void deadlinesCounted(int count);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -63,11 +74,13 @@ private:
     void leaveStartScreenFor(QWidget* screen);
     void backToStartScreen(QWidget* from);
     void endProgram();
+    void countDeadlines();
 
     AppContext context_;
     std::unique_ptr<LoginWindow> password_;
     std::unique_ptr<StartScreen> avvio_;
     std::vector<std::unique_ptr<QWidget>> screens_; // in the order of the table
+    std::unique_ptr<QThread> deadlineCount_;
 };
 
 // The program's name (its icon comes with the screens after the login window's first

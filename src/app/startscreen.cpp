@@ -4,6 +4,7 @@
 #include "platform/helpwindows.h"
 #include "platform/keyfilters.h"
 #include "platform/launcher.h"
+#include "platform/linklabel.h"
 #include "platform/picturebutton.h"
 
 #include <QHBoxLayout>
@@ -57,9 +58,22 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
     imgCopiaSicurezza->setAccessibleName(QStringLiteral("Copia di sicurezza degli archivi"));
     header->addWidget(imgInfo, 0, Qt::AlignTop);
     header->addWidget(headerPicture, 1);
+    // The deadlines of every card, beside the backup.
+    auto* imgScadenzario = picture(this, "imgScadenzario", "calendario.svg", QSize(48, 48));
+    imgScadenzario->setAccessibleName(QStringLiteral("Scadenzario"));
+    header->addWidget(imgScadenzario, 0, Qt::AlignTop);
     header->addWidget(imgCopiaSicurezza, 0, Qt::AlignTop);
     header->addWidget(imgGuida, 0, Qt::AlignTop);
     layout->addLayout(header);
+
+    // What falls due soon, once it is known (after the first paint): one line that opens the
+    // deadlines.
+    lblScadenze_ = new LinkLabel(QString(), this);
+    lblScadenze_->setObjectName(QStringLiteral("lblScadenze"));
+    lblScadenze_->setAlignment(Qt::AlignCenter);
+    lblScadenze_->setFocusPolicy(Qt::TabFocus);
+    lblScadenze_->hide();
+    layout->addWidget(lblScadenze_);
 
     // The entries: large picture, caption strip and description act alike.
     auto* columns = new QHBoxLayout;
@@ -118,6 +132,14 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
     connect(imgGuida, &PictureButton::clicked, this, &StartScreen::openHelp);
     connect(imgInfo, &PictureButton::clicked, this, &StartScreen::openInfo);
     connect(imgCopiaSicurezza, &PictureButton::clicked, this, &StartScreen::openBackupWindow);
+    connect(imgScadenzario, &PictureButton::clicked, this, &StartScreen::deadlinesRequested);
+    connect(lblScadenze_, &LinkLabel::activated, this, &StartScreen::deadlinesRequested);
+    const QKeyCombination deadlinesKey = Qt::ALT | Qt::Key_S;
+    connect(new QShortcut(QKeySequence(deadlinesKey), this), &QShortcut::activated, this,
+            &StartScreen::deadlinesRequested);
+    imgScadenzario->setToolTip(QStringLiteral("Scadenzario: le scadenze di tutte le schede (") +
+                               KeyName(deadlinesKey) + u')');
+    lblScadenze_->setToolTip(imgScadenzario->toolTip());
     connect(imgCopyright, &PictureButton::clicked, this, &StartScreen::openSplash);
     connect(imgSito, &PictureButton::clicked, this, &StartScreen::openWebSite);
     connect(imgEsci, &PictureButton::clicked, this, &StartScreen::exitRequested);
@@ -128,6 +150,11 @@ StartScreen::StartScreen(const AppContext& context, const QList<StartEntry>& ent
     // The keyboard starts on the first entry.
     if (firstEntry)
         firstEntry->setFocus(Qt::OtherFocusReason);
+}
+
+void StartScreen::setDeadlinesLine(const QString& text) {
+    lblScadenze_->setText(text);
+    lblScadenze_->setVisible(!text.isEmpty());
 }
 
 void StartScreen::openHelp() {

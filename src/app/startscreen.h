@@ -8,6 +8,7 @@
 
 namespace tavoredo {
 
+class LinkLabel;
 class PictureButton;
 
 // One entry of the start screen: a large picture, a caption strip and a description that open
@@ -27,8 +28,13 @@ public:
     explicit StartScreen(const AppContext& context, const QList<StartEntry>& entries = {},
                          QWidget* parent = nullptr);
 
+    // The line on what falls due soon ("3 scadenze nei prossimi 15 giorni"); hidden when empty.
+    void setDeadlinesLine(const QString& text);
+    LinkLabel* deadlinesLine() const { return lblScadenze_; }
+
 Q_SIGNALS:
     void entryChosen(int index); // an entry's picture, caption or description, by its place
+    void deadlinesRequested();   // imgScadenzario, lblScadenze or Alt+S
     void exitRequested();        // imgEsci or the title bar
 
 private:
@@ -39,6 +45,7 @@ private:
     void openWebSite();
 
     const AppContext& context_;
+    LinkLabel* lblScadenze_ = nullptr;
 };
 
 } // namespace tavoredo

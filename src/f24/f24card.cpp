@@ -7,6 +7,9 @@
 #include "f24/f24printwindows.h"
 #include "f24/f24search.h"
 #include "f24/taxcodetable.h"
+#include "lease/contractcode.h"
+#include "lease/latepayment.h"
+#include "lease/registrationtax.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
 #include "platform/keyfilters.h"
@@ -36,6 +39,13 @@ namespace {
 const QString kSurnameMissing =
     u"Attenzione: per salvare la scheda è necessario indicare il cognome o la ragione sociale "
     u"del contribuente."_s;
+const QString kLeaseTaxNotComputed =
+    u"Attenzione: l'imposta di registro non si può calcolare dalla scheda dell'immobile (%1)."_s;
+const QString kLatePaymentAdded =
+    u"Il versamento è tardivo di %1 giorni: sono state aggiunte la sanzione ridotta e gli "
+    u"interessi del ravvedimento operoso. Controllare gli importi prima di salvare."_s;
+const QString kSecondForm = u"Il modello ha due righe: versare con un secondo modello F24 ELIDE:"_s;
+const QString kSecondFormLine = u"codice %1, anno %2, importo %3"_s;
 const QString kPaymentDateMissing =
     u"Attenzione: per salvare la scheda è necessario indicare la data del versamento."_s;
 const QString kPaymentDateInvalid =
@@ -326,18 +336,88 @@ void F24Card::importFromProperty() {
     if (!picked)
         return;
     const PropertyRecord property(picked->image);
+    copyParties(property);
+    box(u"txtElementi01")->setText(property.text(PropertyField("txtCodContratto").index()));
+    if (const std::optional<QString> amount =
+            PropertyAmount(property, "txtImpRegistro", "txtCentRegistro"))
+        box(u"txtImporto01")->setText(*amount);
+}
+
+void F24Card::copyParties(const PropertyRecord& property) {
     static constexpr FieldCopy<F24Field, PropertyField> copies[] = {
         {"txtCognomeCont", "txtCognomeLoc01"}, {"txtNomeCont", "txtNomeLoc01"},
         {"txtSesso", "txtSessoLoc01"},         {"txtCodFiscCont", "txtCodFiscLoc01"},
         {"txtComuneNasc", "txtComuneLoc01"},   {"txtProvNasc", "txtProvLoc01"},
         {"txtDataNasc", "txtDataNascLoc01"},   {"txtComuneDom", "txtComuneDom"},
         {"txtProvDom", "txtProvDom"},          {"txtViaDom", "txtViaDom"},
-        {"txtCodFiscCoob", "txtCodFiscCon01"}, {"txtElementi01", "txtCodContratto"},
+        {"txtCodFiscCoob", "txtCodFiscCon01"},
     };
     copyFields(property, copies);
-    if (const std::optional<QString> amount =
-            PropertyAmount(property, "txtImpRegistro", "txtCentRegistro"))
-        box(u"txtImporto01")->setText(*amount);
+}
+
+bool F24Card::prepareRegistrationTax(const QByteArray& propertyImage, int annuality) {
+    const PropertyRecord property(propertyImage);
+    const lease::LeaseFacts facts = lease::ReadLease(property);
+    const lease::RegistrationTaxSchedule schedule = lease::RegistrationTax(facts);
+    const lease::TaxPayment* payment = nullptr;
+    for (const lease::TaxPayment& p : schedule.payments)
+        if (p.annuality == annuality)
+            payment = &p;
+    if (!schedule.outcome.computed() || !payment || !payment->amount) {
+        ShowWarning(this, kLeaseTaxNotComputed.arg(payment && !payment->reason.isEmpty()
+                                                       ? payment->reason
+                                                       : schedule.outcome.reason));
+        return false;
+    }
+    // As New, then the parties of the card and the tax lines.
+    clearForNewPayment();
+    fillToday();
+    copyParties(property);
+    // The other party's tax code goes with the identifier 63 (counterparty).
+    if (!box(u"txtCodFiscCoob")->text().trimmed().isEmpty())
+        box(u"txtIdentificativo")->setText(u"63"_s);
+    const bool first = payment->code == lease::F24Code::FirstRegistration;
+    const QString contractCode = first ? QString() : lease::ContractCodeForF24(facts).code;
+    const auto setLine = [this, &contractCode](int line, lease::F24Code code, int year,
+                                               lease::Cents amount) {
+        const QString n = u"0"_s + QString::number(line);
+        box(u"txtTipo"_s + n)->setText(u"F"_s);
+        box(u"txtElementi"_s + n)->setText(contractCode);
+        box(u"txtCodice"_s + n)->setText(lease::F24CodeText(code));
+        box(u"txtAnnoRif"_s + n)->setText(QString::number(year));
+        box(u"txtImporto"_s + n)->setText(lease::CentsText(amount));
+    };
+    setLine(1, payment->code, payment->referenceYear, *payment->amount);
+
+    const QDate today = Clock::today();
+    if (today > payment->dueDate) {
+        const lease::LatePayment late = lease::LatePaymentCorrection(*payment, today);
+        // The form has two lines: the penalty takes the second, the interest a second form.
+        QStringList notes;
+        for (const lease::F24Line& line : late.lines) {
+            if (line.code == payment->code)
+                continue;
+            if (box(u"txtCodice02")->text().isEmpty())
+                setLine(2, line.code, line.referenceYear, line.amount);
+            else
+                notes << kSecondFormLine.arg(lease::F24CodeText(line.code))
+                             .arg(line.referenceYear)
+                             .arg(lease::CentsText(line.amount));
+        }
+        QString message = kLatePaymentAdded.arg(late.daysLate);
+        if (late.penalty)
+            message += u"\r\n"_s + late.penaltyRule;
+        if (!late.outcome.computed())
+            message += u"\r\n\r\n"_s + late.outcome.reason;
+        if (!notes.isEmpty())
+            message += u"\r\n\r\n"_s + kSecondForm + u"\r\n"_s + notes.join(u"\r\n"_s);
+        computeTotal();
+        ShowInformation(this, message);
+    } else {
+        computeTotal();
+    }
+    box(u"txtDelegato")->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void F24Card::fieldButtonClicked(card::ButtonId button) {

@@ -8,6 +8,7 @@ class QPushButton;
 namespace tavoredo {
 
 class F24Record;
+class PropertyRecord;
 
 // The F24 ELIDE card: one payment form at a time, new or stored in F24_ELIDE.pro. The child
 // windows opened from it (search, property import, tax-code table, prints) read and write its
@@ -25,6 +26,13 @@ public:
     // The information bar and the focus stay as they are.
     void loadRecord(const F24Record& record, qint64 position);
     using CardScreen::loadRecord;
+
+    // A new payment of a year of the registration tax of the property card's lease: the
+    // landlord and the tenant as the property import gives them, the tax line (element type F,
+    // the contract code for a later year, code 1500 or 1501, the reference year, the amount) and,
+    // when the due date has passed, the lines of the spontaneous correction. Nothing is saved.
+    // False, after a warning, when the card does not give the tax of that year.
+    bool prepareRegistrationTax(const QByteArray& propertyImage, int annuality);
 
     // A text box by its name ("txtCodice01"), or nullptr.
     QLineEdit* box(QStringView name) const { return lineEdit(name); }
@@ -49,6 +57,7 @@ private:
 
     void computeTotal();
     void importFromProperty();
+    void copyParties(const PropertyRecord& property);
     void fillToday();
     void openTaxCodeTable(const QString& tag);
 

@@ -1,6 +1,7 @@
 #include "lease/leasefacts.h"
 
 #include "common/helpers.h"
+#include "storage/fixedtext.h"
 #include "storage/propertyrecord.h"
 
 #include <QRegularExpression>
@@ -82,16 +83,16 @@ DateReading ReadDate(const QString& written) {
     const QString lower = LowerAsciiLetters(text);
 
     // 1/3/2024, 01-03-2024, 01.03.2024: one kind of separator throughout.
-    static const QRegularExpression numbers(
+    static thread_local const QRegularExpression numbers(
         uR"(^(\d{1,2})\s*([/.\-])\s*(\d{1,2})\s*\2\s*(\d+)$)"_s);
     if (const auto m = numbers.match(lower); m.hasMatch())
         return NumbersReading(text, m.captured(4), m.captured(3).toInt(), m.captured(1).toInt());
-    static const QRegularExpression iso(uR"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"_s);
+    static thread_local const QRegularExpression iso(uR"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"_s);
     if (const auto m = iso.match(lower); m.hasMatch())
         return DayReading(text, m.captured(1).toInt(), m.captured(2).toInt(),
                           m.captured(3).toInt());
     // 1 marzo 2024, 1° marzo 2024, 1 mar. 2024, 1 marzo.
-    static const QRegularExpression named(
+    static thread_local const QRegularExpression named(
         uR"(^(\d{1,2})(?:\s*[°º]\s*|\s+)([a-z]+)\.?(?:\s+(\d+))?$)"_s);
     if (const auto m = named.match(lower); m.hasMatch()) {
         const int month = MonthOfName(m.capturedView(2));
@@ -102,18 +103,19 @@ DateReading ReadDate(const QString& written) {
         return NumbersReading(text, m.captured(3), month, m.captured(1).toInt());
     }
     // marzo 2024, mar. 2024.
-    static const QRegularExpression monthName(uR"(^([a-z]+)\.?\s+(\d+)$)"_s);
+    static thread_local const QRegularExpression monthName(uR"(^([a-z]+)\.?\s+(\d+)$)"_s);
     if (const auto m = monthName.match(lower); m.hasMatch()) {
         const int month = MonthOfName(m.capturedView(1));
         return month == 0 ? Reading(DateReading::Kind::Unreadable, text)
                           : MonthReading(text, m.captured(2), month);
     }
     // 03/2024.
-    static const QRegularExpression monthNumber(uR"(^(\d{1,2})\s*[/.\-]\s*(\d{4})$)"_s);
+    static thread_local const QRegularExpression monthNumber(
+        uR"(^(\d{1,2})\s*[/.\-]\s*(\d{4})$)"_s);
     if (const auto m = monthNumber.match(lower); m.hasMatch())
         return MonthReading(text, m.captured(2), m.captured(1).toInt());
     // 1/3.
-    static const QRegularExpression dayMonth(uR"(^(\d{1,2})\s*[/.\-]\s*(\d{1,2})$)"_s);
+    static thread_local const QRegularExpression dayMonth(uR"(^(\d{1,2})\s*[/.\-]\s*(\d{1,2})$)"_s);
     if (dayMonth.match(lower).hasMatch())
         return Reading(DateReading::Kind::NoYear, text);
     return Reading(DateReading::Kind::Unreadable, text);
@@ -152,7 +154,7 @@ std::optional<Cents> ReadAmount(const QString& eurosText, const QString& centsTe
 void ReadDuration(const QString& text, LeaseFacts& facts) {
     facts.durationText = Trimmed(text);
     const QString lower = LowerAsciiLetters(facts.durationText);
-    static const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
+    static thread_local const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
     if (const auto m = plus.match(lower); m.hasMatch()) {
         const int first = m.captured(1).toInt();
         const int renewal = m.captured(2).toInt();
@@ -172,8 +174,8 @@ void ReadDuration(const QString& text, LeaseFacts& facts) {
         facts.scheme = LeaseScheme::Transitory;
     else if (lower.contains(u"student"_s) || lower.contains(u"universit"_s))
         facts.scheme = LeaseScheme::Students;
-    static const QRegularExpression months(uR"((\d{1,3})\s*mes)"_s);
-    static const QRegularExpression years(uR"((\d{1,2})\s*ann)"_s);
+    static thread_local const QRegularExpression months(uR"((\d{1,3})\s*mes)"_s);
+    static thread_local const QRegularExpression years(uR"((\d{1,2})\s*ann)"_s);
     if (const auto m = months.match(lower); m.hasMatch())
         facts.termMonths = m.captured(1).toInt();
     else if (const auto y = years.match(lower); y.hasMatch())
@@ -189,7 +191,7 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
     QString category = UpperAsciiLetters(Trimmed(cadastralCategory));
     category.remove(u'/');
     category.remove(u' ');
-    static const QRegularExpression cadastral(uR"(^([A-F])0*(\d{1,2})$)"_s);
+    static thread_local const QRegularExpression cadastral(uR"(^([A-F])0*(\d{1,2})$)"_s);
     if (const auto m = cadastral.match(category); m.hasMatch()) {
         const QChar group = m.captured(1).at(0);
         if (group == u'A')
@@ -204,11 +206,9 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
     return PropertyUse::Unknown;
 }
 
-LeaseFacts ReadLease(const PropertyRecord& card) {
-    const auto text = [&card](PropertyField field) { return card.text(field.index()); };
-    const auto ticked = [&card](PropertyField field) {
-        return card.yesNo(field.qname()).value_or(false);
-    };
+namespace {
+// The card's lease from the texts of its fields, however they are read.
+template <typename Text, typename Ticked> LeaseFacts ReadLeaseFields(Text text, Ticked ticked) {
     LeaseFacts facts;
     facts.start = ReadDate(text("txtDurataDAL"));
     facts.end = ReadDate(text("txtDurataAL"));
@@ -236,6 +236,25 @@ LeaseFacts ReadLease(const PropertyRecord& card) {
     facts.number = Trimmed(text("txtNumAdemp"));
     facts.subNumber = Trimmed(text("txtSottonumAdemp"));
     return facts;
+}
+} // namespace
+
+LeaseFacts ReadLease(const PropertyRecord& card) {
+    return ReadLeaseFields(
+        [&card](PropertyField field) { return card.text(field.index()); },
+        [&card](PropertyField field) { return card.yesNo(field.qname()).value_or(false); });
+}
+
+LeaseFacts ReadLease(QByteArrayView image) {
+    const RecordLayout& layout = PropertyLayout();
+    Q_ASSERT(image.size() == layout.size());
+    return ReadLeaseFields(
+        [&](PropertyField field) { return layout.decode(image, field.index()); },
+        [&](PropertyField field) {
+            const int index = field.index();
+            return DecodeYesNo(image.sliced(layout.offset(index), layout.field(index).capacity + 1))
+                .value_or(false);
+        });
 }
 
 } // namespace tavoredo::lease

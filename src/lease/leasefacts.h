@@ -2,6 +2,8 @@
 
 #include "lease/leasetypes.h"
 
+#include <QByteArrayView>
+
 #include <optional>
 
 namespace tavoredo {
@@ -85,6 +87,8 @@ struct LeaseFacts {
 };
 
 LeaseFacts ReadLease(const PropertyRecord& card);
+// The same from a card's record image as the archive holds it (a scan reads no copy of it).
+LeaseFacts ReadLease(QByteArrayView image);
 
 // The pieces of ReadLease, for facts put together elsewhere.
 void ReadDuration(const QString& text, LeaseFacts& facts);

@@ -177,7 +177,15 @@ RegistrationTaxSchedule RegistrationTax(const LeaseFacts& lease) {
         payment.periodFrom = period.from;
         payment.periodTo = period.to;
         payment.dueDate = TaxDeadline((first ? basis.firstDeadlineFrom : period.from).addDays(30));
-        payment.code = first ? F24Code::FirstRegistration : F24Code::LaterYear;
+        // The first year of a renewal on the card (its end past the first term) pays the tax of
+        // the extension (proroga), the later years of the renewal as any later year.
+        const int termYears = lease.firstTermYears;
+        const int renewalYears = lease.renewalYears > 0 ? lease.renewalYears : termYears;
+        const bool renewalStart =
+            !first && termYears > 0 && i >= termYears && (i - termYears) % renewalYears == 0;
+        payment.code = first          ? F24Code::FirstRegistration
+                       : renewalStart ? F24Code::Extension
+                                      : F24Code::LaterYear;
         payment.referenceYear = first ? basis.firstDeadlineFrom.year() : payment.dueDate.year();
         const ExactRatio rent = PeriodRent(*lease.yearlyRent, period);
         payment.rent = RoundHalfUp(rent);

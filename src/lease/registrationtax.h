@@ -17,6 +17,8 @@ struct TaxPayment {
     // The last day to pay: 30 days from the start of the year (for the first, from the signing
     // when that is earlier), moved past Saturdays, Sundays and national holidays.
     QDate dueDate;
+    // 1500 for the first year, 1504 for the first year of a renewal the card's dates reach past
+    // the first term (the extension, "proroga"), 1501 for the others.
     F24Code code = F24Code::LaterYear;
     // "Anno di riferimento" of the F24 line: for the first registration the year of signing (or of
     // the start when earlier), for later years the year the payment falls due.

@@ -48,6 +48,10 @@ struct AppContext {
     std::function<std::optional<PickedRecord>(QWidget* parent, const QString& tag)> findProperty;
     ProgramFiles files{};
 
+    // Opens the deadlines window over parent's screen; the shell provides it, and opens the card
+    // or the F24 ELIDE form picked there, so a card can offer it without knowing its screens.
+    std::function<void(QWidget* parent)> openDeadlines{};
+
     QString filePath(const QString& fileName) const;
     // The user guide the help windows open.
     QString guidePath() const;

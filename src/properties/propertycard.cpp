@@ -1,5 +1,6 @@
 #include "properties/propertycard.h"
 
+#include "lease/contractcode.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
 #include "platform/launcher.h"
@@ -29,6 +30,8 @@ using namespace propertycard;
 namespace {
 const QString kDescriptionMissing = u"Attenzione: per salvare la scheda è necessario indicare la "
                                     u"descrizione dell'immobile."_s;
+const QString kSaveAnyway = u"\r\n\r\nSi vuole salvare comunque la scheda? (OK salva, Annulla "
+                            u"torna al codice)"_s;
 
 const CardDescription& Description() {
     static const CardDescription description{
@@ -50,6 +53,15 @@ const CardDescription& Description() {
 PropertyCard::PropertyCard(const AppContext& context, QWidget* parent)
     : CardScreen(context, Description(), parent) {
     build();
+    // The contract code is checked as it is typed, when the box is left.
+    QLineEdit* code = lineEdit(u"txtCodContratto");
+    connect(code, &QLineEdit::editingFinished, this, [this, code] {
+        const QString problem = lease::ContractCodeProblem(code->text());
+        if (problem.isEmpty() || code->text() == warnedCode_)
+            return;
+        warnedCode_ = code->text();
+        ShowWarning(this, problem);
+    });
 }
 
 PropertyCard::~PropertyCard() = default;
@@ -149,9 +161,17 @@ void PropertyCard::onShown() {
 }
 
 bool PropertyCard::checkBeforeSave() {
-    if (!TrimControl(text(u"txtImmobile")).isEmpty())
+    if (TrimControl(text(u"txtImmobile")).isEmpty())
+        return refuseSave(kDescriptionMissing, u"txtImmobile");
+    // A code that does not look right is said once more, and saved when the user wants it: old
+    // archives hold the codes they hold.
+    const QString problem = lease::ContractCodeProblem(text(u"txtCodContratto"));
+    if (problem.isEmpty() || ShowWarning(this, problem + kSaveAnyway))
         return true;
-    return refuseSave(kDescriptionMissing, u"txtImmobile");
+    if (int section = 3; currentSection() != section)
+        selectSection(section);
+    control(u"txtCodContratto")->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void PropertyCard::commandClicked(card::CommandId command) {
@@ -173,6 +193,10 @@ void PropertyCard::commandClicked(card::CommandId command) {
         return ExportPropertySheetPdf(this, context(), cardTexts());
     case PropertyCommand("cmdExcel"):
         return OpenPropertyExport(this, context());
+    case PropertyCommand("cmdScadenze"):
+        if (context().openDeadlines)
+            context().openDeadlines(this);
+        return;
     default:
         return;
     }

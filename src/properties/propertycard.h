@@ -31,6 +31,7 @@ private:
 
     QList<QToolButton*> blue_;
     QList<QToolButton*> red_;
+    QString warnedCode_; // the contract code last warned about as it was typed
 };
 
 } // namespace tavoredo

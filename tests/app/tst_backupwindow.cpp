@@ -118,7 +118,7 @@ void TestBackupWindow::init() {
     WriteFile(program(u"Tavoredo.ini"_s), "[Sito]\r\n");
     WriteFile(program(u"Tavoredo.lock"_s), "4242\n");
     dialogs_ = std::make_unique<ScriptedDialogs>();
-    context_ = std::make_unique<AppContext>(AppContext{program_->path(), {}, {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{program_->path(), {}, {}, {}, {}});
     window_ = std::make_unique<BackupWindow>(*context_);
     window_->show();
 }

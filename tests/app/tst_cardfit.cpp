@@ -43,7 +43,7 @@ private:
 void TestCardFit::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
 }
 

@@ -123,7 +123,7 @@ private:
 void TestCardKeys::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
 }
 

@@ -77,7 +77,7 @@ void TestShell::init() {
     QVERIFY(InstallInitialPassword(dir_->path(), QStringLiteral("PROVA")));
     dialogs_ = std::make_unique<ScriptedDialogs>();
     quits_ = 0;
-    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}, {}};
     shell_ = std::make_unique<Shell>(context);
     shell_->start();
     // The other screens follow the login window's first paint.
@@ -88,7 +88,7 @@ void TestShell::init() {
 // a screen asked for sooner is made at once.
 void TestShell::otherScreensFollowTheLoginPaint() {
     shell_.reset();
-    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}, {}};
     shell_ = std::make_unique<Shell>(context);
     QVERIFY(!shell_->screensBuilt());
     shell_->start();
@@ -156,7 +156,7 @@ void TestShell::restoreCutShortIsFinishedBeforeTheLogin() {
     WriteFile(folder.filePath(QStringLiteral("Immobili.pro")), restoredCards);
     WriteFile(folder.filePath(QStringLiteral(".unins000.dll.ripristino")), restoredPassword);
 
-    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}};
+    AppContext context{dir_->path(), {}, [this] { ++quits_; }, {}, {}};
     shell_ = std::make_unique<Shell>(context);
     shell_->start();
     QCOMPARE(dialogs_->shown.size(), 1);

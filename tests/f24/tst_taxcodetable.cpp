@@ -60,7 +60,7 @@ private:
 
 void TestTaxCodeTable::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
     card_ = std::make_unique<F24Card>(*context_);
     card_->showScreen();

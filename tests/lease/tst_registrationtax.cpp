@@ -146,6 +146,23 @@ private Q_SLOTS:
         QCOMPARE(schedule.payments[3].dueDate, QDate(2027, 3, 31));
     }
 
+    // Agenzia delle Entrate, "Proroga" (adempimenti successivi alla registrazione dei contratti di
+    // locazione): the tax of an extension is paid within 30 days of the expiry with code 1504; a
+    // card whose end reaches past the first term pays its first renewal year so, the others as
+    // later years (1501).
+    void renewalYearsOnTheCard() {
+        const RegistrationTaxSchedule schedule =
+            RegistrationTax(Dwelling(u"9600"_s, u"4+4"_s, {{u"txtDurataAL"_s, u"29/02/2032"_s}}));
+        QVERIFY(schedule.outcome.computed());
+        QCOMPARE(schedule.payments.size(), 8);
+        QCOMPARE(schedule.payments[3].code, F24Code::LaterYear);
+        QCOMPARE(schedule.payments[4].periodFrom, QDate(2028, 3, 1));
+        QCOMPARE(schedule.payments[4].code, F24Code::Extension);
+        QCOMPARE(schedule.payments[4].dueDate, QDate(2028, 3, 31));
+        QCOMPARE(schedule.payments[5].code, F24Code::LaterYear);
+        QCOMPARE(schedule.payments[7].code, F24Code::LaterYear);
+    }
+
     // consulenza.it, 2024: a year starting on 1 March 2024 was due by 31 March, a Sunday before
     // Easter Monday, so by 2 April.
     void deadlineMovedPastEaster() {

@@ -139,7 +139,7 @@ private:
 void TestCardScreen::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}, {}});
     dialogs_ = std::make_unique<ScriptedDialogs>();
     card_ = std::make_unique<TestCard>(*context_);
     card_->show();

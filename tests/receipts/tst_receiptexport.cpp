@@ -220,7 +220,7 @@ class TestReceiptExport : public QObject {
 private Q_SLOTS:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
-        context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
+        context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}, {}});
         dialogs_ = std::make_unique<ScriptedDialogs>();
         card_ = std::make_unique<ReceiptCard>(*context_);
         card_->openYear(dir_->path(), u"2024"_s);

@@ -236,7 +236,7 @@ void TestReceiptPrint::init() {
     Clock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    context_ = AppContext{dir_->path(), {}, {}, {}};
+    context_ = AppContext{dir_->path(), {}, {}, {}, {}};
 }
 
 void TestReceiptPrint::cleanup() {

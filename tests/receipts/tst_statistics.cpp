@@ -162,7 +162,7 @@ private:
 void TestStatistics::init() {
     Clock::setFixed(QDateTime(QDate(2025, 6, 10), QTime(9, 0)));
     dir_ = std::make_unique<QTemporaryDir>();
-    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}});
+    context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, {}, {}, {}});
     dialogs_ = std::make_unique<CopiesDialogs>();
     screen_ = std::make_unique<StatisticsScreen>(*context_);
     screen_->showScreen();

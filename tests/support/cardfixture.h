@@ -26,7 +26,7 @@ protected:
                   const std::function<void(Card&)>& prepare = {}) {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}});
+        context_ = std::make_unique<AppContext>(AppContext{dir_->path(), {}, [] {}, {}, {}});
         if (adjust)
             adjust(*context_);
         dialogs_ = std::make_unique<ScriptedDialogs>();
