@@ -120,7 +120,9 @@ QString ReceiptPdfFileName(const QString& number, const QString& year, const QSt
 QString ReceiptPdfFileName(const ReceiptCardTexts& card, int fallbackYear) {
     static const QRegularExpression dateYear(u"^\\s*\\d{1,2}/\\d{1,2}/(\\d{4})\\s*$"_s);
     const auto match = dateYear.match(card.value(u"txtData"_s));
-    const QString year = match.hasMatch() ? match.captured(1) : QString::number(fallbackYear);
+    const QString year = match.hasMatch()   ? match.captured(1)
+                         : fallbackYear > 0 ? QString::number(fallbackYear)
+                                            : QString();
     const QString tenant =
         card.value(u"txtCognomeCon01"_s).trimmed() + u' ' + card.value(u"txtNomeCon01"_s).trimmed();
     return ReceiptPdfFileName(card.value(u"txtNumRic"_s), year, tenant);
