@@ -14,6 +14,7 @@
 #include "receipts/nextreceipt.h"
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
+#include "receipts/receiptmonth.h"
 #include "receipts/receiptprintwindows.h"
 #include "receipts/receiptsend.h"
 #include "receipts/receiptsummaries.h"
@@ -452,6 +453,11 @@ void ReceiptCard::commandClicked(card::CommandId command) {
         return OpenReceiptMail(this, context(), outputTexts(), year().toInt());
     case ReceiptCommand("cmdNuovaPrec"):
         return newFromPrevious();
+    case ReceiptCommand("cmdRicMese"): {
+        MonthReceiptsWindow window(context(), archivePath(), year().toInt(), this);
+        window.exec();
+        return;
+    }
     case ReceiptCommand("cmdNumerazione"):
         return openNumbering();
     case ReceiptCommand("cmdGuida"):

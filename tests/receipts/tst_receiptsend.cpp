@@ -4,6 +4,7 @@
 #include "receipts/receiptsend.h"
 #include "receipts/stampduty.h"
 #include "storage/propertyrecord.h"
+#include "storage/receiptrecord.h"
 
 #include "support/cardfixture.h"
 #include "support/files.h"
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace tavoredo;
@@ -64,6 +67,31 @@ const Tenant kRossi{u"Rossi"_s,
                     u"mario.rossi@example.it"_s,
                     u"Rata canone di locazione mensile"_s};
 
+// Writes the year's archive with receipts of (number, date, surname, name, tax code, unit).
+void WriteReceipts(const QString& path, const QList<QStringList>& receipts) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const QStringList& r : receipts) {
+        ReceiptRecord record;
+        record.setText(u"txtNumRic", r[0]);
+        record.setText(u"txtData", r[1]);
+        record.setText(u"txtCognomeLoc01", u"Bianchi"_s);
+        record.setText(u"txtNomeLoc01", u"Luca"_s);
+        record.setText(u"txtCognomeCon01", r[2]);
+        record.setText(u"txtNomeCon01", r[3]);
+        record.setText(u"txtCodFiscCon01", r[4]);
+        record.setText(u"txtImmobile", r[5]);
+        record.setText(u"txtCausale01", u"Canone"_s);
+        record.setText(u"txtImporto01", u"650,00"_s);
+        record.setText(u"txtTotRicevuta", u"650,00"_s);
+        record.setText(u"txtImpLettere", u"SEICENTOCINQUANTA"_s);
+        record.setText(u"txtCents", u"00"_s);
+        record.setText(u"txtBollo", u"Bollo"_s);
+        record.setYesNo(u"chkSaldata", true);
+        QCOMPARE(file.write(record.image()), qint64(record.image().size()));
+    }
+}
+
 } // namespace
 
 class TestReceiptSend : public QObject, CardFixture<ReceiptCard> {
@@ -85,6 +113,8 @@ private Q_SLOTS:
     void mailToTheTenant();
     void mailWithoutAddressOrMailProgram();
     void mailArgumentsAndAddresses();
+    void monthOfReceipts();
+    void monthCancelled();
 
 private:
     // Fills the card with Mario Rossi's receipt of march for amount.
@@ -444,6 +474,74 @@ void TestReceiptSend::mailArgumentsAndAddresses() {
     QCOMPARE(args, (QStringList{u"--utf8"_s, u"--subject"_s, u"Oggetto; $(rm -rf /)"_s, u"--body"_s,
                                 u"Riga 1\n\"Riga 2\""_s, u"--attach"_s, u"/tmp/a b.pdf"_s,
                                 u"--attach"_s, u"/tmp/c'd.pdf"_s, u"a@example.it"_s}));
+}
+
+// "Ricevute del mese": the month's receipts (of every unit) as PDF files, then one message per
+// tenant with all of theirs attached; a tenant without a known address is named, not guessed.
+void TestReceiptSend::monthOfReceipts() {
+    const Tenant garage{kRossi.surname, kRossi.name, kRossi.taxCode, u"Garage"_s, kRossi.email, {}};
+    WriteProperties(dir_->path(), {kRossi, garage});
+    WriteReceipts(card_->archivePath(),
+                  {{u"1"_s, u"05/03/2026"_s, u"Rossi"_s, u"Mario"_s, kRossi.taxCode, kRossi.unit},
+                   {u"2"_s, u"05/03/2026"_s, u"Verdi"_s, u"Anna"_s, QString(), u"Box"_s},
+                   {u"3"_s, u"06/03/2026"_s, u"Rossi"_s, u"Mario"_s, kRossi.taxCode, u"Garage"_s},
+                   {u"4"_s, u"05/04/2026"_s, u"Rossi"_s, u"Mario"_s, kRossi.taxCode, kRossi.unit}});
+    const QString folder = path(u"pdf"_s);
+    dialogs_->folders.enqueue(folder);
+    QStringList units;
+    const QString window = RunModal(
+        [this] { QTest::keySequence(card_.get(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)); },
+        [&](QWidget* w) {
+            auto* months = w->findChild<QComboBox*>(u"cmbMese"_s);
+            QCOMPARE(months->currentText(), u"Marzo"_s); // today's month
+            auto* unitBox = w->findChild<QComboBox*>(u"cmbImmobile"_s);
+            for (int i = 0; i < unitBox->count(); ++i)
+                units << unitBox->itemText(i);
+            w->findChild<QCheckBox*>(u"chkInvia"_s)->setChecked(true);
+            QTest::mouseClick(w->findChild<QPushButton*>(u"btnCrea"_s), Qt::LeftButton);
+            QCOMPARE(w->findChild<QProgressBar*>(u"prgAvanzamento"_s)->value(), 3);
+        });
+    QCOMPARE(window, u"frmRicevuteMese"_s);
+    QCOMPARE(units, (QStringList{u"Tutti gli immobili"_s, kRossi.unit, u"Box"_s, u"Garage"_s}));
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files,
+             (QStringList{u"Ricevuta 1-2026 Rossi Mario.pdf"_s, u"Ricevuta 2-2026 Verdi Anna.pdf"_s,
+                          u"Ricevuta 3-2026 Rossi Mario.pdf"_s}));
+    QVERIFY(ReadPdfWords(QDir(folder).filePath(files[1]))
+                .allWords()
+                .join(u' ')
+                .contains(u"SEICENTOCINQUANTA/00"_s));
+    QCOMPARE(runs_.size(), 1);
+    const QStringList& args = runs_[0].second;
+    QCOMPARE(args.count(u"--attach"_s), 2);
+    QCOMPARE(args.last(), kRossi.email);
+    QVERIFY(args.contains(QDir(folder).filePath(files[0])));
+    QVERIFY(args.contains(QDir(folder).filePath(files[2])));
+    const QStringList texts = dialogs_->texts();
+    QVERIFY2(texts.size() >= 2 && texts[texts.size() - 2].startsWith(u"File PDF creati: 3 di 3"_s),
+             qPrintable(texts.join(u" | "_s)));
+    QVERIFY(texts.last().contains(u"preparati: 1"_s));
+    QVERIFY(texts.last().contains(u"Verdi Anna: Nessuna scheda"_s));
+}
+
+// Annulla while the files are being written stops before the next one.
+void TestReceiptSend::monthCancelled() {
+    WriteReceipts(card_->archivePath(),
+                  {{u"1"_s, u"05/03/2026"_s, u"Rossi"_s, u"Mario"_s, QString(), QString()},
+                   {u"2"_s, u"05/03/2026"_s, u"Verdi"_s, u"Anna"_s, QString(), QString()}});
+    const QString folder = path(u"pdf"_s);
+    dialogs_->folders.enqueue(folder);
+    RunModal([this] { click("cmdRicMese"); },
+             [&](QWidget* w) {
+                 auto* cancel = w->findChild<QPushButton*>(u"btnAnnulla"_s);
+                 QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+                 QTest::mouseClick(w->findChild<QPushButton*>(u"btnCrea"_s), Qt::LeftButton);
+                 QVERIFY(w->isVisible()); // Annulla stopped the run, not the window
+                 QCOMPARE(w->findChild<QLabel*>(u"lblStato"_s)->text(), u"Operazione annullata."_s);
+             });
+    QVERIFY(dialogs_->last().text.startsWith(u"Operazione annullata."_s));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 0);
+    QVERIFY(runs_.isEmpty());
 }
 
 QTEST_MAIN(TestReceiptSend)
