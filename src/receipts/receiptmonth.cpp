@@ -123,7 +123,6 @@ MonthReceiptsWindow::MonthReceiptsWindow(const AppContext& context, const QStrin
     chkInvia_->setObjectName(u"chkInvia"_s);
     lblCartella_ = new QLabel(this);
     lblCartella_->setObjectName(u"lblCartella"_s);
-    lblCartella_->setWordWrap(true);
     lblCartella_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnCartella_ = new QPushButton(u"&Cartella..."_s, this);
     btnCartella_->setObjectName(u"btnCartella"_s);
@@ -178,9 +177,13 @@ MonthReceiptsWindow::MonthReceiptsWindow(const AppContext& context, const QStrin
 }
 
 void MonthReceiptsWindow::showFolder() {
-    lblCartella_->setText(folder_.isEmpty() ? u"(da scegliere: proposta %1)"_s.arg(
-                                                  shown(DefaultReceiptPdfFolder(context_)))
-                                            : shown(folder_));
+    const QString text =
+        folder_.isEmpty()
+            ? u"Da scegliere (proposta: %1)"_s.arg(shown(DefaultReceiptPdfFolder(context_)))
+            : shown(folder_);
+    // One line, shortened in the middle: the end of a path tells folders apart.
+    lblCartella_->setText(lblCartella_->fontMetrics().elidedText(text, Qt::ElideMiddle, 380));
+    lblCartella_->setToolTip(text);
 }
 
 void MonthReceiptsWindow::chooseFolder() {

@@ -54,9 +54,8 @@ StampDutyProposal ProposeStampDuty(qint64 totalCents, bool subjectToVat, const Q
     }
     if (totalCents > rate.thresholdCents) {
         return {true, kDueText,
-                u"Importo superiore a %1 euro: è dovuta l'imposta di bollo di %2 euro. Applicare "
-                u"la marca da bollo sull'originale, oppure indicare l'assolvimento in modo "
-                u"virtuale se il Locatore è autorizzato a pagarla così."_s.arg(
+                u"Importo superiore a %1 euro: imposta di bollo di %2 euro dovuta, con la marca "
+                u"da bollo sull'originale o in modo virtuale se autorizzati."_s.arg(
                     euros(rate.thresholdCents), euros(rate.dutyCents))};
     }
     return {false, kNotDueText.arg(euros(rate.thresholdCents)),
