@@ -20,7 +20,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUIL
     -DTAVOREDO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts bench_deadlines \
     bench_backup bench_pairs bench_empty gui_bench_startup gui_bench_empty bench_chart \
-    gui_bench_chart >/dev/null
+    gui_bench_chart gui_bench_receiptpdf >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -112,6 +112,10 @@ for n in ${CHART_SIZES:-50000}; do
     pair "income chart drawn, bars, $label" "$B/gui_bench_chart $dir" "cat $dir/2025.ric"
     pair "income chart drawn, pie, $label" "$B/gui_bench_chart $dir pie" "cat $dir/2025.ric"
 done
+mkdir -p "$DATA/pdf-1" "$DATA/pdf-100"
+# A month of 100 receipts as PDF files against one: the cost of each further receipt.
+pair "receipt PDFs, 100 against 1" "$B/gui_bench_receiptpdf $DATA/pdf-100 100" \
+    "$B/gui_bench_receiptpdf $DATA/pdf-1 1"
 mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
 echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"

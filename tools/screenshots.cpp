@@ -14,7 +14,9 @@
 #include "receipts/receiptcard.h"
 #include "receipts/receiptexport.h"
 #include "receipts/receiptmenu.h"
+#include "receipts/receiptmonth.h"
 #include "receipts/receiptsearch.h"
+#include "receipts/receiptsend.h"
 #include "receipts/receiptsummaries.h"
 #include "receipts/statistics.h"
 #include "storage/propertyrecord.h"
@@ -40,6 +42,9 @@ using namespace tavoredo;
 
 namespace {
 bool save(QWidget* window, const QString& path) {
+    // A resize may lay the screen out again in steps (a command bar taking a second row): let
+    // them all run before the grab.
+    QTest::qWait(50);
     QApplication::processEvents();
     const bool ok = window->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
@@ -352,6 +357,31 @@ int main(int argc, char* argv[]) {
         ok &= save(&deadlines,
                    QDir(out).filePath(QStringLiteral("scadenzario_%1.png")
                                           .arg(qRound(deadlines.devicePixelRatioF() * 100))));
+    }
+    // The month's receipts as PDF files, and the message to a tenant with their receipt.
+    {
+        MonthReceiptsWindow month(context, ricevute->archivePath(), 2024, ricevute);
+        month.show();
+        month.findChild<QComboBox*>(QStringLiteral("cmbMese"))->setCurrentIndex(2);
+        ok &= save(&month, QDir(out).filePath(QStringLiteral("ricevute_mese.png")));
+    }
+    {
+        QHash<QString, QString> mailed;
+        mailed.insert(QStringLiteral("txtNumRic"), QStringLiteral("9"));
+        mailed.insert(QStringLiteral("txtData"), QStringLiteral("01/03/2024"));
+        mailed.insert(QStringLiteral("txtCognomeCon01"), QStringLiteral("Bianchi"));
+        mailed.insert(QStringLiteral("txtNomeCon01"), QStringLiteral("Luca"));
+        mailed.insert(QStringLiteral("txtCognomeLoc01"), QStringLiteral("Rossi"));
+        mailed.insert(QStringLiteral("txtNomeLoc01"), QStringLiteral("Maria"));
+        mailed.insert(QStringLiteral("txtImmobile"),
+                      QStringLiteral("Appartamento al secondo piano, Via Garibaldi 12, Bologna"));
+        ReceiptMailWindow mail({QStringLiteral("luca.bianchi@example.it"), {}},
+                               MailTextsFor({mailed}),
+                               {QDir(DefaultReceiptPdfFolder(context))
+                                    .filePath(QStringLiteral("Ricevuta 9-2024 Bianchi Luca.pdf"))},
+                               ricevute);
+        mail.show();
+        ok &= save(&mail, QDir(out).filePath(QStringLiteral("ricevuta_invia.png")));
     }
     // The backup window over a folder with a few archives.
     const auto archive = [&folder](const char* name, qsizetype bytes) {

@@ -272,6 +272,11 @@ public:
                                             QFileDialog::DontUseNativeDialog);
     }
 
+    QString folderName(QWidget* parent, const QString& caption, const QString& folder) override {
+        return QFileDialog::getExistingDirectory(
+            parent, caption, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    }
+
     bool printDialog(QWidget* parent, QPrinter* printer) override {
         proposePrintFile(*printer);
         QPrintDialog dialog(printer, parent);

@@ -33,6 +33,12 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
                                  const QString& filter) = 0;
+    // A folder, starting at folder; empty when cancelled. The default answers empty, for the
+    // providers of tests that never ask for one.
+    virtual QString folderName(QWidget* /*parent*/, const QString& /*caption*/,
+                               const QString& /*folder*/) {
+        return {};
+    }
     // The print dialog: printer and copies. False when cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter* printer) = 0;
 };

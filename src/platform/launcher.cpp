@@ -26,6 +26,11 @@ std::function<bool(const QUrl&)>& desktop() {
     return function;
 }
 
+std::function<bool(const QString&, const QStringList&)>& runner() {
+    static std::function<bool(const QString&, const QStringList&)> function;
+    return function;
+}
+
 bool isMailLink(const QString& target) {
     return target.startsWith(QLatin1StringView("mailto:"), Qt::CaseInsensitive);
 }
@@ -57,19 +62,17 @@ QString refusedMessage(const QString& target, const QUrl& url) {
     return u"Impossibile aprire il file\n\n%1\n\nIl sistema non ha un programma con cui "
            u"aprirlo."_s.arg(QDir::toNativeSeparators(target));
 }
-// Hands the URL to xdg-open as its one argument and tells the user when it fails: xdg-open ends
-// with an error when the desktop has no application for the file's type (or the address's
-// scheme, a mail link's above all). QDesktopServices starts it detached and never hears of that.
-// The process is watched, not waited for: with no desktop environment xdg-open stays until the
-// application it started is closed. False when there is no xdg-open to start.
-bool openWithXdgOpen(const QUrl& url, const QString& message) {
-    const QString xdgOpen = QStandardPaths::findExecutable(u"xdg-open"_s);
-    if (xdgOpen.isEmpty())
+// Starts the program with its arguments and shows message when it ends with an error, or when
+// it fails to start after all. The process is watched, not waited for: with no desktop
+// environment xdg-open stays until the application it started is closed. False when there is
+// no such program to start.
+bool startWatched(const QString& program, const QStringList& arguments, const QString& message) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
         return false;
     auto* process = new QProcess(qApp);
-    process->setProgram(xdgOpen);
-    // A URL, never a bare path, so nothing the user named reads as an option.
-    process->setArguments({QString::fromLatin1(url.toEncoded())});
+    process->setProgram(path);
+    process->setArguments(arguments);
     // Nobody reads what the application prints: it must not fill a pipe and stall.
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -89,6 +92,15 @@ bool openWithXdgOpen(const QUrl& url, const QString& message) {
                      });
     process->start();
     return true;
+}
+
+// Hands the URL to xdg-open as its one argument and tells the user when it fails: xdg-open ends
+// with an error when the desktop has no application for the file's type (or the address's
+// scheme, a mail link's above all). QDesktopServices starts it detached and never hears of that.
+// False when there is no xdg-open to start.
+bool openWithXdgOpen(const QUrl& url, const QString& message) {
+    // A URL, never a bare path, so nothing the user named reads as an option.
+    return startWatched(u"xdg-open"_s, {QString::fromLatin1(url.toEncoded())}, message);
 }
 } // namespace
 
@@ -120,6 +132,17 @@ void TMisc::Open(const QString& target) {
     // Without xdg-open, Qt's own way; false when the desktop has no launcher at all.
     if (!QDesktopServices::openUrl(url))
         ShowMessage(messageParent(), refused);
+}
+
+bool TMisc::Run(const QString& program, const QStringList& arguments,
+                const QString& failedMessage) {
+    if (runner())
+        return runner()(program, arguments);
+    return startWatched(program, arguments, failedMessage);
+}
+
+void TMisc::setRunner(std::function<bool(const QString&, const QStringList&)> function) {
+    runner() = std::move(function);
 }
 
 void TMisc::setOpener(std::function<void(const QString&)> function) {

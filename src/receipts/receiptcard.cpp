@@ -11,10 +11,15 @@
 #include "platform/taxcodewindows.h"
 #include "receipts/expenseitems.h"
 #include "receipts/logo.h"
+#include "receipts/nextreceipt.h"
 #include "receipts/numbering.h"
 #include "receipts/receiptcardfields.h"
+#include "receipts/receiptmonth.h"
 #include "receipts/receiptprintwindows.h"
+#include "receipts/receiptsend.h"
 #include "receipts/receiptsummaries.h"
+#include "receipts/stampduty.h"
+#include "receipts/tenantproperty.h"
 #include "storage/propertyrecord.h"
 #include "storage/receiptrecord.h"
 #include "storage/recordfile.h"
@@ -66,6 +71,9 @@ const QString kIstatAmountMissing =
     u"Attenzione: per effettuare l'aggiornamento ISTAT è necessario specificare l'importo del "
     u"canone di locazione."_s;
 const QString kZero = u"0,00"_s;
+const QString kNothingToFollow =
+    u"Attenzione: per predisporre la ricevuta del periodo successivo è necessario visualizzare "
+    u"prima la ricevuta da cui partire."_s;
 // The record keeps ten characters of the total; a longer one would be stored cut, so it is
 // shown whole and refused on saving.
 constexpr int kTotalCapacity = 10;
@@ -158,6 +166,8 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     // The total is shown as a label: it is computed, never typed or tabbed to.
     box(u"txtTotRicevuta")->setFocusPolicy(Qt::NoFocus);
     box(u"txtTotRicevuta")->setMaxLength(3 * kTotalCapacity);
+    QComboBox* bollo = comboBox(u"txtBollo");
+    connect(bollo, &QComboBox::activated, this, [this] { stampDutyProposed_.reset(); });
     afterClear();
 }
 
@@ -276,6 +286,11 @@ void ReceiptCard::afterClear() {
     box(u"txtTotRicevuta")->setText(kZero);
     comboBox(u"txtBollo")->setEditText(QString::fromUtf8(kBolloTexts[0]));
     txtTotImporti_->clear();
+    stampDutyProposed_ = QString::fromUtf8(kBolloTexts[0]);
+}
+
+void ReceiptCard::afterLoad() {
+    stampDutyProposed_.reset(); // a stored receipt keeps the text it was issued with
 }
 
 void ReceiptCard::onNewRecord() {
@@ -340,6 +355,31 @@ void ReceiptCard::computeTotal() {
     // Whole euros: the total without its comma and cents ("-0" for a total between -1 and 0).
     const double euros = ParseAmount(total.left(total.size() - 3)).value_or(0.0);
     box(u"txtImpLettere")->setText(NumeroToStringa(std::llround(euros * 10000.0)));
+    proposeStampDuty();
+}
+
+void ReceiptCard::proposeStampDuty() {
+    QComboBox* bollo = comboBox(u"txtBollo");
+    // A text other than the one the card put there was typed (or set by another window).
+    if (!stampDutyProposed_ || bollo->currentText().trimmed() != stampDutyProposed_->trimmed()) {
+        stampDutyProposed_.reset();
+        return;
+    }
+    const std::optional<double> total = ParseAmount(box(u"txtTotRicevuta")->text());
+    if (!total)
+        return;
+    // The lease's VAT from its property card; a tenant no card (or no one card) names counts as
+    // an ordinary lease, which is what the program proposes without a card.
+    const TenantLookup lookup = FindTenantProperty(
+        context().programFolder, {text(u"txtCodFiscCon01"), text(u"txtCognomeCon01"),
+                                  text(u"txtNomeCon01"), text(u"txtImmobile")});
+    const bool vat = lookup.common(&TenantProperty::subjectToVat).value_or(false);
+    const StampDutyProposal proposal = ProposeStampDuty(
+        std::llround(*total * 100.0), vat, DateOf(text(u"txtData")).value_or(Clock::today()));
+    bollo->setEditText(proposal.text);
+    stampDutyProposed_ = proposal.text;
+    setHint(bollo, proposal.hint);
+    panInfo()->setText(proposal.hint);
 }
 
 void ReceiptCard::applyIstatUpdate() {
@@ -398,13 +438,24 @@ void ReceiptCard::commandClicked(card::CommandId command) {
     case ReceiptCommand("cmdAnteprima"):
     case ReceiptCommand("cmdStampa"): {
         // What prints is what the card shows, with the total worked out first.
-        computeTotal();
-        ReceiptCardTexts texts = cardTexts();
-        texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
+        const ReceiptCardTexts texts = outputTexts();
         if (command == ReceiptCommand("cmdStampa"))
             OpenReceiptPrint(this, context(), texts);
         else
             OpenReceiptPreview(this, context(), texts);
+        return;
+    }
+    case ReceiptCommand("cmdPDF"):
+        ExportReceiptPdf(this, context(), outputTexts(), ReceiptFormat::Large,
+                         LoadLogo(context().programFolder), year().toInt());
+        return;
+    case ReceiptCommand("cmdInvia"):
+        return OpenReceiptMail(this, context(), outputTexts(), year().toInt());
+    case ReceiptCommand("cmdNuovaPrec"):
+        return newFromPrevious();
+    case ReceiptCommand("cmdRicMese"): {
+        MonthReceiptsWindow window(context(), archivePath(), year().toInt(), this);
+        window.exec();
         return;
     }
     case ReceiptCommand("cmdNumerazione"):
@@ -425,6 +476,56 @@ void ReceiptCard::commandClicked(card::CommandId command) {
     default:
         return;
     }
+}
+
+QHash<QString, QString> ReceiptCard::outputTexts() {
+    computeTotal();
+    ReceiptCardTexts texts = cardTexts();
+    texts.insert(txtTotImporti_->objectName(), txtTotImporti_->text());
+    texts.insert(lblAnno_->objectName(), year());
+    return texts;
+}
+
+void ReceiptCard::newFromPrevious() {
+    const ReceiptCardTexts shown = cardTexts();
+    if (TrimControl(shown.value(u"txtCognomeCon01"_s)).isEmpty()) {
+        ShowWarning(this, kNothingToFollow);
+        return;
+    }
+    QString start;
+    try {
+        start = TrimControl(IniFile::load(context().filePath(QString::fromLatin1(kNumberingFile)))
+                                .value(kNumberingSection, kNumberingKey));
+    } catch (const IniFileError&) {
+        ShowError(this, kArchiveAccessMessage);
+        return;
+    }
+    qint64 count = 0;
+    if (!withArchive(MessageKind::Error, [&](RecordFile& file) { count = file.count(); }))
+        return;
+    const std::optional<qint64> number = ProposedReceiptNumber(start, count);
+    if (!number) {
+        ShowError(this, kArchiveAccessMessage);
+        return;
+    }
+    // The period from the lease's property card; monthly without one card that says otherwise.
+    const TenantLookup lookup =
+        FindTenantProperty(context().programFolder,
+                           {shown.value(u"txtCodFiscCon01"_s), shown.value(u"txtCognomeCon01"_s),
+                            shown.value(u"txtNomeCon01"_s), shown.value(u"txtImmobile"_s)});
+    const int months =
+        InstalmentMonths(lookup.common(&TenantProperty::periodicity).value_or(QString()));
+    const std::optional<QString> proposed = stampDutyProposed_;
+    const ReceiptCardTexts next =
+        NextReceiptTexts(shown, QString::number(*number), months, Clock::today());
+    clearCard();
+    lblInizio_->setText(start.isEmpty() ? u"1"_s : start);
+    for (auto it = next.cbegin(); it != next.cend(); ++it)
+        setText(it.key(), it.value());
+    checkBox(u"chkSaldata")->setChecked(false);
+    stampDutyProposed_ = proposed;
+    computeTotal();
+    box(u"txtData")->setFocus(Qt::OtherFocusReason);
 }
 
 // The landlord, the tenant, the lease and its instalment of the property picked.

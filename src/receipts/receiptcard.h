@@ -2,6 +2,8 @@
 
 #include "platform/cardscreen.h"
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -31,6 +33,8 @@ public:
     void importFromProperty();
     // "Calcola >>": the ISTAT adjustment of line 1 from its amount and the percentage.
     void applyIstatUpdate();
+    // "Nuova dalla precedente": the receipt of the next period of the lease shown, not saved.
+    void newFromPrevious();
 
 protected:
     QWidget* buildForm() override;
@@ -42,12 +46,18 @@ protected:
     bool checkBeforeSave() override;
     void amountEdited(QLineEdit* box) override;
     void afterClear() override;
+    void afterLoad() override;
 
 private:
     void fillToday();
     void openNumbering();
     void openExpenseItems(const QString& tag);
     void openLogo();
+    // The card's texts as the outputs take them: the total worked out first, with the hidden
+    // total without ISTAT and the archive's year.
+    QHash<QString, QString> outputTexts();
+    // The stamp-duty text and hint the total calls for, unless the user chose a text.
+    void proposeStampDuty();
 
     QLabel* lblFile_ = nullptr;
     QLabel* lblAnno_ = nullptr;
@@ -55,6 +65,9 @@ private:
     QLabel* txtTotImporti_ = nullptr;
     QPushButton* cmdCalcola_ = nullptr;
     QPushButton* cmdIstat_ = nullptr;
+    // The stamp-duty text the card itself put in the box; nothing once the text is the user's
+    // (typed, picked from the list, or stored with the receipt), which is never replaced.
+    std::optional<QString> stampDutyProposed_;
 };
 
 } // namespace tavoredo

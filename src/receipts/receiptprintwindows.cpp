@@ -3,6 +3,7 @@
 #include "platform/report.h"
 #include "platform/theme.h"
 #include "receipts/logo.h"
+#include "receipts/receiptsend.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -70,6 +71,7 @@ ReceiptOutputWindow::ReceiptOutputWindow(const AppContext& context, const Texts&
     options_->setSpacing(4);
 
     auto* buttons = new QHBoxLayout;
+    buttons_ = buttons;
     buttons->addWidget(btnAnnulla);
     buttons->addStretch();
     buttons->addWidget(btnStampa);
@@ -90,6 +92,11 @@ ReceiptOutputWindow::ReceiptOutputWindow(const AppContext& context, const Texts&
 
 void ReceiptOutputWindow::addOptions(QWidget* options) {
     options_->addWidget(options);
+}
+
+void ReceiptOutputWindow::addButton(QPushButton* button) {
+    button->setMinimumWidth(std::max(button->sizeHint().width() + 16, 110));
+    buttons_->insertWidget(buttons_->indexOf(btnStampa), button);
 }
 
 Report ReceiptOutputWindow::filledReport(ReceiptFormat format) const {
@@ -151,7 +158,20 @@ ReceiptPrintWindow::ReceiptPrintWindow(const AppContext& context, QWidget* paren
             lblMemory->setText(u"due"_s);
     });
     addOptions(choices);
+    btnPDF = new QPushButton(u"PDF"_s, this);
+    btnPDF->setObjectName(u"btnPDF"_s);
+    btnPDF->setIcon(QIcon(u":/pictures/pdf.svg"_s));
+    btnPDF->setToolTip(u"Esporta la ricevuta nel formato scelto in un file PDF."_s);
+    addButton(btnPDF);
+    connect(btnPDF, &QPushButton::clicked, this, &ReceiptPrintWindow::writePdf);
     CentreOnOwner(*this);
+}
+
+void ReceiptPrintWindow::writePdf() {
+    const ReceiptFormat format = choice() == u"due" ? ReceiptFormat::Small : ReceiptFormat::Large;
+    if (ExportReceiptPdf(this, context(), card(), format, logo(),
+                         card().value(u"lblAnno"_s).toInt()))
+        accept(); // written; declined or failed leaves the window open
 }
 
 QString ReceiptPrintWindow::choice() const {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -39,6 +40,10 @@ protected:
     virtual void run() = 0;
     // Room under the explanation for the window's own choices.
     void addOptions(QWidget* options);
+    // A button of the window's own, left of the right button.
+    void addButton(QPushButton* button);
+    const AppContext& context() const { return context_; }
+    const ReceiptCardTexts& card() const { return card_; }
 
     // The report of the format, filled with the card and the logo and prepared.
     Report filledReport(ReceiptFormat format) const;
@@ -51,10 +56,11 @@ private:
     ReceiptCardTexts card_;
     QImage logo_;
     QVBoxLayout* options_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
 };
 
 // "Stampa ricevuta d'affitto": the large format (optUno) or the small one with two copies
-// (optDue), printed through the print dialog.
+// (optDue), printed through the print dialog, or written as a PDF file (btnPDF).
 class ReceiptPrintWindow : public ReceiptOutputWindow {
     Q_OBJECT
 public:
@@ -67,7 +73,10 @@ protected:
     void run() override;
 
 private:
+    void writePdf();
+
     QRadioButton* optUno = nullptr;
+    QPushButton* btnPDF = nullptr;
     QRadioButton* optDue = nullptr;
     QLabel* lblMemory = nullptr;
 };

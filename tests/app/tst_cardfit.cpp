@@ -105,8 +105,8 @@ void TestCardFit::cardsFitASmallScreen() {
     }
 }
 
-// At 1366 pixels the receipt card's eighteen commands share one row, as they always have; at
-// 1093 they take two, and back at 1366 one again.
+// On a wide screen the receipt card's twenty-one commands share one row; at 1366 and at 1093
+// pixels they take two, and back on the wide screen one again.
 void TestCardFit::barKeepsOneRowWhereItFits() {
     std::unique_ptr<CardScreen> screen = make(u"TfrmRicevute"_s);
     screen->show();
@@ -118,8 +118,10 @@ void TestCardFit::barKeepsOneRowWhereItFits() {
                 tops.insert(button->y());
         return tops.size();
     };
-    for (const auto& [size, expected] :
-         {std::pair{QSize(1366, 740), 1}, {QSize(1093, 614), 2}, {QSize(1366, 740), 1}}) {
+    for (const auto& [size, expected] : {std::pair{QSize(1920, 1040), 1},
+                                         {QSize(1366, 740), 2},
+                                         {QSize(1093, 614), 2},
+                                         {QSize(1920, 1040), 1}}) {
         screen->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
         QCOMPARE(rows(), expected);

@@ -114,6 +114,48 @@ private Q_SLOTS:
         if (reported)
             QVERIFY(dialogs.last().text.contains(target));
     }
+
+    // A program run with an argument list gets each argument whole, as given (no shell reads
+    // quotes, blanks, line breaks or "$(...)"); one ending with an error is reported with the
+    // caller's message, one that cannot be found is refused at once.
+    void programRunWithItsArguments_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("started") << 0;
+        QTest::newRow("no mail program") << 3;
+    }
+
+    void programRunWithItsArguments() {
+        QFETCH(int, code);
+        QTemporaryDir bin;
+        const QString args = QDir(bin.path()).filePath(u"args"_s);
+        const QString script = QDir(bin.path()).filePath(u"xdg-email"_s);
+        WriteFile(
+            script,
+            u"#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1'\nexit %2\n"_s.arg(args).arg(code).toUtf8());
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        ScriptedDialogs dialogs;
+        const QStringList arguments{u"--subject"_s,   u"Ricevuta d'affitto \"n. 3\"; $(rm -rf ~)"_s,
+                                    u"--body"_s,      u"Riga 1\n  Riga 2 * ?"_s,
+                                    u"--attach"_s,    u"/tmp/Ricevuta 3-2026 Rossi Mario.pdf"_s,
+                                    u"a@example.it"_s};
+        QVERIFY(TMisc::Run(u"xdg-email"_s, arguments, u"Nessun programma di posta."_s));
+        QTRY_VERIFY(QFile::exists(args));
+        QTRY_COMPARE(dialogs.shown.size(), code != 0 ? 1 : 0);
+        QTest::qWait(200); // time for a report that should not come
+        qputenv("PATH", path);
+        QCOMPARE(dialogs.shown.size(), code != 0 ? 1 : 0);
+        QByteArray recorded = ReadFile(args);
+        recorded.chop(1); // the last argument's end
+        QStringList got;
+        for (const QByteArray& a : recorded.split('\0'))
+            got << QString::fromUtf8(a);
+        QCOMPARE(got, arguments);
+        if (code != 0)
+            QCOMPARE(dialogs.last().text, u"Nessun programma di posta."_s);
+        QVERIFY(!TMisc::Run(u"tavoredo-no-such-program"_s, {}, QString()));
+    }
 };
 
 QTEST_MAIN(TestLauncher)

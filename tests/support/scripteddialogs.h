@@ -23,6 +23,7 @@ public:
     QQueue<bool> answers; // OK/Yes = true; when empty, OK/Yes
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> fileNames;
+    QQueue<QString> folders;   // the folder dialog's answers; when empty, cancelled
     QQueue<bool> printAnswers; // when empty, acceptPrint
     bool acceptPrint = false;
     // When set, the print dialog points the printer at this PDF file instead of paper (set even
@@ -48,6 +49,10 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString& path, const QString&) override {
         fileFolders << path;
         return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+    }
+    QString folderName(QWidget*, const QString&, const QString& folder) override {
+        fileFolders << folder;
+        return folders.isEmpty() ? QString() : folders.dequeue();
     }
     bool printDialog(QWidget*, QPrinter* printer) override {
         ++printDialogs;
