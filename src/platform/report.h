@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
@@ -216,6 +217,9 @@ public:
     bool printTo(QPrinter& printer);
     // Shows the prepared report in a modal print preview; returns when it is closed.
     void preview(QWidget* parent);
+    // The report as a PDF document at 300 dpi, with its blanks repaired so its text copies as
+    // written and the title and subject in its document information.
+    QByteArray pdfData(const QString& title, const QString& subject);
     // Writes the report to a PDF file at 300 dpi without a dialog, replacing an existing file.
     // On failure the engine tells the user and returns false.
     bool exportPdf(const QString& path, const QString& title, const QString& subject,

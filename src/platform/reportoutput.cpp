@@ -170,8 +170,7 @@ void Report::preview(QWidget* parent) {
         sessionZoom() = {view->zoomMode(), view->zoomFactor()};
 }
 
-bool Report::exportPdf(const QString& path, const QString& title, const QString& subject,
-                       QWidget* parent) {
+QByteArray Report::pdfData(const QString& title, const QString& subject) {
     ensurePrepared();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -194,7 +193,12 @@ bool Report::exportPdf(const QString& path, const QString& title, const QString&
     info.producer = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
     info.created = Clock::now();
     AppendPdfInfo(pdf, info); // without it the file only lacks its subject
+    return pdf;
+}
 
+bool Report::exportPdf(const QString& path, const QString& title, const QString& subject,
+                       QWidget* parent) {
+    const QByteArray pdf = pdfData(title, subject);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
         ShowError(parent, QStringLiteral("Impossibile scrivere il file PDF:\n") +
