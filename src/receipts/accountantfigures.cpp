@@ -152,7 +152,6 @@ AccountantFigures CollectAccountantFigures(const QString& programFolder, const Q
         const QByteArray taxCode = bytesOf(image, kTaxCode).toByteArray().toUpper();
         receipt.taxCode = Windows1252::decode(taxCode);
         const QByteArrayView property = bytesOf(image, kProperty);
-        receipt.property = Windows1252::decode(property);
         receipt.paid = !IsUnpaidReceipt(image);
 
         QString reason;
@@ -206,7 +205,7 @@ AccountantFigures CollectAccountantFigures(const QString& programFolder, const Q
             card.amounts.add(receipt.amounts);
             card.receipts.append(at);
         } else {
-            figures.toCheck.append({at, reason});
+            figures.toCheck.append({at, reason, Windows1252::decode(property)});
         }
         figures.receipts.append(std::move(receipt));
         return true;

@@ -34,14 +34,15 @@ struct PackAmounts {
     void add(const PackAmounts& other);
 };
 
-// One receipt as the pack lists it (amounts in cents).
+// One receipt as the pack lists it (amounts in cents). The ZIP names each receipt, so a few
+// short texts of each are kept; the description of the unit is the card's, or for a receipt
+// to check its own, kept with it.
 struct PackReceipt {
     qint64 index = 0; // in the year's archive, from 0
     QString number;
     QString date;
     QString tenant; // surname and first name
     QString taxCode;
-    QString property; // the receipt's own description of the rented unit
     PackAmounts amounts;
     bool paid = true;
 };
@@ -59,6 +60,7 @@ struct PackProperty {
 struct PackToCheck {
     qint32 receipt = 0; // index into AccountantFigures::receipts
     QString reason;
+    QString property; // the receipt's own description of the rented unit
 };
 
 struct AccountantFigures {

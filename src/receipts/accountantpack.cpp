@@ -17,10 +17,16 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tavoredo {
 
@@ -86,6 +92,119 @@ const QString kToCheckFolder = u"Da verificare"_s;
 QString receiptLabel(const PackReceipt& r) {
     return u"Ric. n. %1 del %2"_s.arg(r.number, r.date);
 }
+
+// Makes the PDFs of the receipts at the given archive indexes, in that order, on worker threads
+// a few receipts ahead of the one taken: the ZIP takes them one after the other while the next
+// ones are drawn. At most kAhead of them wait at a time, so the memory stays the same for any
+// number of receipts.
+class ReceiptPdfPipeline {
+public:
+    ReceiptPdfPipeline(QString programFolder, QString year, QImage logo, QList<qint64> order)
+        : folder_(std::move(programFolder)), year_(std::move(year)), logo_(std::move(logo)),
+          order_(std::move(order)), slots_(kAhead) {
+        const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers);
+        for (int w = 0; w < workers && w < order_.size(); ++w)
+            workers_.emplace_back([this] { work(); });
+    }
+    ~ReceiptPdfPipeline() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : workers_)
+            t.join();
+    }
+    ReceiptPdfPipeline(const ReceiptPdfPipeline&) = delete;
+    ReceiptPdfPipeline& operator=(const ReceiptPdfPipeline&) = delete;
+
+    // The PDF of the k-th receipt; the ZIP takes them in order (one taken again is drawn again).
+    QByteArray take(qsizetype k) {
+        if (k < taken_)
+            return draw(order_[k]);
+        std::unique_lock lock(mutex_);
+        Slot& slot = slots_[static_cast<std::size_t>(k % kAhead)];
+        changed_.wait(lock, [&] { return slot.ready && slot.k == k; });
+        QByteArray bytes = std::move(slot.bytes);
+        const std::exception_ptr failure = slot.failure;
+        slot = Slot{};
+        taken_ = k + 1;
+        lock.unlock();
+        changed_.notify_all();
+        if (failure)
+            std::rethrow_exception(failure);
+        return bytes;
+    }
+
+private:
+    static constexpr qsizetype kAhead = 32;
+    static constexpr int kMostWorkers = 8;
+
+    struct Slot {
+        qsizetype k = -1;
+        bool ready = false;
+        QByteArray bytes;
+        std::exception_ptr failure;
+    };
+
+    QByteArray draw(qint64 index) {
+        QByteArray image;
+        {
+            const std::lock_guard lock(fileMutex_);
+            if (!file_)
+                file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
+                                                     ReceiptRecord::kSize);
+            image = file_->read(index);
+        }
+        const RecordLayout& layout = ReceiptLayout();
+        ReceiptCardTexts card;
+        for (int f = 0; f < layout.fieldCount(); ++f)
+            card.insert(layout.fieldName(f), layout.decode(image, f));
+        return ReceiptPdfData(card, ReceiptFormat::Large, logo_);
+    }
+
+    void work() {
+        for (;;) {
+            qsizetype k;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stopping_ || next_ >= order_.size() || next_ < taken_ + kAhead;
+                });
+                if (stopping_ || next_ >= order_.size())
+                    return;
+                k = next_++;
+            }
+            Slot done;
+            done.k = k;
+            done.ready = true;
+            try {
+                done.bytes = draw(order_[k]);
+            } catch (...) {
+                done.failure = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                slots_[static_cast<std::size_t>(k % kAhead)] = std::move(done);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const QString folder_;
+    const QString year_;
+    const QImage logo_;
+    const QList<qint64> order_;
+    std::mutex fileMutex_;
+    std::unique_ptr<RecordFile> file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Slot> slots_;
+    qsizetype next_ = 0;
+    std::atomic<qsizetype> taken_{0};
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
 
 } // namespace
 
@@ -158,11 +277,14 @@ QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures)
 
     // Every receipt of the archive, with its card (none for the ones to check).
     {
-        QList<qint64> cardOf(figures.receipts.size(), 0);
-        for (const PackProperty& p : figures.properties)
-            for (const qint32 at : p.receipts)
-                cardOf[at] = p.position;
-        auto cards = std::make_shared<QList<qint64>>(std::move(cardOf));
+        // Each receipt's card, as its place in figures.properties; -1 - i for the i-th to check.
+        QList<qint32> cardOf(figures.receipts.size(), 0);
+        for (qsizetype i = 0; i < figures.properties.size(); ++i)
+            for (const qint32 at : figures.properties[i].receipts)
+                cardOf[at] = static_cast<qint32>(i);
+        for (qsizetype i = 0; i < figures.toCheck.size(); ++i)
+            cardOf[figures.toCheck[i].receipt] = static_cast<qint32>(-1 - i);
+        auto cards = std::make_shared<QList<qint32>>(std::move(cardOf));
         pack::SheetDescription sheet;
         sheet.name = u"Ricevute"_s;
         sheet.widths = {8, 14, 12, 30, 18, 40, 12, 12, 12, 14, 8};
@@ -180,13 +302,16 @@ QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures)
             if (r <= n) {
                 const PackReceipt& rc = figures.receipts[r - 1];
                 const PackAmounts& a = rc.amounts;
-                const qint64 card = (*cards)[r - 1];
-                cells = {card > 0 ? count(card) : text(u"da verificare"_s),
+                const qint32 card = (*cards)[r - 1];
+                const QString& property = card >= 0 ? figures.properties[card].description
+                                                    : figures.toCheck[-1 - card].property;
+                cells = {card >= 0 ? count(figures.properties[card].position)
+                                   : text(u"da verificare"_s),
                          text(rc.number),
                          text(rc.date),
                          text(rc.tenant),
                          text(rc.taxCode),
-                         text(rc.property),
+                         text(property),
                          amount(a.rentPaid + a.rentUnpaid),
                          amount(a.istatPaid + a.istatUnpaid),
                          amount(a.otherPaid + a.otherUnpaid),
@@ -224,9 +349,9 @@ QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures)
             }
             const PackToCheck& c = figures.toCheck[r - 1];
             const PackReceipt& rc = figures.receipts[c.receipt];
-            cells = {text(rc.number),   text(rc.date),
-                     text(rc.tenant),   text(rc.taxCode),
-                     text(rc.property), amount(rc.amounts.paid() + rc.amounts.unpaid()),
+            cells = {text(rc.number),  text(rc.date),
+                     text(rc.tenant),  text(rc.taxCode),
+                     text(c.property), amount(rc.amounts.paid() + rc.amounts.unpaid()),
                      text(c.reason)};
         };
         sheets.append(sheet);
@@ -379,7 +504,9 @@ QByteArray AccountantSummaryPdf(const AccountantFigures& figures) {
             font(8));
     y += int(3 * mm);
 
-    y += line(u"Da verificare: %1 ricevute"_s.arg(figures.toCheck.size()), font(10, true));
+    y += line(u"Da verificare: %1 %2"_s.arg(figures.toCheck.size())
+                  .arg(figures.toCheck.size() == 1 ? u"ricevuta"_s : u"ricevute"_s),
+              font(10, true));
     const QFont smallFont = font(7.5);
     const int smallHeight = QFontMetrics(smallFont, &writer).height();
     const int footerY = page.height() - 2 * smallHeight;
@@ -431,26 +558,16 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
     QList<pack::ZipItem> items;
     items.reserve(figures.receipts.size() + 3);
 
-    // The receipts' PDFs, made one at a time from the archive as the ZIP comes to them.
-    struct Source {
-        std::mutex mutex;
-        std::unique_ptr<RecordFile> file;
-        QImage logo;
-    };
-    auto source = std::make_shared<Source>();
-    source->logo = LoadLogo(programFolder);
-    const auto pdfOf = [source, programFolder, year](qint64 index) {
-        const std::lock_guard lock(source->mutex);
-        if (!source->file)
-            source->file = std::make_unique<RecordFile>(programFolder, ReceiptArchiveName(year),
-                                                        ReceiptRecord::kSize);
-        const QByteArray image = source->file->read(index);
-        const RecordLayout& layout = ReceiptLayout();
-        ReceiptCardTexts card;
-        for (int f = 0; f < layout.fieldCount(); ++f)
-            card.insert(layout.fieldName(f), layout.decode(image, f));
-        return ReceiptPdfData(card, ReceiptFormat::Large, source->logo);
-    };
+    // The receipts' PDFs, made ahead on several cores in the order of the ZIP.
+    QList<qint64> order;
+    order.reserve(figures.receipts.size());
+    for (const PackProperty& p : figures.properties)
+        for (const qint32 at : p.receipts)
+            order.append(figures.receipts[at].index);
+    for (const PackToCheck& c : figures.toCheck)
+        order.append(figures.receipts[c.receipt].index);
+    const QImage logo = LoadLogo(programFolder);
+    ReceiptPdfPipeline pipeline(programFolder, year, logo, order);
     QSet<QString> names;
     const auto addReceipt = [&](const QString& subfolder, const PackReceipt& r) {
         const QString base =
@@ -459,8 +576,8 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
         for (int n = 2; names.contains(name); ++n)
             name = folder + subfolder + u'/' + base + u" (%1).pdf"_s.arg(n);
         names.insert(name);
-        const qint64 index = r.index;
-        items.append({name, [pdfOf, index] { return pdfOf(index); }, {}, false});
+        const qsizetype k = items.size();
+        items.append({name, [&pipeline, k] { return pipeline.take(k); }, {}, false});
     };
     for (const PackProperty& p : figures.properties) {
         const QString sub = propertyFolder(p);

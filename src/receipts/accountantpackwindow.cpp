@@ -68,6 +68,7 @@ AccountantPackWindow::AccountantPackWindow(const AppContext& context, const QStr
     auto* lblFile = new QLabel(u"File:"_s, this);
     txtFile_ = new QLineEdit(this);
     txtFile_->setObjectName(u"txtFile"_s);
+    txtFile_->setMinimumWidth(420);
     txtFile_->setText(QDir::toNativeSeparators(
         QDir(context.programFolder).filePath(AccountantPackFileName(year))));
     lblFile->setBuddy(txtFile_);
@@ -98,6 +99,7 @@ AccountantPackWindow::AccountantPackWindow(const AppContext& context, const QStr
     buttons->addWidget(cmdAnnulla_);
     buttons->addWidget(cmdChiudi_);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QPushButton* b : {btnSfoglia_, cmdCrea_, cmdAnnulla_, cmdChiudi_})
         PressOnEnter(b);

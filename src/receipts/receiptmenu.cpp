@@ -145,11 +145,11 @@ ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QW
                                           QStringLiteral(":/pictures/copia.svg"), accountant);
     packPicture->setFixedSize(56, 56);
     packPicture->setDecorative();
-    auto* packText = new QLabel(QStringLiteral("Ricevute in PDF, foglio di calcolo e riepilogo "
+    // Two lines of their own: a wrapped label in a row is given too little height.
+    auto* packText = new QLabel(QStringLiteral("Ricevute in PDF, foglio di calcolo e riepilogo\n"
                                                "dell'anno indicato sopra, in un file ZIP."),
                                 accountant);
     packText->setObjectName(QStringLiteral("lblPacchetto"));
-    packText->setWordWrap(true);
     QFont packFont = packText->font();
     packFont.setBold(false);
     packFont.setPointSize(10);
