@@ -497,10 +497,11 @@ QByteArray AccountantSummaryPdf(const AccountantFigures& figures) {
         cell(3, ItalianAmount(ordinary), bodyFont, true);
         y += rowHeight + int(3 * mm);
     }
-    wrapped(u"Il quadro chiede il canone annuo del contratto; i canoni non incassati si "
-            u"escludono solo nei casi previsti dalle istruzioni (morosità accertata nei modi di "
-            u"legge): la scelta spetta al commercialista. Le altre voci (spese, conguagli) non "
-            u"fanno parte del canone."_s,
+    wrapped(u"Il quadro chiede il canone annuo del contratto: i canoni non incassati vi "
+            u"concorrono comunque, salvo per le abitazioni quando la mancata percezione è "
+            u"comprovata dall'intimazione di sfratto per morosità o dall'ingiunzione di "
+            u"pagamento (art. 26 del TUIR, contratti dal 2020); la scelta spetta al "
+            u"commercialista. Le altre voci (spese, conguagli) non fanno parte del canone."_s,
             font(8));
     y += int(3 * mm);
 

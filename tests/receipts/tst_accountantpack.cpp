@@ -347,7 +347,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("words");
         QTest::newRow("missing folder") << u"missing"_s << u"la cartella scelta non esiste"_s;
         QTest::newRow("folder not writable") << u"readonly"_s << u"privilegi di scrittura"_s;
-        QTest::newRow("disk full") << u"full"_s << u"il disco è pieno"_s;
+        QTest::newRow("disk full at the spreadsheet") << u"full"_s << u"il disco è pieno"_s;
+        QTest::newRow("disk full in the ZIP") << u"fullzip"_s << u"il disco è pieno"_s;
         QTest::newRow("cancelled") << u"cancel"_s << u"è stata annullata"_s;
     }
     void failuresLeaveNoFile() {
@@ -373,8 +374,9 @@ private Q_SLOTS:
                 QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
                 WithoutPermissionOverrides asUser;
                 WriteAccountantPack(f, dir_->path(), target, operations(), progress);
-            } else if (failure == u"full") {
-                DiskFullAfter limit(40000);
+            } else if (failure.startsWith(u"full")) {
+                // The spreadsheet takes about 9 KB, the ZIP with its PDFs about 300 KB.
+                DiskFullAfter limit(failure == u"full" ? 4000 : 120000);
                 WriteAccountantPack(f, dir_->path(), target, operations(), progress);
             } else {
                 WriteAccountantPack(f, dir_->path(), target, operations(), progress);
