@@ -26,11 +26,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+std::function<void()>& progressHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 QString countOf(qsizetype n, const QString& one, const QString& many) {
     return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
 }
 
 } // namespace
+
+void AccountantPackWindow::setProgressHook(std::function<void()> hook) {
+    progressHook() = std::move(hook);
+}
 
 AccountantPackWindow::AccountantPackWindow(const AppContext& context, const QString& year,
                                            QWidget* parent)
@@ -194,7 +203,11 @@ void AccountantPackWindow::createPack() {
                   u"Il pacchetto per il commercialista non è disponibile: %1."_s.arg(failure));
         return;
     }
-    BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); });
+    BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); },
+                      [] {
+                          if (const std::function<void()>& hook = progressHook())
+                              hook();
+                      });
     job_ = &job;
     setBusy(true);
     try {

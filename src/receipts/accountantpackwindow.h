@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -23,6 +24,10 @@ class AccountantPackWindow : public QDialog {
 public:
     AccountantPackWindow(const AppContext& context, const QString& year, QWidget* parent = nullptr);
     ~AccountantPackWindow() override;
+
+    // For tests: called on the pack's thread after each report of its progress, so a test can
+    // hold the writing half-way while it presses Annulla. An empty function removes it.
+    static void setProgressHook(std::function<void()> hook);
 
     // The figures read when the window was shown; none when the archives could not be read.
     const std::optional<AccountantFigures>& figures() const { return figures_; }

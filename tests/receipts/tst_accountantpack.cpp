@@ -23,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -418,6 +420,59 @@ private Q_SLOTS:
         QVERIFY2(dialogs.shown.last().text.startsWith(
                      u"Il pacchetto per il commercialista è stato creato"_s),
                  qPrintable(dialogs.shown.last().text));
+    }
+
+    // Sfoglia sets the file (".zip" added), an existing file is replaced only when the user says
+    // so, and Annulla while the pack is written stops it with nothing left.
+    void windowChoosesAFileAndStops() {
+        ScriptedDialogs dialogs;
+        const AppContext context{dir_->path(), {}, {}, {}};
+        const QString chosen = path(u"uscita/per lo studio"_s);
+        QVERIFY(QDir().mkpath(path(u"uscita"_s)));
+        WriteFile(chosen + u".zip"_s, "earlier");
+        const auto before = Snapshot(dir_->path());
+        std::atomic<bool> reached{false};
+        std::atomic<bool> released{false};
+        AccountantPackWindow::setProgressHook([&] {
+            if (!reached.exchange(true))
+                while (!released)
+                    QThread::msleep(1);
+        });
+        AccountantPackWindow window(context, u"2026"_s);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        dialogs.fileNames << chosen;
+        window.findChild<QPushButton*>(u"btnSfoglia"_s)->click();
+        auto* file = window.findChild<QLineEdit*>(u"txtFile"_s);
+        QCOMPARE(QDir::fromNativeSeparators(file->text()), chosen + u".zip"_s);
+
+        // Declined: nothing is written.
+        dialogs.answers << false;
+        window.findChild<QPushButton*>(u"cmdCrea"_s)->click();
+        QVERIFY(dialogs.shown.last().text.contains(u"esiste già"_s));
+        QCOMPARE(Snapshot(dir_->path()), before);
+
+        QString progressLine;
+        QTimer press;
+        press.setInterval(5);
+        connect(&press, &QTimer::timeout, &window, [&] {
+            if (!reached)
+                return;
+            press.stop();
+            window.findChild<QPushButton*>(u"cmdAnnulla"_s)->click();
+            progressLine = window.findChild<QLabel*>(u"lblAvanzamento"_s)->text();
+            released = true;
+        });
+        press.start();
+        dialogs.answers << true;
+        window.findChild<QPushButton*>(u"cmdCrea"_s)->click();
+        AccountantPackWindow::setProgressHook({});
+        QCOMPARE(progressLine, u"Annullamento in corso..."_s);
+        QVERIFY2(dialogs.shown.last().text.startsWith(
+                     u"La creazione del pacchetto è stata annullata."_s),
+                 qPrintable(dialogs.shown.last().text));
+        QCOMPARE(Snapshot(dir_->path()), before);
+        QVERIFY(window.findChild<QPushButton*>(u"cmdCrea"_s)->isEnabled());
     }
 };
 
