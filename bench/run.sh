@@ -20,7 +20,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUIL
     -DTAVOREDO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts bench_deadlines \
     bench_backup bench_pairs bench_empty gui_bench_startup gui_bench_empty bench_chart \
-    gui_bench_chart gui_bench_receiptpdf >/dev/null
+    gui_bench_chart gui_bench_receiptpdf gui_bench_accountantpack >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -116,10 +116,24 @@ mkdir -p "$DATA/pdf-1" "$DATA/pdf-100"
 # A month of 100 receipts as PDF files against one: the cost of each further receipt.
 pair "receipt PDFs, 100 against 1" "$B/gui_bench_receiptpdf $DATA/pdf-100 100" \
     "$B/gui_bench_receiptpdf $DATA/pdf-1 1"
+# The accountant's pack of a year of 50,000 receipts: a PDF of each, the spreadsheet, the summary
+# and the manifest in one ZIP. A run takes minutes, so PACK_PAIRS (3 by default) pairs.
+for n in ${PACK_SIZES:-50000}; do
+    dir="$DATA/pack-$n"
+    mkdir -p "$dir"
+    "$B/gui_bench_accountantpack" --prepare "$dir" "$n"
+    "$B/gui_bench_accountantpack" "$dir" "$dir/pacchetto.zip" >/dev/null
+    out=$(stat -c %s "$dir/pacchetto.zip")
+    "$B/bench_pairs" "${PACK_PAIRS:-3}" "accountant's pack, $(printf "%'d" "$n") receipts" \
+        "$B/gui_bench_accountantpack $dir $dir/pacchetto.zip" \
+        "cat $dir/Immobili.pro $dir/2024.ric && head -c $out /dev/zero >$dir/copy.bin"
+    rm -f "$dir/copy.bin" "$dir/pacchetto.zip"
+done
 mkdir -p "$DATA/program"
 pair "start-up to the login window" "$B/gui_bench_startup $DATA/program" "$B/gui_bench_empty"
 echo "Baselines: cat of the archive; for the export, cat of the archive then head -c writing as"
 echo "many bytes as the export; for the backup, cat of the archives it copies into one file;"
+echo "for the accountant's pack, cat of the two archives then head -c writing as many bytes;"
 echo "for start-up, an empty QWidget window; for the lines marked floor, an empty QtCore program"
 echo "then cat. Platform: $QT_QPA_PLATFORM."
 echo "Goals: searches, summaries, the unpaid list and the income chart <= 2x, exports and the"

@@ -11,6 +11,9 @@
 #include "platform/appcontext.h"
 #include "properties/propertycard.h"
 #include "properties/propertyexport.h"
+#include "receipts/accountantfigures.h"
+#include "receipts/accountantpack.h"
+#include "receipts/accountantpackwindow.h"
 #include "receipts/receiptcard.h"
 #include "receipts/receiptexport.h"
 #include "receipts/receiptmenu.h"
@@ -30,6 +33,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -398,5 +402,98 @@ int main(int argc, char* argv[]) {
     backupWindow.show();
     (void)QTest::qWaitForWindowExposed(&backupWindow, 2000);
     ok &= save(&backupWindow, QDir(out).filePath(QStringLiteral("copia_sicurezza.png")));
+
+    // The accountant's pack of 2026 over three cards and a year of receipts, one of them for a
+    // tenant of no card; its summary page drawn from the PDF by pdftoppm.
+    QTemporaryDir packFolder;
+    {
+        struct Tenant {
+            const char* property;
+            const char* surname;
+            const char* name;
+            const char* taxCode;
+            bool flatRate;
+            const char* rent;
+            const char* istat;
+            const char* other;
+        };
+        const Tenant tenants[] = {
+            {"Appartamento al secondo piano con cantina, Via Garibaldi 12, Bologna", "Bianchi",
+             "Luca", "BNCLCU85M10A944K", true, "650,00", "", "120,00"},
+            {"Negozio al piano terra, Via Indipendenza 40, Bologna", "Ferrari", "Giulia",
+             "FRRGLI90A41A944N", false, "1200,00", "18,00", ""},
+            {"Box auto, Via Garibaldi 12, Bologna", "Bianchi", "Luca", "BNCLCU85M10A944K", true,
+             "90,00", "", ""},
+        };
+        QByteArray cards;
+        for (const Tenant& t : tenants) {
+            PropertyRecord packCard;
+            packCard.setText(u"txtImmobile", QString::fromUtf8(t.property));
+            packCard.setText(u"txtCognomeCon01", QString::fromUtf8(t.surname));
+            packCard.setText(u"txtNomeCon01", QString::fromUtf8(t.name));
+            packCard.setText(u"txtCodFiscCon01", QString::fromUtf8(t.taxCode));
+            packCard.setYesNo(u"chkCedSi01", t.flatRate);
+            packCard.setYesNo(u"chkCedNo01", !t.flatRate);
+            cards += packCard.image();
+        }
+        QByteArray receipts;
+        int number = 0;
+        const auto add = [&](const Tenant& t, int month, bool paid) {
+            ReceiptRecord r;
+            r.setText(u"txtNumRic", QString::number(++number));
+            r.setText(u"txtData", QStringLiteral("05/%1/2026").arg(month, 2, 10, QLatin1Char('0')));
+            r.setText(u"txtCognomeLoc01", QStringLiteral("Rossi"));
+            r.setText(u"txtNomeLoc01", QStringLiteral("Maria"));
+            r.setText(u"txtCognomeCon01", QString::fromUtf8(t.surname));
+            r.setText(u"txtNomeCon01", QString::fromUtf8(t.name));
+            r.setText(u"txtCodFiscCon01", QString::fromUtf8(t.taxCode));
+            r.setText(u"txtImmobile", QString::fromUtf8(t.property));
+            r.setText(u"txtCausale01", QStringLiteral("Rata canone di locazione mensile"));
+            r.setText(u"txtImporto01", QString::fromUtf8(t.rent));
+            r.setText(u"txtIstat", QString::fromUtf8(t.istat));
+            r.setText(u"txtCausale02", *t.other ? QStringLiteral("Rata condominiale") : QString());
+            r.setText(u"txtImporto02", QString::fromUtf8(t.other));
+            r.setText(u"txtTotRicevuta", QString::fromUtf8(t.rent));
+            r.setYesNo(u"chkSaldata", paid);
+            receipts += r.image();
+        };
+        for (int month = 1; month <= 12; ++month) {
+            add(tenants[0], month, true);
+            add(tenants[1], month, month < 11);
+            add(tenants[2], month, true);
+        }
+        add({"Mansarda, Via Saragozza 3, Bologna", "Verdi", "Anna", "VRDNNA75C50A944P", false,
+             "480,00", "", ""},
+            12, true);
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile file(QDir(packFolder.path()).filePath(QString::fromLatin1(name)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        };
+        write("Immobili.pro", cards);
+        write("2026.ric", receipts);
+    }
+    AppContext packContext{packFolder.path(), context.settings, [] {}, {}};
+    {
+        AccountantPackWindow packWindow(packContext, QStringLiteral("2026"));
+        packWindow.show();
+        (void)QTest::qWaitForWindowExposed(&packWindow, 2000);
+        ok &= save(&packWindow, QDir(out).filePath(QStringLiteral("pacchetto_commercialista.png")));
+    }
+    {
+        const QString pdf = QDir(packFolder.path()).filePath(QStringLiteral("riepilogo.pdf"));
+        QFile file(pdf);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(AccountantSummaryPdf(
+                CollectAccountantFigures(packFolder.path(), QStringLiteral("2026"))));
+        file.close();
+        const QString png = QDir(out).filePath(QStringLiteral("pacchetto_riepilogo"));
+        const int code =
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                               QStringLiteral("-singlefile"), pdf, png});
+        std::printf("%s %s.png\n", code == 0 ? "wrote" : "could not write", qPrintable(png));
+        ok &= code == 0;
+    }
     return ok ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 #include "app/backupwindow.h"
 
+#include "common/backupmoduleloader.h"
+
 #include "common/backup.h"
 #include "common/clock.h"
 #include "common/programfiles.h"
+#include "platform/backgroundjob.h"
 #include "platform/dialogs.h"
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
@@ -52,45 +55,11 @@ QString count(qint64 n, const QString& one, const QString& many) {
     return u"%1 %2"_s.arg(n).arg(n == 1 ? one : many);
 }
 
-// The backup module, loaded the first time a backup is made or restored: from where the
-// installation keeps it, or beside the program, or from the build tree for a program run where it
-// was built. The reason in Italian when none loads.
-const backup::Operations* backupOperations(const ProgramFiles& files, QString* loadedFrom,
-                                           QString* failure) {
-    static QLibrary library;
-    static const backup::Operations* operations = nullptr;
-    if (operations) {
-        *loadedFrom = library.fileName();
-        return operations;
-    }
-    QStringList candidates{
-        files.backupModule.isEmpty()
-            ? QDir(QCoreApplication::applicationDirPath()).filePath(u"libtavoredo-backup.so"_s)
-            : files.backupModule};
-#ifdef TAVOREDO_BACKUP_MODULE_BUILT
-    candidates << QString::fromUtf8(TAVOREDO_BACKUP_MODULE_BUILT);
-#endif
-    *failure = u"il file %1 manca"_s.arg(candidates.constFirst());
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        library.setFileName(path);
-        using Entry = const backup::Operations* (*)();
-        const auto entry = reinterpret_cast<Entry>(library.resolve(backup::kModuleEntry));
-        if (entry && (operations = entry())) {
-            *loadedFrom = path;
-            return operations;
-        }
-        *failure = u"il modulo %1 non si può caricare (%2)"_s.arg(path, library.errorString());
-    }
-    return nullptr;
-}
-
 // The backup module, or nullptr after telling the user why it is missing.
 const backup::Operations* operationsOrWarn(const AppContext& context, QWidget* parent) {
     QString failure;
-    QString loadedFrom;
-    const backup::Operations* operations = backupOperations(context.files, &loadedFrom, &failure);
+    const auto* operations = BackupModuleOperations<backup::Operations>(
+        context.files.backupModule, backup::kModuleEntry, &failure);
     if (!operations)
         ShowError(parent, u"La copia di sicurezza non è disponibile: %1."_s.arg(failure));
     return operations;
@@ -140,19 +109,9 @@ QString describeAll(const QList<backup::FileEntry>& files, bool groupYears = fal
 }
 } // namespace
 
-// What the thread of a running operation shares with the window: its last report, whether one
-// is waiting to be shown, and the request to stop.
-struct BackupWindow::Work {
-    std::mutex mutex;
-    backup::Progress::Step step = backup::Progress::Step::Writing;
-    qint64 done = 0;
-    qint64 total = 0;
-    std::atomic<bool> shown{true}; // the last report has been shown
-    std::atomic<bool> cancel{false};
-};
-
 bool LoadBackupModule(const AppContext& context, QString* loadedFrom, QString* failure) {
-    return backupOperations(context.files, loadedFrom, failure) != nullptr;
+    return BackupModuleOperations<backup::Operations>(
+               context.files.backupModule, backup::kModuleEntry, failure, loadedFrom) != nullptr;
 }
 
 void BackupWindow::setProgressHook(std::function<void()> hook) {
@@ -261,45 +220,21 @@ void BackupWindow::closeEvent(QCloseEvent* event) {
 }
 
 void BackupWindow::runInBackground(const std::function<void(const backup::Progress&)>& work) {
-    Work state;
-    backup::Progress progress;
-    progress.cancel = &state.cancel;
-    progress.report = [this, &state](backup::Progress::Step step, qint64 done, qint64 total) {
-        {
-            const std::lock_guard lock(state.mutex);
-            state.step = step;
-            state.done = done;
-            state.total = total;
-        }
-        // One update waiting at a time: the window shows the latest report when it gets to it.
-        if (state.shown.exchange(false))
-            QMetaObject::invokeMethod(this, &BackupWindow::showProgress, Qt::QueuedConnection);
-        if (const std::function<void()>& hook = progressHook())
-            hook();
-    };
-    work_ = &state;
+    BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); },
+                      [] {
+                          if (const std::function<void()>& hook = progressHook())
+                              hook();
+                      });
+    work_ = &job;
     setBusy(true);
-    QEventLoop loop;
-    std::exception_ptr failure;
-    std::atomic<bool> finished{false};
-    std::thread thread([&] {
-        try {
-            work(progress);
-        } catch (...) {
-            failure = std::current_exception();
+    struct Done {
+        BackupWindow* window;
+        ~Done() {
+            window->work_ = nullptr;
+            window->setBusy(false);
         }
-        finished = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    // The loop ends early only when the application is quitting: the operation stops first.
-    if (!finished)
-        state.cancel = true;
-    thread.join();
-    work_ = nullptr;
-    setBusy(false);
-    if (failure)
-        std::rethrow_exception(failure);
+    } done{this};
+    job.run(work);
 }
 
 void BackupWindow::setBusy(bool busy) {
@@ -320,21 +255,14 @@ void BackupWindow::setBusy(bool busy) {
     }
 }
 
-void BackupWindow::showProgress() {
+void BackupWindow::showProgress(const BackgroundJob::Report& report) {
     if (!work_)
         return;
     using Step = backup::Progress::Step;
-    Step step;
-    qint64 done;
-    qint64 total;
-    {
-        const std::lock_guard lock(work_->mutex);
-        step = work_->step;
-        done = work_->done;
-        total = work_->total;
-        work_->shown = true;
-    }
-    if (work_->cancel)
+    const Step step = report.step;
+    const qint64 done = report.done;
+    const qint64 total = report.total;
+    if (work_->cancelRequested())
         return; // the line says it is being stopped
     if (step == Step::Replacing) {
         // A few renames that must all happen: no longer stopped, and too quick to measure.
@@ -354,7 +282,7 @@ void BackupWindow::showProgress() {
 void BackupWindow::cancel() {
     if (!work_ || !cmdAnnulla_->isEnabled())
         return;
-    work_->cancel = true;
+    work_->cancel();
     cmdAnnulla_->setEnabled(false);
     lblAvanzamento_->setText(u"Annullamento in corso..."_s);
 }

@@ -3,6 +3,7 @@
 #include "platform/appcontext.h"
 
 #include "common/backup.h"
+#include "platform/backgroundjob.h"
 
 #include <QDialog>
 
@@ -41,8 +42,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Work;
-
     void createBackup();
     void restoreFromBackup();
     void showFolderContents();
@@ -50,7 +49,7 @@ private:
     // throws what work threw.
     void runInBackground(const std::function<void(const backup::Progress&)>& work);
     void setBusy(bool busy);
-    void showProgress();
+    void showProgress(const BackgroundJob::Report& report);
     void cancel();
 
     const AppContext& context_;
@@ -61,7 +60,7 @@ private:
     QPushButton* cmdRipristina_;
     QPushButton* cmdAnnulla_;
     QPushButton* cmdChiudi_;
-    Work* work_ = nullptr; // the operation running, if any
+    BackgroundJob* work_ = nullptr; // the operation running, if any
 };
 
 // Opens the window modally and destroys it when it closes.

@@ -207,6 +207,73 @@ struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// A source of an entry's data for libzip, made by zip_source_function: libzip calls back with a
+// command, which is dispatched here, asks for the error of a failed one, and frees the source
+// when done with it (also when the archive is discarded).
+class ZipSource {
+public:
+    ZipSource() { zip_error_init(&error_); }
+    virtual ~ZipSource() { zip_error_fini(&error_); }
+    ZipSource(const ZipSource&) = delete;
+    ZipSource& operator=(const ZipSource&) = delete;
+
+    // The source for libzip, which owns this from then on; nullptr (and this deleted) when
+    // libzip cannot make one.
+    zip_source_t* release(zip_t* archive) {
+        zip_source_t* source = zip_source_function(archive, &ZipSource::callback, this);
+        if (!source)
+            delete this;
+        return source;
+    }
+
+protected:
+    // What is known of the data (st comes initialised).
+    virtual void stat(zip_stat_t& st) = 0;
+    virtual bool open() = 0;
+    virtual zip_int64_t read(char* data, zip_uint64_t length) = 0;
+    virtual void close() {}
+
+    // Keeps the error for libzip; -1 for returning.
+    zip_int64_t fail(int zipError, int systemError) {
+        zip_error_set(&error_, zipError, systemError);
+        return -1;
+    }
+
+private:
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto* self = static_cast<ZipSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_STAT:
+            if (length < sizeof(zip_stat_t))
+                return self->fail(ZIP_ER_INVAL, 0);
+            zip_stat_init(static_cast<zip_stat_t*>(data));
+            self->stat(*static_cast<zip_stat_t*>(data));
+            return sizeof(zip_stat_t);
+        case ZIP_SOURCE_OPEN:
+            return self->open() ? 0 : -1;
+        case ZIP_SOURCE_READ:
+            return self->read(static_cast<char*>(data), length);
+        case ZIP_SOURCE_CLOSE:
+            self->close();
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error_, data, length);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        default:
+            return self->fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    zip_error_t error_;
+};
+
 QByteArray encoded(const QString& path);
 // The reason of a libzip failure, for the end of a sentence.
 QString zipReason(zip_error_t* error);

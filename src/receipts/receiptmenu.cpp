@@ -5,6 +5,7 @@
 #include "platform/helpwindows.h"
 #include "platform/keyfilters.h"
 #include "platform/picturebutton.h"
+#include "receipts/accountantpackwindow.h"
 #include "receipts/receiptcard.h"
 
 #include <QGroupBox>
@@ -135,6 +136,35 @@ ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QW
     statsRow->addStretch(1);
     panels->addWidget(stats);
 
+    // The year of the box above, gathered for the accountant.
+    auto* accountant = panel(this, QStringLiteral("panPacchetto"),
+                             QStringLiteral("Pacchetto per il commercialista:"));
+    auto* accountantRow = new QHBoxLayout(accountant);
+    accountantRow->setContentsMargins(24, 24, 24, 24);
+    auto* packPicture = new PictureButton(QStringLiteral("imgPacchetto"),
+                                          QStringLiteral(":/pictures/copia.svg"), accountant);
+    packPicture->setFixedSize(56, 56);
+    packPicture->setDecorative();
+    // Two lines of their own: a wrapped label in a row is given too little height.
+    auto* packText = new QLabel(QStringLiteral("Ricevute in PDF, foglio di calcolo e riepilogo\n"
+                                               "dell'anno indicato sopra, in un file ZIP."),
+                                accountant);
+    packText->setObjectName(QStringLiteral("lblPacchetto"));
+    QFont packFont = packText->font();
+    packFont.setBold(false);
+    packFont.setPointSize(10);
+    packText->setFont(packFont);
+    btnPacchetto_ = new QPushButton(QStringLiteral("Crea..."), accountant);
+    btnPacchetto_->setObjectName(QStringLiteral("btnPacchetto"));
+    btnPacchetto_->setMinimumWidth(110);
+    btnPacchetto_->setAutoDefault(true);
+    accountantRow->addWidget(packPicture);
+    accountantRow->addSpacing(12);
+    accountantRow->addWidget(packText, 1);
+    accountantRow->addSpacing(12);
+    accountantRow->addWidget(btnPacchetto_);
+    panels->addWidget(accountant);
+
     center->addLayout(panels, 2);
     center->addStretch(1);
     outer->addLayout(center);
@@ -153,6 +183,7 @@ ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QW
     OnEnter(txtAnnoFatture_, [this] { btnApriFatture_->setFocus(); });
     connect(btnApriFatture_, &QPushButton::clicked, this, &ReceiptMenu::openReceipts);
     connect(btnApriRiepStats_, &QPushButton::clicked, this, &ReceiptMenu::openSummaries);
+    connect(btnPacchetto_, &QPushButton::clicked, this, &ReceiptMenu::openAccountantPack);
     connect(imgGuida, &PictureButton::clicked, this, &ReceiptMenu::openHelp);
     connect(imgEsci, &PictureButton::clicked, this, &QWidget::close);
     // The keys of the card screens: F1 the help, Esc leaves.
@@ -160,6 +191,10 @@ ReceiptMenu::ReceiptMenu(const AppContext& context, ReceiptCard* receiptCard, QW
             &ReceiptMenu::openHelp);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
+    // Alt+P opens the pack of the year typed, from anywhere in the menu.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), this), &QShortcut::activated,
+            btnPacchetto_, &QPushButton::click);
+    btnPacchetto_->setToolTip(KeyName(QKeyCombination(Qt::ALT, Qt::Key_P)));
     imgGuida->setToolTip(KeyName(QKeyCombination(Qt::Key_F1)));
     imgEsci->setToolTip(KeyName(QKeyCombination(Qt::Key_Escape)));
     connect(this, &MainScreen::closed, this,
@@ -194,6 +229,15 @@ void ReceiptMenu::openReceipts() {
 void ReceiptMenu::openSummaries() {
     lblMemory_->setText(kTagStatistics);
     close();
+}
+
+void ReceiptMenu::openAccountantPack() {
+    if (txtAnnoFatture_->text().size() != 4) {
+        ShowWarning(this, kYearWarning);
+        txtAnnoFatture_->setFocus();
+        return;
+    }
+    ShowAccountantPackWindow(this, context_, txtAnnoFatture_->text().trimmed());
 }
 
 void ReceiptMenu::openHelp() {

@@ -30,6 +30,7 @@ protected:
 private:
     void openReceipts();
     void openSummaries();
+    void openAccountantPack();
     void openHelp();
 
     const AppContext& context_;
@@ -38,6 +39,7 @@ private:
     QLineEdit* txtAnnoFatture_;
     QPushButton* btnApriFatture_;
     QPushButton* btnApriRiepStats_;
+    QPushButton* btnPacchetto_;
 };
 
 } // namespace tavoredo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/backup.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace tavoredo {
+
+// A long operation of a window (a backup, a restore, a pack of files) run on a thread of its
+// own, so the window keeps painting its progress and can offer Annulla. The operation reports
+// through the backup::Progress it is handed; the window is shown the latest report, on its own
+// thread, one at a time. Made on the window's thread, for one run.
+class BackgroundJob : public QObject {
+    Q_OBJECT
+public:
+    struct Report {
+        backup::Progress::Step step = backup::Progress::Step::Writing;
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+
+    // show: called with the latest report; hook: called on the operation's thread after each
+    // report (tests hold an operation half-way there).
+    explicit BackgroundJob(std::function<void(const Report&)> show,
+                           std::function<void()> hook = {});
+    ~BackgroundJob() override;
+
+    // Runs work and waits for it while the events go on; throws what work threw. When the
+    // application quits meanwhile, the operation is asked to stop first.
+    void run(const std::function<void(const backup::Progress&)>& work);
+    // Asks the operation to stop at its next piece.
+    void cancel() { cancel_ = true; }
+    bool cancelRequested() const { return cancel_; }
+
+private:
+    void showLatest();
+
+    std::function<void(const Report&)> show_;
+    std::function<void()> hook_;
+    std::mutex mutex_;
+    Report latest_;
+    std::atomic<bool> shown_{true}; // the latest report has been shown
+    std::atomic<bool> cancel_{false};
+};
+
+} // namespace tavoredo
