@@ -1,7 +1,11 @@
 #include "properties/propertycard.h"
 
+#include "common/clock.h"
+#include "common/istatindex.h"
+#include "lease/istatupdate.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
+#include "platform/istatwindow.h"
 #include "platform/launcher.h"
 #include "platform/taxcodewindows.h"
 #include "properties/attachments.h"
@@ -173,6 +177,15 @@ void PropertyCard::commandClicked(card::CommandId command) {
         return ExportPropertySheetPdf(this, context(), cardTexts());
     case PropertyCommand("cmdExcel"):
         return OpenPropertyExport(this, context());
+    case PropertyCommand("cmdIstat"): {
+        // The calculator works on the card as it stands on screen, saved or not.
+        const istat::IndexTable table = istat::LoadIndexTable(context().programFolder);
+        const PropertyRecord card(recordImage());
+        IstatUpdateWindow window(
+            context(), lease::IstatRequestFor(card, Clock::today(), table.latestMonth()), this);
+        window.exec();
+        return;
+    }
     default:
         return;
     }
