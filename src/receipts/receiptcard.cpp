@@ -142,14 +142,14 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     cmdIstat_ = new QPushButton(u"Calcola >>"_s, this);
     cmdIstat_->setObjectName(u"cmdIstat"_s);
     // The calculator is a picture button beside "Calcola >>", as small as the field buttons.
-    cmdCalcoloIstat_ = new QToolButton(this);
-    cmdCalcoloIstat_->setObjectName(u"cmdCalcoloIstat"_s);
-    cmdCalcoloIstat_->setIcon(QIcon(u":/pictures/istat.svg"_s));
-    cmdCalcoloIstat_->setIconSize(QSize(20, 20));
-    cmdCalcoloIstat_->setAutoRaise(true);
-    cmdCalcoloIstat_->setCursor(Qt::PointingHandCursor);
-    cmdCalcoloIstat_->setFocusPolicy(Qt::NoFocus);
-    cmdCalcoloIstat_->setAttribute(Qt::WA_NoMousePropagation);
+    btnCalcoloIstat_ = new QToolButton(this);
+    btnCalcoloIstat_->setObjectName(u"btnCalcoloIstat"_s);
+    btnCalcoloIstat_->setIcon(QIcon(u":/pictures/istat.svg"_s));
+    btnCalcoloIstat_->setIconSize(QSize(20, 20));
+    btnCalcoloIstat_->setAutoRaise(true);
+    btnCalcoloIstat_->setCursor(Qt::PointingHandCursor);
+    btnCalcoloIstat_->setFocusPolicy(Qt::NoFocus);
+    btnCalcoloIstat_->setAttribute(Qt::WA_NoMousePropagation);
     for (QPushButton* button : {cmdCalcola_, cmdIstat_}) {
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus); // outside the Enter chain, as the image buttons
@@ -157,15 +157,15 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     }
     connect(cmdCalcola_, &QPushButton::clicked, this, &ReceiptCard::computeTotal);
     connect(cmdIstat_, &QPushButton::clicked, this, &ReceiptCard::applyIstatUpdate);
-    connect(cmdCalcoloIstat_, &QToolButton::clicked, this, &ReceiptCard::openIstatCalculator);
+    connect(btnCalcoloIstat_, &QToolButton::clicked, this, &ReceiptCard::openIstatCalculator);
 
     build();
     setHint(cmdCalcola_, u"Calcola il totale della ricevuta."_s);
     setHint(cmdIstat_, u"Aggiorna l'importo della rata mensile in base all'indice ISTAT."_s);
     bindKey(cmdCalcola_, kComputeTotalKey);
     bindKey(cmdIstat_, kIstatUpdateKey);
-    setHint(cmdCalcoloIstat_, u"Calcola la percentuale ISTAT dalla tabella degli indici FOI."_s);
-    bindKey(cmdCalcoloIstat_, kIstatCalculatorKey);
+    setHint(btnCalcoloIstat_, u"Calcola la percentuale ISTAT dalla tabella degli indici FOI."_s);
+    bindKey(btnCalcoloIstat_, kIstatCalculatorKey);
 
     for (const char* name :
          {"txtNumRic", "txtData", "txtDataStipula", "txtDataReg", "txtPercIstat", "txtCents"})
@@ -234,7 +234,7 @@ QWidget* ReceiptCard::buildForm() {
             percent->setObjectName(u"lblPercIstat2"_s);
             row->insertWidget(1, percent);
             row->addWidget(cmdIstat_);
-            row->addWidget(cmdCalcoloIstat_);
+            row->addWidget(btnCalcoloIstat_);
             row->addStretch(1);
         }
     }

@@ -32,7 +32,7 @@ public:
     void importFromProperty();
     // "Calcola >>": the ISTAT adjustment of line 1 from its amount and the percentage.
     void applyIstatUpdate();
-    // The picture button cmdCalcoloIstat: the calculator (frmAggiornamentoIstat) for the lease of
+    // The picture button btnCalcoloIstat: the calculator (frmAggiornamentoIstat) for the lease of
     // the property this receipt is for (found in Immobili.pro by contract code, or by landlord,
     // tenant and property); its "Applica" writes the percentage and works the adjustment out.
     void openIstatCalculator();
@@ -60,7 +60,7 @@ private:
     QLabel* txtTotImporti_ = nullptr;
     QPushButton* cmdCalcola_ = nullptr;
     QPushButton* cmdIstat_ = nullptr;
-    QToolButton* cmdCalcoloIstat_ = nullptr;
+    QToolButton* btnCalcoloIstat_ = nullptr;
 };
 
 } // namespace tavoredo
