@@ -67,6 +67,9 @@ void TestIstatCalculator::applyWritesThePercentage() {
     box("txtData")->setText(u"15/10/2025"_s);
     box("txtImporto01")->setText(u"650,00"_s);
     box("txtIstat")->setText(u"99,99"_s);
+    QWidget* button = card_->findChild<QWidget*>(u"btnCalcoloIstat"_s);
+    QVERIFY(button->isVisible());
+    QVERIFY2(button->width() >= 20, qPrintable(QString::number(button->width())));
 
     const QString name = RunModal(
         [this] { click("btnCalcoloIstat"); },
