@@ -76,6 +76,12 @@ void TestIstatIndex::workedCases_data() {
     QTest::addColumn<QString>("percent");
     QTest::addColumn<qint64>("newRent");
 
+    // mo.camcom.it: settembre 2019 +1,4 %, novembre 2019 +1,5 % over two years, on the 2017
+    // months of ISTAT's communication in the Gazzetta Ufficiale of 13/11/2018.
+    QTest::newRow("settembre 2019 biennale") << u"2017-09"_s << u"2019-09"_s << 1011 << 1025 << 14
+                                             << 100 << qint64(100000) << u"1,4"_s << qint64(101400);
+    QTest::newRow("novembre 2019 biennale") << u"2017-11"_s << u"2019-11"_s << 1008 << 1023 << 15
+                                            << 75 << qint64(100000) << u"1,125"_s << qint64(101125);
     // pr.camcom.it: maggio 2021, variazione annuale +1,3 %.
     QTest::newRow("maggio 2021 annua") << u"2020-05"_s << u"2021-05"_s << 1023 << 1036 << 13 << 100
                                        << qint64(80000) << u"1,3"_s << qint64(81040);
