@@ -213,7 +213,7 @@ IstatUpdateWindow::IstatUpdateWindow(const AppContext& context, const IstatUpdat
     d->toMonth = MonthBox(u"cboMeseA"_s, this);
     d->toYear = YearBox(u"spnAnnoA"_s, this);
     d->toIndex = ValueLabel(u"lblIndiceA"_s, this);
-    addRow(u"&Al mese:"_s, d->toMonth, d->toYear, d->toIndex);
+    addRow(u"A&l mese:"_s, d->toMonth, d->toYear, d->toIndex);
     d->link = ValueLabel(u"lblRaccordo"_s, this);
     grid->addWidget(d->link, row++, 1);
 
@@ -265,7 +265,7 @@ IstatUpdateWindow::IstatUpdateWindow(const AppContext& context, const IstatUpdat
     d->rent->setToolTip(u"L'importo attuale, in euro."_s);
     d->newRentText = ValueLabel(u"lblNuovoCanone"_s, this);
     d->newRentText->setFont(strong);
-    addRow(request.rentLabel + u" &attuale:"_s, d->rent);
+    addRow(request.rentLabel + u" att&uale:"_s, d->rent);
     grid->addWidget(new QLabel(request.rentLabel + u" aggiornato:"_s, this), row, 0);
     grid->addWidget(d->newRentText, row++, 1);
 
@@ -287,7 +287,7 @@ IstatUpdateWindow::IstatUpdateWindow(const AppContext& context, const IstatUpdat
                         u"Visualizza l'anteprima della lettera al conduttore."_s, this);
     d->print =
         Button(u"cmdStampa"_s, u"S&tampa lettera"_s, u"Stampa la lettera al conduttore."_s, this);
-    d->pdf = Button(u"cmdPDF"_s, u"P&DF lettera"_s,
+    d->pdf = Button(u"cmdPDF"_s, u"PDF l&ettera"_s,
                     u"Esporta la lettera al conduttore in formato PDF."_s, this);
     auto* letterRow = new QHBoxLayout;
     letterRow->addWidget(d->signature);

@@ -76,6 +76,9 @@ void TestIstatIndex::workedCases_data() {
     QTest::addColumn<QString>("percent");
     QTest::addColumn<qint64>("newRent");
 
+    // po.camcom.it: gennaio 2019 +0,7 % on the year, over gennaio 2018 of the Gazzetta Ufficiale.
+    QTest::newRow("gennaio 2019 annua") << u"2018-01"_s << u"2019-01"_s << 1015 << 1022 << 7 << 100
+                                        << qint64(100000) << u"0,7"_s << qint64(100700);
     // mo.camcom.it: settembre 2019 +1,4 %, novembre 2019 +1,5 % over two years, on the 2017
     // months of ISTAT's communication in the Gazzetta Ufficiale of 13/11/2018.
     QTest::newRow("settembre 2019 biennale") << u"2017-09"_s << u"2019-09"_s << 1011 << 1025 << 14

@@ -7,12 +7,14 @@
 #include "support/modalwindow.h"
 #include "support/pdfwords.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void cleanup();
     void fromThePropertyCardToTheLetter();
     void letterTexts();
+    void everyControlHasItsOwnKey();
 
 private:
     template <typename T> static T* child(QWidget* window, const char* name) {
@@ -161,6 +164,27 @@ void TestIstatUpdate::letterTexts() {
         QVERIFY(!line.startsWith(u"Firma"_s));
         QVERIFY(!line.contains(u"decorrere"_s));
     }
+}
+
+// Alt and a letter reach every control of the window, each letter once.
+void TestIstatUpdate::everyControlHasItsOwnKey() {
+    IstatUpdateRequest request;
+    request.suspended = true;
+    request.offerApply = true;
+    IstatUpdateWindow window(*context_, request);
+    QStringList keys;
+    const auto mnemonic = [&keys](const QString& text) {
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size())
+            keys << text.at(at + 1).toLower();
+    };
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        mnemonic(b->text());
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        if (l->buddy())
+            mnemonic(l->text());
+    QCOMPARE(keys.size(), 14);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 }
 
 QTEST_MAIN(TestIstatUpdate)
