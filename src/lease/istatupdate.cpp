@@ -1,5 +1,6 @@
 #include "lease/istatupdate.h"
 
+#include "common/clock.h"
 #include "storage/propertyrecord.h"
 
 namespace tavoredo::lease {
@@ -21,7 +22,7 @@ IstatProposal ProposeIstatUpdate(const LeaseFacts& facts, const QDate& reference
         p.to = istat::Month{anniversary.year(), anniversary.month()}.plusMonths(-1);
         p.fromStartDate = true;
     } else {
-        const QDate today = reference.isValid() ? reference : QDate::currentDate();
+        const QDate today = reference.isValid() ? reference : Clock::today();
         p.to = latestInTable.value_or(istat::Month{today.year(), today.month()}.plusMonths(-1));
     }
     p.from = p.to.plusMonths(-12);

@@ -1,5 +1,6 @@
 #include "platform/istatwindow.h"
 
+#include "common/clock.h"
 #include "platform/dialogs.h"
 #include "platform/istatletter.h"
 #include "platform/theme.h"
@@ -166,7 +167,7 @@ IstatLetter IstatUpdateWindow::Private::letter() const {
     l.appliesFrom = QDate::fromString(applies, u"dd/MM/yyyy"_s);
     if (!l.appliesFrom.isValid())
         l.appliesFrom = QDate::fromString(applies, u"d/M/yyyy"_s);
-    l.writtenOn = QDate::currentDate();
+    l.writtenOn = Clock::today();
     l.signatureLine = signature->isChecked();
     return l;
 }

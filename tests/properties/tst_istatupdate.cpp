@@ -139,7 +139,8 @@ void TestIstatUpdate::fromThePropertyCardToTheLetter() {
           u"Coefficiente di raccordo base 2025 → base 2015: 1,2100"_s,
           u"Variazione dell'indice: +0,9 %"_s, u"Quota della variazione applicata: 100 %"_s,
           u"Importo della rata attuale: € 800,00"_s, u"Importo della rata aggiornato: € 807,20"_s,
-          u"dovuto a decorrere dal 1° febbraio 2026."_s, u"Rossi Maria"_s, u"Firma del locatore"_s})
+          u"dovuto a decorrere dal 1° febbraio 2026."_s, u"Rossi Maria"_s, u"Firma del locatore"_s,
+          u"Data: 20/02/2026"_s})
         QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
     // The user's file holds what was imported and typed; the shipped table is untouched.
     QVERIFY(QFile::exists(userFile));
