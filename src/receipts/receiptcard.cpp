@@ -444,7 +444,8 @@ void ReceiptCard::openIstatCalculator() {
     IstatUpdateWindow window(context(), request, this);
     if (window.exec() != QDialog::Accepted || !window.appliedPercent())
         return;
-    box(u"txtPercIstat")->setText(*window.appliedPercent());
+    // In the form the box takes when it loses the focus: 1,4 becomes 1,40, 1,275 stays.
+    box(u"txtPercIstat")->setText(PadAmountText(*window.appliedPercent()));
     amountEdited(box(u"txtPercIstat"));
     if (!TrimControl(box(u"txtImporto01")->text()).isEmpty())
         applyIstatUpdate();

@@ -114,6 +114,15 @@ void TestIstatCalculator::withoutAPropertyTheReceiptDecides() {
                  QTest::mouseClick(child<QPushButton>(w, "cmdChiudi"), Qt::LeftButton);
              });
     QCOMPARE(box("txtPercIstat")->text(), u"2,00"_s);
+
+    // Applied at 100 %, the percentage takes the amount form: 1,40.
+    RunModal([this] { click("btnCalcoloIstat"); },
+             [](QWidget* w) {
+                 child<QComboBox>(w, "cboQuota")->setCurrentIndex(0);
+                 QTest::mouseClick(child<QPushButton>(w, "cmdApplica"), Qt::LeftButton);
+             });
+    QCOMPARE(box("txtPercIstat")->text(), u"1,40"_s);
+    QCOMPARE(box("txtIstat")->text(), u"7,00"_s);
 }
 
 QTEST_MAIN(TestIstatCalculator)
