@@ -20,16 +20,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The largest index (9999,9) and coefficient (9,9999) a file may hold, and the most base changes
+// a variation crosses: within these the arithmetic below cannot overflow.
+constexpr qint64 kMostTenths = 99999;
+constexpr qint64 kMostTenThousandths = 99999;
+constexpr int kMostLinks = 3;
+__extension__ using Wide = __int128;
+
 constexpr std::array<const char16_t*, 12> kMonthNames = {
     u"gennaio", u"febbraio", u"marzo",     u"aprile",  u"maggio",   u"giugno",
     u"luglio",  u"agosto",   u"settembre", u"ottobre", u"novembre", u"dicembre"};
 
-qint64 RoundedQuotient(qint64 numerator, qint64 denominator) {
+Wide RoundedQuotient(Wide numerator, Wide denominator) {
     // Half away from zero.
     const bool negative = (numerator < 0) != (denominator < 0);
-    const qint64 n = std::llabs(numerator);
-    const qint64 d = std::llabs(denominator);
-    const qint64 q = (2 * n + d) / (2 * d);
+    const Wide n = numerator < 0 ? -numerator : numerator;
+    const Wide d = denominator < 0 ? -denominator : denominator;
+    const Wide q = (2 * n + d) / (2 * d);
     return negative ? -q : q;
 }
 
@@ -236,7 +243,8 @@ ReadResult ReadIndexFile(const QByteArray& bytes) {
             const std::optional<int> base = ReadBase(field(1));
             const std::optional<int> previous = ReadBase(field(2));
             const std::optional<qint64> value = ParseDecimal(field(3), 4);
-            if (!base || !previous || !value || *value <= 0 || *previous >= *base)
+            if (!base || !previous || !value || *value <= 0 || *value > kMostTenThousandths ||
+                *previous >= *base)
                 return Fail(row.line, u"coefficiente di raccordo non valido"_s);
             c = {*base, *previous, int(*value), Sources(f, 4)};
             result.file.coefficients.append(c);
@@ -249,24 +257,38 @@ ReadResult ReadIndexFile(const QByteArray& bytes) {
         const std::optional<qint64> value = ParseDecimal(field(2), 1);
         if (!base)
             return Fail(row.line, u"base dell'indice mancante"_s);
-        if (!value || *value <= 0)
+        if (!value || *value <= 0 || *value > kMostTenths)
             return Fail(row.line, u"valore dell'indice non valido"_s);
         result.file.values.append({*month, *base, int(*value), Sources(f, 3)});
     }
     return result;
 }
 
+namespace {
+// A free text as one CSV field: quoted, its quotes doubled, when it holds what would end or split
+// the field, or a '#' that would start a comment.
+QString QuotedField(const QString& text) {
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r') && !text.startsWith(u'#') && text == text.trimmed())
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+} // namespace
+
 QByteArray WriteIndexFile(const IndexFile& file) {
     QString out = u"# Indici FOI senza tabacchi inseriti o importati dall'utente (mese;base;indice;"
                   u"fonte), coefficienti di raccordo (raccordo;base;base precedente;coefficiente;"
                   u"fonte).\n"_s;
     for (const IndexValue& v : file.values)
-        out +=
-            u"%1;%2;%3;%4\n"_s.arg(v.month.key()).arg(v.base).arg(IndexText(v.tenths), v.sources);
+        out += u"%1;%2;%3;%4\n"_s.arg(v.month.key())
+                   .arg(v.base)
+                   .arg(IndexText(v.tenths), QuotedField(v.sources));
     for (const LinkCoefficient& c : file.coefficients)
         out += u"raccordo;%1;%2;%3;%4\n"_s.arg(c.base)
                    .arg(c.previousBase)
-                   .arg(CoefficientText(c.tenThousandths), c.sources);
+                   .arg(CoefficientText(c.tenThousandths), QuotedField(c.sources));
     return out.toUtf8();
 }
 
@@ -316,7 +338,7 @@ ReadResult ReadIstatExport(const QByteArray& bytes) {
         if (!month)
             return Fail(row.line, u"periodo non riconosciuto \"%1\""_s.arg(f.at(timeColumn)));
         const std::optional<qint64> value = ParseDecimal(f.at(valueColumn), 1);
-        if (!value || *value <= 0)
+        if (!value || *value <= 0 || *value > kMostTenths)
             return Fail(row.line, u"valore dell'indice non valido \"%1\""_s.arg(f.at(valueColumn)));
         int base = BaseForMonth(*month);
         if (baseColumn >= 0 && baseColumn < f.size() && !f.at(baseColumn).isEmpty()) {
@@ -372,7 +394,9 @@ std::optional<LinkCoefficient> IndexTable::coefficient(int base, int previousBas
 std::optional<IndexTable::Ratio> IndexTable::link(int base, int previousBase) const {
     Ratio ratio;
     int at = base;
-    while (at != previousBase) {
+    for (int links = 0; at != previousBase; ++links) {
+        if (links == kMostLinks)
+            return std::nullopt;
         // The link from `at` to the nearest earlier base the table knows.
         std::optional<LinkCoefficient> step;
         for (const IndexFile* file : {&user_, &shipped_})
@@ -454,7 +478,14 @@ bool MergeIntoUserFile(const QString& programFolder, const IndexFile& additions,
     IndexFile merged;
     merged.values = values.values();
     merged.coefficients = coefficients.values();
-    return ReplaceFile(UserFilePath(programFolder), WriteIndexFile(merged), std::nullopt, error);
+    // Only what reads back whole is written: a value the reader refuses would lose the file.
+    const QByteArray bytes = WriteIndexFile(merged);
+    if (const ReadResult check = ReadIndexFile(bytes); !check.ok()) {
+        if (error)
+            *error = check.error;
+        return false;
+    }
+    return ReplaceFile(UserFilePath(programFolder), bytes, std::nullopt, error);
 }
 
 Variation ComputeVariation(const IndexTable& table, Month from, Month to) {
@@ -483,15 +514,15 @@ Variation ComputeVariation(const IndexTable& table, Month from, Month to) {
         v.link = link;
     }
     // (to * link / from - 1) * 1000, in tenths of a percent.
-    const qint64 later = qint64(b->tenths) * ratio.numerator;
-    const qint64 earlier = qint64(a->tenths) * ratio.denominator;
+    const Wide later = Wide(b->tenths) * ratio.numerator;
+    const Wide earlier = Wide(a->tenths) * ratio.denominator;
     v.tenths = int(RoundedQuotient((later - earlier) * 1000, earlier));
     v.status = Variation::Status::Computed;
     return v;
 }
 
 qint64 UpdatedRent(qint64 rentCents, int percentThousandths) {
-    return rentCents + RoundedQuotient(rentCents * percentThousandths, 100000);
+    return rentCents + qint64(RoundedQuotient(Wide(rentCents) * percentThousandths, 100000));
 }
 
 QString PercentText(int thousandths) {

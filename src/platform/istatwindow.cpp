@@ -576,9 +576,9 @@ IstatValueWindow::~IstatValueWindow() = default;
 
 void IstatValueWindow::save() {
     const std::optional<qint64> value = istat::ParseDecimal(d->value->text(), 1);
-    if (!value || *value <= 0) {
-        ShowWarning(this, u"Attenzione: indicare il valore dell'indice con al massimo un "
-                          u"decimale (es. 120,1)."_s);
+    if (!value || *value <= 0 || *value > 99999) {
+        ShowWarning(this, u"Attenzione: indicare il valore dell'indice, fino a 9999,9, con al "
+                          u"massimo un decimale (es. 120,1)."_s);
         d->value->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -588,9 +588,9 @@ void IstatValueWindow::save() {
     additions.values.append({month, base, int(*value), u"inserito dall'utente"_s});
     if (base == 2025 && !d->coefficient->text().trimmed().isEmpty()) {
         const std::optional<qint64> c = istat::ParseDecimal(d->coefficient->text(), 4);
-        if (!c || *c <= 0) {
-            ShowWarning(this, u"Attenzione: indicare il coefficiente di raccordo con al massimo "
-                              u"quattro decimali (es. 1,2345)."_s);
+        if (!c || *c <= 0 || *c > 99999) {
+            ShowWarning(this, u"Attenzione: indicare il coefficiente di raccordo, fino a "
+                              u"9,9999, con al massimo quattro decimali (es. 1,2345)."_s);
             d->coefficient->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -255,6 +255,18 @@ void TestIstatIndex::malformedImportChangesNothing() {
     // The window merges only what read whole; a refused file leaves the table as it was.
     QCOMPARE(LoadIndexTable(dir.path()).value({2024, 1})->tenths, 1193);
     QCOMPARE(FileBytes(path), before);
+    // Nor is a value the reader would refuse written, which would lose the whole file.
+    IndexFile huge;
+    huge.values = {{{2024, 2}, 2015, 1000000, {}}};
+    QString error;
+    QVERIFY(!MergeIntoUserFile(dir.path(), huge, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(FileBytes(path), before);
+    // Sources with quotes and separators are written as one field and read back the same.
+    IndexFile noted;
+    noted.values = {{{2024, 3}, 2015, 1194, u"G.U. \"n. 1\"; copia # 2"_s}};
+    QVERIFY(MergeIntoUserFile(dir.path(), noted));
+    QCOMPARE(LoadIndexTable(dir.path()).value({2024, 3})->sources, noted.values.first().sources);
 }
 
 // An update never edits the shipped table: the user's file holds the value, and it wins.
