@@ -153,7 +153,10 @@ std::optional<int> ReadBase(const QString& text) {
     const auto match = year.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    return match.captured(1).toInt();
+    const int base = match.captured(1).toInt();
+    if (base < 1900)
+        return std::nullopt; // "0015" is no year a base was set in
+    return base;
 }
 
 ReadResult Fail(int line, const QString& message) {

@@ -245,6 +245,9 @@ void TestIstatIndex::malformedImportChangesNothing() {
     QCOMPARE(twice.errorLine, 3);
     QVERIFY(twice.error.contains(u"più di una serie"_s));
     QVERIFY(!ReadIstatExport("uno;due\n1;2\n").ok());
+    // A base that is no year (the fuzzer's "0015") is refused, not read as base 15.
+    const ReadResult base = ReadIstatExport("TIME,Value,BASE_PER\n2024-01,119.3,0015\n");
+    QCOMPARE(base.errorLine, 2);
 
     QTemporaryDir dir;
     IndexFile first;
