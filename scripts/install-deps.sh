@@ -7,7 +7,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
     qt6-gtk-platformtheme qt6-qpa-plugins qt6-translations-l10n
     libsodium-dev libzip-dev libssl-dev zlib1g-dev libdeflate-dev libxlsxwriter-dev
-    libfontconfig-dev libical-dev
+    libfontconfig-dev libical-dev libcsv-dev
     fonts-liberation fonts-dejavu-core fonts-urw-base35
     poppler-utils imagemagick xvfb xauth
     desktop-file-utils libglib2.0-bin xdg-utils

@@ -9,3 +9,7 @@ cmake --build "$ROOT/build/release" --target tavoredo-screenshots
 xvfb-run -a -s "-screen 0 1366x768x24" \
     "$ROOT/build/release/tools/tavoredo-screenshots" "$ROOT/docs/screenshots" \
     "$ROOT/config/Tavoredo.ini"
+# The ISTAT letter is written as a PDF: its page becomes the picture.
+pdftoppm -png -r 60 -singlefile "$ROOT/docs/screenshots/istat_lettera.pdf" \
+    "$ROOT/docs/screenshots/istat_lettera"
+rm -f "$ROOT/docs/screenshots/istat_lettera.pdf"

@@ -9,6 +9,9 @@
 #include "deadlines/deadlineswindow.h"
 #include "f24/f24card.h"
 #include "platform/appcontext.h"
+#include "platform/istatletter.h"
+#include "platform/istatwindow.h"
+#include "platform/report.h"
 #include "properties/propertycard.h"
 #include "properties/propertyexport.h"
 #include "receipts/accountantfigures.h"
@@ -225,6 +228,52 @@ int main(int argc, char* argv[]) {
     ricevute->computeTotal();
     ricevute->lblPosizione()->setText(QStringLiteral("12"));
     ok &= save(ricevute, QDir(out).filePath(QStringLiteral("ricevute_scheda.png")));
+
+    // The ISTAT calculator as the receipt card opens it, and the letter to the tenant (written
+    // as a PDF, which scripts/screenshots.sh turns into a picture).
+    {
+        IstatUpdateRequest request;
+        request.from = {2024, 9};
+        request.to = {2025, 9};
+        request.appliesFrom = QDate(2025, 10, 1);
+        request.sharePercent = 75;
+        request.shareReason = QStringLiteral(
+            "locazione a canone concordato: il 75 % della variazione, come nei contratti tipo "
+            "degli accordi territoriali");
+        request.rentCents = 65000;
+        request.rentLabel = QStringLiteral("Importo della rata");
+        request.landlord = QStringLiteral("Rossi Maria");
+        request.tenant = QStringLiteral("Bianchi Luca");
+        request.property =
+            QStringLiteral("Appartamento al secondo piano, Via Garibaldi 12, Bologna");
+        request.offerApply = true;
+        IstatUpdateWindow calculator(context, request);
+        calculator.show();
+        ok &= save(&calculator, QDir(out).filePath(QStringLiteral("istat_calcolo.png")));
+
+        IstatLetter letter;
+        letter.landlord = request.landlord;
+        letter.tenant = request.tenant;
+        letter.property = request.property;
+        letter.fromMonth = QStringLiteral("settembre 2024");
+        letter.fromIndex = QStringLiteral("120,0 (base 2015=100)");
+        letter.toMonth = QStringLiteral("settembre 2025");
+        letter.toIndex = QStringLiteral("121,7 (base 2015=100)");
+        letter.variation = QStringLiteral("+1,4 %");
+        letter.share = QStringLiteral("75 %");
+        letter.percent = QStringLiteral("1,05 %");
+        letter.rentLabel = request.rentLabel;
+        letter.oldRent = QStringLiteral("€ 650,00");
+        letter.newRent = QStringLiteral("€ 656,83");
+        letter.appliesFrom = request.appliesFrom;
+        letter.writtenOn = QDate(2025, 10, 20);
+        letter.signatureLine = true;
+        Report report = IstatLetterReport(letter);
+        const QString pdf = QDir(out).filePath(QStringLiteral("istat_lettera.pdf"));
+        const bool written = report.exportPdf(pdf, QStringLiteral("Lettera"), QString());
+        std::printf("%s %s\n", written ? "wrote" : "could not write", qPrintable(pdf));
+        ok &= written;
+    }
 
     // The property export window over an archive of a few cards.
     {

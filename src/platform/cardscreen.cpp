@@ -25,6 +25,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
@@ -267,6 +268,7 @@ struct CardScreen::Private {
     std::array<QHBoxLayout*, 2> barRows{};
     QList<BarItem> barItems; // the bar's items in order, whichever row holds them
     int barSplit = -1;       // the group the second row begins with; -1: one row
+    bool arrangingBar = false;
     QScrollArea* formArea = nullptr;
     // The default form's layout (none for a card's own form), its long boxes with the least
     // width they were given, whether they are allowed less to fit a narrow screen, and the
@@ -297,12 +299,20 @@ CardScreen::~CardScreen() {
     // The controls go while the card's state still exists: closing a window moves the focus and
     // sends the controls their last events, which reach the card's filters and focus handler.
     disconnect(d->focusConnection);
-    // The line that would begin the second row of a split command bar is held by no row while
-    // the bar is split: its items are the card's to delete, the rows delete the rest.
+    // The command bar's items belong to whichever row holds them, and the line that would begin
+    // the second row of a split bar to none: the card takes them all out and deletes each once,
+    // so that no row is left holding an item of the other, and a resize while the controls go
+    // lays out nothing.
+    for (QHBoxLayout* row : d->barRows)
+        while (row && row->count() > 0) {
+            QLayoutItem* item = row->takeAt(0);
+            if (std::none_of(d->barItems.cbegin(), d->barItems.cend(),
+                             [item](const BarItem& b) { return b.item == item; }))
+                delete item;
+        }
     for (const BarItem& b : std::as_const(d->barItems))
-        if (std::none_of(d->barRows.cbegin(), d->barRows.cend(),
-                         [&b](QHBoxLayout* row) { return row && row->indexOf(b.item) >= 0; }))
-            delete b.item;
+        delete b.item;
+    d->barItems.clear();
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
 }
@@ -490,8 +500,15 @@ int RowWidth(const QList<QLayoutItem*>& items, int spacing, bool minimum) {
     int width = 0;
     int shown = 0;
     for (QLayoutItem* item : items) {
-        width += minimum ? item->minimumSize().width() : item->sizeHint().width();
-        shown += item->isEmpty() ? 0 : 1;
+        // A line hidden at the start of the second row counts as shown: the arrangement must
+        // not depend on which row it stood in last, or the bar would flip between two.
+        if (QWidget* widget = item->widget()) {
+            width += minimum ? std::max(widget->minimumWidth(), widget->minimumSizeHint().width())
+                             : widget->sizeHint().expandedTo(widget->minimumSize()).width();
+            ++shown;
+        } else {
+            width += minimum ? item->minimumSize().width() : item->sizeHint().width();
+        }
     }
     return width + spacing * std::max(0, shown - 1);
 }
@@ -501,6 +518,11 @@ int RowWidth(const QList<QLayoutItem*>& items, int spacing, bool minimum) {
 // group that leaves the first row as full as its buttons' widths allow, and without the line
 // that stood between the two groups.
 void CardScreen::arrangeCommandBar() {
+    // Empty while the card is being destroyed; and showing or hiding a line below resizes the
+    // bar at once, which must not arrange it again while it is being arranged.
+    if (d->barItems.isEmpty() || d->arrangingBar)
+        return;
+    const QScopedValueRollback arranging(d->arrangingBar, true);
     QHBoxLayout* first = d->barRows[0];
     const int room = d->commandBar->contentsRect().width() -
                      d->commandBar->layout()->contentsMargins().left() -
@@ -543,8 +565,6 @@ void CardScreen::arrangeCommandBar() {
     for (const BarItem& b : std::as_const(d->barItems)) {
         QHBoxLayout* row = split >= 0 && b.group >= split ? d->barRows[1] : first;
         const bool atRowStart = b.group == split && b.part == BarPart::Line;
-        if (b.part == BarPart::Line && b.item->widget())
-            b.item->widget()->setVisible(!atRowStart);
         if (atRowStart)
             continue;
         row->addItem(b.item);
@@ -555,6 +575,10 @@ void CardScreen::arrangeCommandBar() {
     // right end.
     if (split >= 0)
         first->addStretch(1);
+    // The lines are shown or hidden once every item is in its row.
+    for (const BarItem& b : std::as_const(d->barItems))
+        if (b.part == BarPart::Line && b.item->widget())
+            b.item->widget()->setVisible(!(b.group == split));
 }
 
 namespace {

@@ -1,8 +1,12 @@
 #include "properties/propertycard.h"
 
 #include "lease/contractcode.h"
+#include "common/clock.h"
+#include "common/istatindex.h"
+#include "lease/istatupdate.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
+#include "platform/istatwindow.h"
 #include "platform/launcher.h"
 #include "platform/taxcodewindows.h"
 #include "properties/attachments.h"
@@ -197,6 +201,15 @@ void PropertyCard::commandClicked(card::CommandId command) {
         if (context().openDeadlines)
             context().openDeadlines(this);
         return;
+    case PropertyCommand("cmdIstat"): {
+        // The calculator works on the card as it stands on screen, saved or not.
+        const istat::IndexTable table = istat::LoadIndexTable(context().programFolder);
+        const PropertyRecord card(recordImage());
+        IstatUpdateWindow window(
+            context(), lease::IstatRequestFor(card, Clock::today(), table.latestMonth()), this);
+        window.exec();
+        return;
+    }
     default:
         return;
     }

@@ -3,9 +3,12 @@
 #include "common/clock.h"
 #include "common/helpers.h"
 #include "common/inifile.h"
+#include "common/istatindex.h"
 #include "common/words.h"
+#include "lease/istatupdate.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
+#include "platform/istatwindow.h"
 #include "platform/keyfilters.h"
 #include "platform/launcher.h"
 #include "platform/taxcodewindows.h"
@@ -28,8 +31,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +149,15 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     cmdCalcola_->setObjectName(u"cmdCalcola"_s);
     cmdIstat_ = new QPushButton(u"Calcola >>"_s, this);
     cmdIstat_->setObjectName(u"cmdIstat"_s);
+    // The calculator is a picture button beside "Calcola >>", as small as the field buttons.
+    btnCalcoloIstat_ = new QToolButton(this);
+    btnCalcoloIstat_->setObjectName(u"btnCalcoloIstat"_s);
+    btnCalcoloIstat_->setIcon(QIcon(u":/pictures/istat.svg"_s));
+    btnCalcoloIstat_->setIconSize(QSize(20, 20));
+    btnCalcoloIstat_->setAutoRaise(true);
+    btnCalcoloIstat_->setCursor(Qt::PointingHandCursor);
+    btnCalcoloIstat_->setFocusPolicy(Qt::NoFocus);
+    btnCalcoloIstat_->setAttribute(Qt::WA_NoMousePropagation);
     for (QPushButton* button : {cmdCalcola_, cmdIstat_}) {
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus); // outside the Enter chain, as the image buttons
@@ -151,12 +165,15 @@ ReceiptCard::ReceiptCard(const AppContext& context, QWidget* parent)
     }
     connect(cmdCalcola_, &QPushButton::clicked, this, &ReceiptCard::computeTotal);
     connect(cmdIstat_, &QPushButton::clicked, this, &ReceiptCard::applyIstatUpdate);
+    connect(btnCalcoloIstat_, &QToolButton::clicked, this, &ReceiptCard::openIstatCalculator);
 
     build();
     setHint(cmdCalcola_, u"Calcola il totale della ricevuta."_s);
     setHint(cmdIstat_, u"Aggiorna l'importo della rata mensile in base all'indice ISTAT."_s);
     bindKey(cmdCalcola_, kComputeTotalKey);
     bindKey(cmdIstat_, kIstatUpdateKey);
+    setHint(btnCalcoloIstat_, u"Calcola la percentuale ISTAT dalla tabella degli indici FOI."_s);
+    bindKey(btnCalcoloIstat_, kIstatCalculatorKey);
 
     for (const char* name :
          {"txtNumRic", "txtData", "txtDataStipula", "txtDataReg", "txtPercIstat", "txtCents"})
@@ -227,6 +244,7 @@ QWidget* ReceiptCard::buildForm() {
             percent->setObjectName(u"lblPercIstat2"_s);
             row->insertWidget(1, percent);
             row->addWidget(cmdIstat_);
+            row->addWidget(btnCalcoloIstat_);
             row->addStretch(1);
         }
     }
@@ -398,6 +416,79 @@ void ReceiptCard::applyIstatUpdate() {
     const std::optional<double> rent = ParseAmount(amount->text());
     const std::optional<double> rate = ParseAmount(percent->text());
     box(u"txtIstat")->setText(rent && rate ? FormatAmount(*rent * *rate / 100.0) : kZero);
+}
+
+void ReceiptCard::openIstatCalculator() {
+    const istat::IndexTable table = istat::LoadIndexTable(context().programFolder);
+    const QDate reference = DateOf(box(u"txtData")->text()).value_or(Clock::today());
+    const auto text = [this](const char* name) {
+        return TrimControl(box(QString::fromLatin1(name))->text());
+    };
+
+    // The property of this receipt's lease: by contract code, or by the parties and the unit.
+    std::optional<PropertyRecord> property;
+    const QString path = QDir(context().programFolder).filePath(PropertyLayout().fileName());
+    if (QFile::exists(path)) {
+        try {
+            RecordFile file(context().programFolder, PropertyLayout().fileName(),
+                            PropertyRecord::kSize);
+            const QString code = text("txtCodContratto");
+            const QString landlord = text("txtCognomeLoc01");
+            const QString tenant = text("txtCognomeCon01");
+            const QString unit = text("txtImmobile");
+            file.scan([&](QByteArrayView image, qint64) {
+                PropertyRecord card(image.toByteArray());
+                const auto field = [&card](PropertyField f) {
+                    return TrimControl(card.text(f.index()));
+                };
+                const bool byCode =
+                    !code.isEmpty() && field(PropertyField("txtCodContratto")) == code;
+                const bool byParties = code.isEmpty() && !tenant.isEmpty() &&
+                                       field(PropertyField("txtCognomeLoc01")) == landlord &&
+                                       field(PropertyField("txtCognomeCon01")) == tenant &&
+                                       field(PropertyField("txtImmobile")) == unit;
+                if (byCode || byParties) {
+                    property = std::move(card);
+                    return false;
+                }
+                return true;
+            });
+        } catch (const ArchiveAccessError&) {
+            property.reset(); // the receipt's own data then
+        }
+    }
+
+    istat::UpdateRequest request;
+    if (property) {
+        request = lease::IstatRequestFor(*property, reference, table.latestMonth());
+    } else {
+        lease::LeaseFacts facts;
+        lease::ReadDuration(text("txtDurataCon"), facts);
+        const lease::IstatProposal p =
+            lease::ProposeIstatUpdate(facts, reference, table.latestMonth());
+        request.from = p.from;
+        request.to = p.to;
+        request.sharePercent = p.sharePercent;
+        request.shareReason = p.shareReason;
+        request.landlord = (text("txtCognomeLoc01") + u' ' + text("txtNomeLoc01")).trimmed();
+        request.tenant = (text("txtCognomeCon01") + u' ' + text("txtNomeCon01")).trimmed();
+        request.property = text("txtImmobile");
+    }
+    // The amount the adjustment is worked on is line 1 of this receipt.
+    if (const std::optional<double> rent = ParseAmount(box(u"txtImporto01")->text())) {
+        request.rentCents = std::llround(*rent * 100.0);
+        request.rentLabel = u"Importo della rata"_s;
+    }
+    request.offerApply = true;
+
+    IstatUpdateWindow window(context(), request, this);
+    if (window.exec() != QDialog::Accepted || !window.appliedPercent())
+        return;
+    // In the form the box takes when it loses the focus: 1,4 becomes 1,40, 1,275 stays.
+    box(u"txtPercIstat")->setText(PadAmountText(*window.appliedPercent()));
+    amountEdited(box(u"txtPercIstat"));
+    if (!TrimControl(box(u"txtImporto01")->text()).isEmpty())
+        applyIstatUpdate();
 }
 
 void ReceiptCard::beforeSave() {

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace tavoredo {
 
@@ -35,6 +36,10 @@ public:
     void applyIstatUpdate();
     // "Nuova dalla precedente": the receipt of the next period of the lease shown, not saved.
     void newFromPrevious();
+    // The picture button btnCalcoloIstat: the calculator (frmAggiornamentoIstat) for the lease of
+    // the property this receipt is for (found in Immobili.pro by contract code, or by landlord,
+    // tenant and property); its "Applica" writes the percentage and works the adjustment out.
+    void openIstatCalculator();
 
 protected:
     QWidget* buildForm() override;
@@ -68,6 +73,7 @@ private:
     // The stamp-duty text the card itself put in the box; nothing once the text is the user's
     // (typed, picked from the list, or stored with the receipt), which is never replaced.
     std::optional<QString> stampDutyProposed_;
+    QToolButton* btnCalcoloIstat_ = nullptr;
 };
 
 } // namespace tavoredo

@@ -164,12 +164,16 @@ inline constexpr auto kButtons = std::to_array<card::FieldButton>({
 // and Shift+F9 the ISTAT update.
 inline constexpr QKeyCombination kComputeTotalKey = QKeyCombination(Qt::Key_F9);
 inline constexpr QKeyCombination kIstatUpdateKey = Qt::SHIFT | Qt::Key_F9;
+// Ctrl+F9 opens the ISTAT calculator beside "Calcola >>".
+inline constexpr QKeyCombination kIstatCalculatorKey = Qt::CTRL | Qt::Key_F9;
 
 static_assert(kFields.size() == kReceiptFields.size());
 static_assert(card::TablesConsistent<kFields, kReceiptFields, kButtons>());
 static_assert(card::CommandsConsistent<kCommands>());
 static_assert(card::KeyIsFree(kCommands, kComputeTotalKey) &&
               card::KeyIsFree(kCommands, kIstatUpdateKey) && kComputeTotalKey != kIstatUpdateKey);
+static_assert(card::KeyIsFree(kCommands, kIstatCalculatorKey) &&
+              kIstatCalculatorKey != kComputeTotalKey && kIstatCalculatorKey != kIstatUpdateKey);
 
 // A command or a field button of the card by its name, checked when compiling.
 consteval card::CommandId ReceiptCommand(std::string_view name) {
