@@ -2,7 +2,8 @@
 // the search, the three summaries and the unpaid list keep the positions of the receipts listed
 // in an ArchiveHitsModel and build the rows of the first screenful, as the list paints them; the
 // export counts the archive, reads the grid's first screenful and streams every receipt into
-// Ricevute.xls. QtCore only.
+// Ricevute.xls. QtCore only: no view lays the list out and nothing is drawn, so these are the
+// lists' QtCore part; gui_bench_lists times the windows themselves up to their list painted.
 // Usage: bench_receipts search <folder> [tenant surname]   (the ten criteria, all blank but one)
 //        bench_receipts pick <folder>   (a blank search, then a double click on its first row:
 //                                        the rows after it are read back for identical rows)

@@ -20,7 +20,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVOREDO_BUIL
     -DTAVOREDO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target bench_prepare bench_search bench_export bench_receipts bench_deadlines \
     bench_backup bench_pairs bench_empty gui_bench_startup gui_bench_empty bench_chart \
-    gui_bench_chart gui_bench_receiptpdf gui_bench_accountantpack >/dev/null
+    gui_bench_chart gui_bench_receiptpdf gui_bench_accountantpack gui_bench_lists >/dev/null
 B="$BUILD/bench"
 
 pair() { "$B/bench_pairs" "$PAIRS" "$@"; }
@@ -102,6 +102,14 @@ for n in ${RECEIPT_SIZES:-50000}; do
     mkdir -p "$dir"
     "$B/bench_prepare" "$dir" "$n"
     receipt_lists "$dir" "$n"
+    # The same lists as their windows make them, timed inside one offscreen process up to the
+    # list painted, against a pread loop over the same archive in that process.
+    rlabel="$(printf "%'d" "$n") receipts"
+    echo "In one process, window listing against a pread loop of the archive (ms: median, range;"
+    echo "ratio of the medians, pairs' range, ratio of the main thread's CPU time), $rlabel:"
+    for mode in property search annual monthly quarterly unpaid; do
+        "$B/gui_bench_lists" "$dir" "$mode" "" "$PAIRS"
+    done
 done
 for n in ${CHART_SIZES:-50000}; do
     dir="$DATA/receipts-$n"

@@ -54,7 +54,15 @@ void ArchiveHitsModel::search(const Accept& accept) {
         ~EndReset() { model->endResetModel(); }
     } endReset{this};
     hits_.clear();
+    rowCount_ = 0;
     dropCache();
+    // The rows listed, also when the scan below throws.
+    struct KeepCount {
+        ArchiveHitsModel* model;
+        ~KeepCount() {
+            model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
+        }
+    } keepCount{this};
 
     const std::unique_ptr<RecordFile> archive = source_.open();
     // Room for every record up to a point, so a list of every card is not copied as it grows;
@@ -86,6 +94,7 @@ void ArchiveHitsModel::clear() {
     beginResetModel();
     // Gives the memory back: a list of 100,000 rows should not outlive its search.
     std::vector<qint64>().swap(hits_);
+    rowCount_ = 0;
     dropCache();
     endResetModel();
 }
@@ -96,7 +105,7 @@ void ArchiveHitsModel::dropCache() const {
 }
 
 int ArchiveHitsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(std::min<std::size_t>(hits_.size(), INT_MAX));
+    return parent.isValid() ? 0 : rowCount_;
 }
 
 Qt::ItemFlags ArchiveHitsModel::flags(const QModelIndex& index) const {

@@ -61,6 +61,12 @@ public:
     void setRowSizeHint(QSize size) { rowSize_ = size; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // A view lays out every row of a list on each reset, asking for each row's index and flags:
+    // both are answered here without the generic checks' calls back into the model.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
+        return column == 0 && row >= 0 && row < rowCount_ && !parent.isValid() ? createIndex(row, 0)
+                                                                               : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -72,6 +78,7 @@ private:
     RowText text_;
     RowKey key_;
     std::vector<qint64> hits_;
+    int rowCount_ = 0; // hits_.size(), at most INT_MAX; kept with the list
     QSize rowSize_;
 
     // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the

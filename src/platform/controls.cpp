@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 
 namespace tavoredo {
 
@@ -34,6 +36,63 @@ protected:
     }
 };
 
+// A word-wrapped line of help. A window's layout asks each wrapped label its height for a
+// width many times while it is first laid out (every page of a stacked panel, every nesting
+// level), and a label lays its text out afresh for each question; this one remembers the last
+// few answers for as long as what they depend on stays the same.
+class WrappedLine final : public QLabel {
+public:
+    WrappedLine(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+    int heightForWidth(int width) const override {
+        const Key key{text(),   font(),   contentsMargins(), frameWidth(),
+                      margin(), indent(), alignment()};
+        if (!(key == key_)) {
+            key_ = key;
+            cached_ = 0;
+        }
+        for (int i = 0; i < cached_; ++i)
+            if (widths_[std::size_t(i)] == width)
+                return heights_[std::size_t(i)];
+        const int height = QLabel::heightForWidth(width);
+        const std::size_t slot = std::size_t(next_);
+        widths_[slot] = width;
+        heights_[slot] = height;
+        next_ = (next_ + 1) % int(widths_.size());
+        cached_ = std::min(cached_ + 1, int(widths_.size()));
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        // A style sheet or style may change what the text takes around it.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+            cached_ = 0;
+        QLabel::changeEvent(event);
+    }
+
+private:
+    struct Key {
+        QString text;
+        QFont font;
+        QMargins contents;
+        int frame = -1;
+        int margin = -1;
+        int indent = -1;
+        Qt::Alignment alignment;
+        bool operator==(const Key& other) const {
+            return text == other.text && font == other.font && contents == other.contents &&
+                   frame == other.frame && margin == other.margin && indent == other.indent &&
+                   alignment == other.alignment;
+        }
+    };
+    mutable Key key_;
+    mutable std::array<int, 8> widths_{};
+    mutable std::array<int, 8> heights_{};
+    mutable int cached_ = 0;
+    mutable int next_ = 0;
+};
+
 } // namespace
 
 QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name) {
@@ -44,11 +103,8 @@ QLabel* NamedLabel(const QString& text, QWidget* parent, const QString& name) {
 }
 
 void AddHelpLines(QBoxLayout* layout, std::initializer_list<QString> texts, QWidget* parent) {
-    for (const QString& text : texts) {
-        auto* line = NamedLabel(text, parent);
-        line->setWordWrap(true);
-        layout->addWidget(line);
-    }
+    for (const QString& text : texts)
+        layout->addWidget(new WrappedLine(text, parent));
 }
 
 QPushButton* DialogButton(const QString& text, const QString& name, QWidget* parent) {

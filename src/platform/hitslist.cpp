@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -144,6 +146,74 @@ private:
     QAbstractItemView* view_;
 };
 
+// Draws a row of a plain list as the style draws an item's text, with one text layout where
+// the style makes three (the text's size, its elision, its drawing); a list first painted with
+// 20 rows of 150 characters spent most of its paint there. Only what the style would draw the
+// same way takes this path: a single line that fits its row, left-aligned, without the focus
+// (whose frame the style fits to the text), in a style that draws the selection over the whole
+// row (the default one); anything else is the style's own.
+class PlainRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QWidget* widget = item.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        constexpr auto kOther = QStyleOptionViewItem::WrapText |
+                                QStyleOptionViewItem::HasCheckIndicator |
+                                QStyleOptionViewItem::HasDecoration;
+        if (!item.showDecorationSelected || (item.features & kOther) ||
+            item.direction != Qt::LeftToRight ||
+            item.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            (item.state & (QStyle::State_Editing | QStyle::State_HasFocus)) ||
+            item.text.contains(u'\n') || style->name() != u"fusion"_s) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = item.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(item.direction);
+        textOption.setAlignment(QStyle::visualAlignment(item.direction, item.displayAlignment));
+        QTextLayout text(item.text, item.font);
+        text.setTextOption(textOption);
+        text.beginLayout();
+        QTextLine line = text.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool single = line.isValid() && !text.createLine().isValid();
+        text.endLayout();
+        if (!single || line.naturalTextWidth() > textRect.width()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The row's background, selection and focus, which do not depend on its text here.
+        const QString row = item.text;
+        item.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        QPalette::ColorGroup group =
+            (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QRect layoutRect = QStyle::alignedRect(Qt::LayoutDirectionAuto, item.displayAlignment,
+                                                     text.boundingRect().size().toSize(), textRect);
+        painter->save();
+        painter->setClipRect(item.rect);
+        painter->setPen(item.palette.color(group, (item.state & QStyle::State_Selected)
+                                                      ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        text.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+        painter->restore();
+    }
+};
+
 HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow, QWidget* parent)
     : HitsList(hits, pointSize, informationWindow, {}, parent) {}
 
@@ -177,6 +247,7 @@ HitsList::HitsList(ArchiveHitsModel* hits, int pointSize, bool informationWindow
     if (columns.isEmpty()) {
         auto* rows = new QListView(this);
         rows->setUniformItemSizes(true);
+        rows->setItemDelegate(new PlainRowDelegate(rows));
         lstRecords_ = rows;
     } else {
         // One column as wide as the list, never narrower than the columns' least width.

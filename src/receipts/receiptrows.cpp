@@ -145,7 +145,13 @@ QStringList SummaryChoices(SummaryPeriod period) {
 
 ReceiptSummary::ReceiptSummary(SummaryPeriod period, const QString& year, const QString& choice)
     : period_(period), year_(Windows1252::encode(year)),
-      choice_(Windows1252::encode(LowerAsciiLetters(TrimControl(choice)))) {}
+      choice_(Windows1252::encode(LowerAsciiLetters(TrimControl(choice)))) {
+    // The months whose month or quarter is the choice, so that a receipt costs a look-up.
+    for (int month = 1; month <= 12; ++month)
+        chosen_[std::size_t(month)] =
+            choice_ == QByteArrayView(period_ == SummaryPeriod::Month ? kMonths[month - 1]
+                                                                      : kQuarters[(month - 1) / 3]);
+}
 
 bool ReceiptSummary::accept(QByteArrayView image) {
     const QByteArrayView date = fieldBytes(image, dateSlot());
@@ -158,16 +164,12 @@ bool ReceiptSummary::accept(QByteArrayView image) {
     char padded[10];
     std::memset(padded, ' ', sizeof padded);
     std::memcpy(padded, date.data(), std::size_t(std::min<qsizetype>(date.size(), 10)));
-    if (period_ != SummaryPeriod::Year) {
-        const int month = monthOf(QByteArrayView(padded + 3, 2));
-        if (month == 0)
-            return false;
-        const char* name =
-            period_ == SummaryPeriod::Month ? kMonths[month - 1] : kQuarters[(month - 1) / 3];
-        if (choice_ != QByteArrayView(name))
-            return false;
-    }
-    if (TrimControlBytes(QByteArrayView(padded + 6, 4)) != year_)
+    if (period_ != SummaryPeriod::Year &&
+        !chosen_[std::size_t(monthOf(QByteArrayView(padded + 3, 2)))])
+        return false;
+    const QByteArrayView year = TrimControlBytes(QByteArrayView(padded + 6, 4));
+    if (year.size() != year_.size() ||
+        std::memcmp(year.data(), year_.constData(), std::size_t(year.size())) != 0)
         return false;
 
     const std::optional<double> total = ParseAmountBytes(fieldBytes(image, totalSlot()));

@@ -91,6 +91,9 @@ private:
     SummaryPeriod period_;
     QByteArray year_;
     QByteArray choice_; // lower-cased, trimmed
+    // By month, 1 to 12: whether a receipt of that month is in the chosen month or quarter; 0,
+    // a date without a month, never is.
+    std::array<bool, 13> chosen_{};
     bool sawDate_ = false;
     bool stopped_ = false;
     double sum_ = 0;
