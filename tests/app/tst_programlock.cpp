@@ -102,7 +102,9 @@ void TestProgramLock::lockOfAKilledCopyIsTakenOver() {
     QVERIFY(!lock.tryLock());
     holder.kill();
     QVERIFY(holder.waitForFinished());
-    QVERIFY(lock.tryLock());
+    // flock's child shares the lock from its fork until it closes the descriptor before running
+    // cat: on a busy machine that can come after flock itself was killed.
+    QTRY_VERIFY(lock.tryLock());
 }
 
 // The file names the holder as earlier versions wrote it, so they can tell when it has ended.
