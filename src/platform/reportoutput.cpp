@@ -215,6 +215,7 @@ QList<QByteArray> Report::pdfDocuments(std::vector<Report>& reports, const QStri
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
+        const ReportRenderer::LayoutCache fixedTexts; // the labels every report repeats
         QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setTitle(titles.value(0));
