@@ -597,13 +597,18 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
         const qsizetype k = items.size();
         items.append({name, [&pipeline, k] { return pipeline.take(k); }, {}, false});
     };
+    // Names can only meet inside one folder, and each folder's receipts come together: the set
+    // holds one folder's names at a time.
     for (const PackProperty& p : figures.properties) {
         const QString sub = propertyFolder(p);
+        names.clear();
         for (const qint32 at : p.receipts)
             addReceipt(sub, figures.receipts[at]);
     }
+    names.clear();
     for (const PackToCheck& c : figures.toCheck)
         addReceipt(kToCheckFolder, figures.receipts[c.receipt]);
+    names = {};
 
     // The spreadsheet, written beside the ZIP under a temporary name and taken in whole.
     const QString sheetName = u"Riepilogo %1.xlsx"_s.arg(year);
