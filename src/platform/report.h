@@ -220,6 +220,12 @@ public:
     // The report as a PDF document at 300 dpi, with its blanks repaired so its text copies as
     // written and the title and subject in its document information.
     QByteArray pdfData(const QString& title, const QString& subject);
+    // Several reports, a PDF document each, the same as pdfData() gives one by one (titles has
+    // one entry per report) but drawn in one pass of the PDF writer and then cut apart, so the
+    // fonts it subsets and the pictures it encodes are made once for all of them: each document
+    // carries fonts holding the glyphs of every report of the call.
+    static QList<QByteArray> pdfDocuments(std::vector<Report>& reports, const QStringList& titles,
+                                          const QString& subject);
     // Writes the report to a PDF file at 300 dpi without a dialog, replacing an existing file.
     // On failure the engine tells the user and returns false.
     bool exportPdf(const QString& path, const QString& title, const QString& subject,

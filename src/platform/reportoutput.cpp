@@ -196,6 +196,59 @@ QByteArray Report::pdfData(const QString& title, const QString& subject) {
     return pdf;
 }
 
+QList<QByteArray> Report::pdfDocuments(std::vector<Report>& reports, const QStringList& titles,
+                                       const QString& subject) {
+    Q_ASSERT(titles.size() == qsizetype(reports.size()));
+    const auto oneByOne = [&] {
+        QList<QByteArray> documents;
+        for (size_t i = 0; i < reports.size(); ++i)
+            documents.append(reports[i].pdfData(titles.value(qsizetype(i)), subject));
+        return documents;
+    };
+    QList<int> pagesEach;
+    for (Report& report : reports) {
+        report.ensurePrepared();
+        pagesEach.append(int(report.m_preparedPages.size()));
+    }
+    if (reports.size() < 2 || pagesEach.contains(0))
+        return oneByOne();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        const ReportRenderer::LayoutCache fixedTexts; // the labels every report repeats
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(titles.value(0));
+        writer.setCreator(creatorName());
+        writer.setPageLayout(reports.front().m_preparedPages.front().pageLayout());
+        QPainter painter(&writer);
+        for (size_t i = 0; i < reports.size(); ++i) {
+            if (i > 0) {
+                const QPageLayout layout = reports[i].m_preparedPages.front().pageLayout();
+                if (!writer.pageLayout().isEquivalentTo(layout))
+                    writer.setPageLayout(layout);
+                writer.newPage();
+            }
+            reports[i].render(writer, painter);
+        }
+    }
+    QByteArray pdf = buffer.data();
+    FixPdfBlanks(pdf);
+    QList<PdfDocumentInfo> infos;
+    const QDateTime now = Clock::now();
+    for (const QString& title : titles) {
+        PdfDocumentInfo info;
+        info.title = title;
+        info.subject = subject;
+        info.creator = creatorName();
+        info.producer = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+        info.created = now;
+        infos.append(info);
+    }
+    QList<QByteArray> documents = SplitPdfPages(pdf, pagesEach, infos);
+    return documents.size() == qsizetype(reports.size()) ? documents : oneByOne();
+}
+
 bool Report::exportPdf(const QString& path, const QString& title, const QString& subject,
                        QWidget* parent) {
     const QByteArray pdf = pdfData(title, subject);

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <map>
+#include <set>
+
 namespace tavoredo {
 
 namespace {
@@ -68,7 +71,274 @@ int fixBlankSection(QByteArray& pdf, qsizetype from, qsizetype to, bool ranges) 
     return fixed;
 }
 
+// An indirect reference "N G R" in the dictionary part of an object: where it lies and N.
+struct PdfRef {
+    qsizetype start;
+    qsizetype end;
+    int number;
+};
+
+bool pdfBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+bool pdfDelimiter(char c) {
+    return pdfBlank(c) || c == '[' || c == ']' || c == '<' || c == '>' || c == '(' || c == ')' ||
+           c == '/' || c == '{' || c == '}' || c == '%';
+}
+bool pdfDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Every "N G R" of a dictionary (no stream data: the caller cuts it off).
+QList<PdfRef> pdfRefs(const QByteArray& text) {
+    QList<PdfRef> refs;
+    const qsizetype n = text.size();
+    for (qsizetype at = 0; at < n; ++at) {
+        if (text[at] != 'R' || (at + 1 < n && !pdfDelimiter(text[at + 1])))
+            continue;
+        qsizetype p = at - 1;
+        if (p < 0 || !pdfBlank(text[p]))
+            continue;
+        while (p >= 0 && pdfBlank(text[p]))
+            --p;
+        const qsizetype genEnd = p + 1;
+        while (p >= 0 && pdfDigit(text[p]))
+            --p;
+        if (p + 1 == genEnd || p < 0 || !pdfBlank(text[p]))
+            continue;
+        while (p >= 0 && pdfBlank(text[p]))
+            --p;
+        const qsizetype numEnd = p + 1;
+        while (p >= 0 && pdfDigit(text[p]))
+            --p;
+        if (p + 1 == numEnd || (p >= 0 && !pdfDelimiter(text[p])))
+            continue;
+        bool ok = false;
+        const int number = text.mid(p + 1, numEnd - p - 1).toInt(&ok);
+        if (ok)
+            refs.append({p + 1, at + 1, number});
+    }
+    return refs;
+}
+
+// One object of the file: its dictionary (or whole value) and, for a stream, the bytes from the
+// keyword "stream" up to "endobj", kept as they are.
+struct PdfObject {
+    qsizetype offset = 0;
+    QByteArray head;
+    QByteArray stream;
+};
+
+// The head with its references renumbered through the map (numbers missing from it stay).
+QByteArray renumbered(const QByteArray& head, const std::map<int, int>& numbers) {
+    QByteArray out;
+    qsizetype from = 0;
+    for (const PdfRef& ref : pdfRefs(head)) {
+        const auto it = numbers.find(ref.number);
+        if (it == numbers.end())
+            continue;
+        out += head.mid(from, ref.start - from);
+        out += QByteArray::number(it->second) + " 0 R";
+        from = ref.end;
+    }
+    out += head.mid(from);
+    return out;
+}
+
+// The objects of a file from its classic cross-reference table, by number; empty when the file
+// is not laid out so. trailer gets the trailer dictionary.
+std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) {
+    std::map<int, PdfObject> objects;
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return {};
+    bool ok = false;
+    const qsizetype xref =
+        pdf.mid(startxref + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= startxref || !pdf.mid(xref).startsWith("xref"))
+        return {};
+    const qsizetype trailerAt = pdf.indexOf("trailer", xref);
+    if (trailerAt < 0 || trailerAt > startxref)
+        return {};
+    trailer = pdf.mid(trailerAt + 7, startxref - trailerAt - 7);
+    const QList<QByteArray> words = pdf.mid(xref + 4, trailerAt - xref - 4).simplified().split(' ');
+    // Sections: first number and count, then three words per entry.
+    std::map<qsizetype, int> byOffset;
+    for (qsizetype w = 0; w + 1 < words.size();) {
+        const int first = words[w].toInt(&ok);
+        const int count = ok ? words[w + 1].toInt(&ok) : 0;
+        if (!ok || count < 0 || w + 2 + 3 * qsizetype(count) > words.size())
+            return {};
+        w += 2;
+        for (int e = 0; e < count; ++e, w += 3) {
+            if (words[w + 2] != "n")
+                continue;
+            const qsizetype offset = words[w].toLongLong(&ok);
+            if (!ok || offset <= 0 || offset >= xref)
+                return {};
+            byOffset[offset] = first + e;
+        }
+    }
+    for (auto it = byOffset.begin(); it != byOffset.end(); ++it) {
+        const auto next = std::next(it);
+        const qsizetype end = next == byOffset.end() ? xref : next->first;
+        const QByteArray bytes = pdf.mid(it->first, end - it->first);
+        const QByteArray opening = QByteArray::number(it->second) + " 0 obj";
+        const qsizetype close = bytes.lastIndexOf("endobj");
+        if (!bytes.startsWith(opening) || close < 0)
+            return {};
+        QByteArray body = bytes.mid(opening.size(), close - opening.size());
+        PdfObject object;
+        object.offset = it->first;
+        qsizetype stream = body.indexOf("stream");
+        while (stream >= 0 &&
+               !(stream > 0 && (pdfBlank(body[stream - 1]) || body[stream - 1] == '>') &&
+                 stream + 6 < body.size() &&
+                 (body[stream + 6] == '\n' || body[stream + 6] == '\r')))
+            stream = body.indexOf("stream", stream + 1);
+        if (stream >= 0) {
+            object.head = body.left(stream);
+            object.stream = body.mid(stream);
+        } else {
+            object.head = body;
+        }
+        objects[it->second] = std::move(object);
+    }
+    return objects;
+}
+
+int refAfter(const QByteArray& text, const QByteArray& key) {
+    const qsizetype at = text.indexOf(key);
+    if (at < 0)
+        return -1;
+    for (const PdfRef& ref : pdfRefs(text.mid(at)))
+        return ref.number;
+    return -1;
+}
+
+QByteArray infoObject(const PdfDocumentInfo& info) {
+    QByteArray out = "<<\n";
+    out += "/Title " + pdfText(info.title) + '\n';
+    out += "/Subject " + pdfText(info.subject) + '\n';
+    out += "/Creator " + pdfText(info.creator) + '\n';
+    out += "/Producer " + pdfText(info.producer) + '\n';
+    if (info.created.isValid())
+        out += "/CreationDate " + pdfDate(info.created) + '\n';
+    out += ">>\n";
+    return out;
+}
+
 } // namespace
+
+QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEach,
+                                const QList<PdfDocumentInfo>& infos) {
+    if (pagesEach.size() != infos.size() || pagesEach.isEmpty())
+        return {};
+    QByteArray trailer;
+    const std::map<int, PdfObject> objects = pdfObjects(pdf, trailer);
+    const int rootNumber = refAfter(trailer, "/Root");
+    const auto root = objects.find(rootNumber);
+    if (root == objects.end())
+        return {};
+    const int treeNumber = refAfter(root->second.head, "/Pages");
+    const auto tree = objects.find(treeNumber);
+    if (tree == objects.end() || !tree->second.stream.isEmpty())
+        return {};
+    const qsizetype kidsAt = tree->second.head.indexOf("/Kids");
+    const qsizetype kidsEnd = tree->second.head.indexOf(']', kidsAt);
+    if (kidsAt < 0 || kidsEnd < 0)
+        return {};
+    QList<int> pages;
+    for (const PdfRef& ref : pdfRefs(tree->second.head.mid(kidsAt, kidsEnd - kidsAt)))
+        pages.append(ref.number);
+    qsizetype total = 0;
+    for (const int n : pagesEach) {
+        if (n <= 0)
+            return {};
+        total += n;
+    }
+    if (total != pages.size())
+        return {};
+    for (const int page : pages) {
+        const auto it = objects.find(page);
+        if (it == objects.end() || !it->second.head.contains("/Page"))
+            return {};
+    }
+    const qsizetype headerEnd = objects.empty() ? 0 : [&] {
+        qsizetype first = pdf.size();
+        for (const auto& [number, object] : objects)
+            first = std::min(first, object.offset);
+        return first;
+    }();
+    const QByteArray fileHeader = pdf.left(headerEnd);
+
+    QList<QByteArray> documents;
+    qsizetype firstPage = 0;
+    for (qsizetype d = 0; d < pagesEach.size(); ++d) {
+        // What the pages and the catalog use, but not the page tree nor the old information.
+        const QList<int> own = pages.mid(firstPage, pagesEach[d]);
+        firstPage += pagesEach[d];
+        std::set<int> used;
+        QList<int> todo = own;
+        for (const PdfRef& ref : pdfRefs(root->second.head))
+            if (ref.number != treeNumber)
+                todo.append(ref.number);
+        const int oldInfo = refAfter(trailer, "/Info");
+        while (!todo.isEmpty()) {
+            const int n = todo.takeLast();
+            if (n == treeNumber || n == rootNumber || n == oldInfo || used.count(n))
+                continue;
+            const auto it = objects.find(n);
+            if (it == objects.end())
+                return {};
+            used.insert(n);
+            for (const PdfRef& ref : pdfRefs(it->second.head))
+                todo.append(ref.number);
+        }
+        // New numbers: 1 the information, 2 the catalog, 3 the page tree, then in file order.
+        std::map<qsizetype, int> inOrder;
+        for (const int n : used)
+            inOrder[objects.at(n).offset] = n;
+        std::map<int, int> numbers{{treeNumber, 3}, {rootNumber, 2}};
+        int next = 4;
+        for (const auto& [offset, n] : inOrder)
+            numbers[n] = next++;
+
+        QByteArray out = fileHeader;
+        QList<qsizetype> offsets(next, 0);
+        const auto add = [&](int number, const QByteArray& head, const QByteArray& stream) {
+            if (!out.endsWith('\n'))
+                out += '\n';
+            offsets[number] = out.size();
+            out += QByteArray::number(number) + " 0 obj\n" + head + stream;
+            if (!out.endsWith('\n'))
+                out += '\n';
+            out += "endobj\n";
+        };
+        add(1, infoObject(infos[d]), {});
+        add(2, renumbered(root->second.head, numbers), {});
+        QByteArray kids;
+        for (const int page : own)
+            kids += QByteArray::number(numbers.at(page)) + " 0 R\n";
+        add(3,
+            "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + QByteArray::number(own.size()) +
+                "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\n",
+            {});
+        for (const auto& [offset, n] : inOrder) {
+            const PdfObject& object = objects.at(n);
+            add(numbers.at(n), renumbered(object.head, numbers), object.stream);
+        }
+        const qsizetype xrefAt = out.size();
+        out += "xref\n0 " + QByteArray::number(next) + "\n0000000000 65535 f \n";
+        for (int n = 1; n < next; ++n)
+            out += QByteArray::number(offsets[n]).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<<\n/Size " + QByteArray::number(next) +
+               "\n/Info 1 0 R\n/Root 2 0 R\n>>\nstartxref\n" + QByteArray::number(xrefAt) +
+               "\n%%EOF\n";
+        documents.append(std::move(out));
+    }
+    return documents;
+}
 
 int FixPdfBlanks(QByteArray& pdf) {
     static const QByteArray key = "/ToUnicode ";

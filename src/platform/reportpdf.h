@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class QPrinter;
@@ -23,6 +24,16 @@ struct PdfDocumentInfo {
 // False, leaving the data as it was, when the end of the file is not a classic cross-reference
 // table and trailer naming the information dictionary.
 bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info);
+
+// Cuts a document of Qt's PDF writer into several: the first pagesEach[0] pages make the first
+// document, the next pagesEach[1] the second and so on, each with its own information
+// dictionary (infos[i]). Every document holds the objects its pages use (fonts, pictures, colour
+// spaces), renumbered, so the fonts and pictures the writer embedded once serve each of them as
+// they are. An empty list when the document is not laid out as Qt writes it (a classic
+// cross-reference table, one page tree), when the counts do not add up to its pages or when
+// infos does not have one entry per document.
+QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEach,
+                                const QList<PdfDocumentInfo>& infos);
 
 // Qt's PDF writer gives each embedded font a map from glyphs back to characters that names, for
 // each glyph, the lowest character the font draws with it. Fonts without a tab draw U+0009 with

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -186,12 +187,40 @@ LaidOutText layOut(const ReportMemo& memo, qsizetype limit = -1) {
     return out;
 }
 
+// The laid-out texts of the innermost LayoutCache of this thread, by what shapes them.
+struct LaidOutTexts {
+    static constexpr qsizetype kMost = 1024;
+    QHash<QString, std::shared_ptr<const LaidOutText>> texts;
+};
+thread_local ReportRenderer::LayoutCache* activeCache = nullptr;
+thread_local std::vector<std::unique_ptr<LaidOutTexts>> cacheStack;
+
+std::shared_ptr<const LaidOutText> sharedLayOut(const ReportMemo& memo) {
+    if (!activeCache || cacheStack.empty())
+        return std::make_shared<const LaidOutText>(layOut(memo));
+    LaidOutTexts& cache = *cacheStack.back();
+    const QString key = memo.fontFamily + QChar(u'\x1f') +
+                        QString::number(memo.bold * 1 + memo.italic * 2 + memo.wordWrap * 4 +
+                                        memo.allowMarkup * 8) +
+                        QChar(u'\x1f') + QString::number(memo.fontPx, 'g', 17) + QChar(u'\x1f') +
+                        QString::number(memo.rect.width(), 'g', 17) + QChar(u'\x1f') +
+                        QString::number(memo.paddingX, 'g', 17) + QChar(u'\x1f') + memo.text;
+    if (const auto found = cache.texts.constFind(key); found != cache.texts.constEnd())
+        return found.value();
+    if (cache.texts.size() >= LaidOutTexts::kMost)
+        cache.texts.clear();
+    auto laid = std::make_shared<const LaidOutText>(layOut(memo));
+    cache.texts.insert(key, laid);
+    return laid;
+}
+
 void paintMemo(QPainter& painter, const ReportMemo& memo) {
     const QRectF box = memo.rect;
     if (memo.fill.isValid())
         painter.fillRect(box, memo.fill);
 
-    const LaidOutText text = layOut(memo);
+    const std::shared_ptr<const LaidOutText> laid = sharedLayOut(memo);
+    const LaidOutText& text = *laid;
     if (!text.lines.empty()) {
         const qreal scale = memoScale(memo);
         const auto metrics = ReportRenderer::lineMetrics(memo);
@@ -325,6 +354,16 @@ QString ReportRenderer::expandFields(const QString& text) {
         return text;
     QString out = text;
     return out.replace(field, Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+ReportRenderer::LayoutCache::LayoutCache() : outer_(activeCache) {
+    activeCache = this;
+    cacheStack.push_back(std::make_unique<LaidOutTexts>());
+}
+
+ReportRenderer::LayoutCache::~LayoutCache() {
+    cacheStack.pop_back();
+    activeCache = outer_;
 }
 
 ReportRenderer::LineMetrics ReportRenderer::lineMetrics(const ReportMemo& memo) {

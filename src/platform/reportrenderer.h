@@ -32,6 +32,21 @@ void paintPage(QPainter& painter, const PreparedPage& page);
 // A template's text as it prints: "[DATE]" replaced by today's date.
 QString expandFields(const QString& text);
 
+// While one lives on a thread, the memos painted on that thread keep their laid-out text, so a
+// text painted again in the same font and box (the fixed labels of a form drawn for many
+// records in one go) is shaped once. What is painted is the same with or without it. It holds
+// a bounded number of texts and lets them go when it ends.
+class LayoutCache {
+public:
+    LayoutCache();
+    ~LayoutCache();
+    LayoutCache(const LayoutCache&) = delete;
+    LayoutCache& operator=(const LayoutCache&) = delete;
+
+private:
+    LayoutCache* outer_;
+};
+
 // Distance between baselines and the baseline's depth below a line's top, in pixels.
 struct LineMetrics {
     qreal pitch = 0.0;

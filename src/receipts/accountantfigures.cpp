@@ -8,6 +8,7 @@
 #include "storage/windows1252.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <optional>
@@ -140,17 +141,27 @@ AccountantFigures CollectAccountantFigures(const QString& programFolder, const Q
     const QByteArray yearBytes = year.toLatin1();
     RecordFile file(programFolder, ReceiptArchiveName(year), ReceiptRecord::kSize);
     figures.receipts.reserve(static_cast<qsizetype>(file.count()));
+    // The dates, tenants and tax codes repeat from receipt to receipt (a year has 366 dates and a
+    // tenant a receipt a month): each receipt shares the one text of its kind instead of holding
+    // a copy, so the figures take little more than a receipt number per receipt.
+    QSet<QString> texts;
+    const auto shared = [&texts](QString text) {
+        if (text.isEmpty())
+            return text;
+        const auto found = texts.constFind(text);
+        return found != texts.constEnd() ? *found : *texts.insert(std::move(text));
+    };
     file.scan([&](QByteArrayView image, qint64 index) {
         PackReceipt receipt;
         receipt.index = index;
         receipt.number = Windows1252::decode(bytesOf(image, kNumber));
         const QByteArrayView date = bytesOf(image, kDate);
-        receipt.date = Windows1252::decode(date);
+        receipt.date = shared(Windows1252::decode(date));
         const QByteArrayView surname = bytesOf(image, kSurname);
         const QByteArrayView firstName = bytesOf(image, kFirstName);
-        receipt.tenant = joinedName(surname, firstName);
+        receipt.tenant = shared(joinedName(surname, firstName));
         const QByteArray taxCode = bytesOf(image, kTaxCode).toByteArray().toUpper();
-        receipt.taxCode = Windows1252::decode(taxCode);
+        receipt.taxCode = shared(Windows1252::decode(taxCode));
         const QByteArrayView property = bytesOf(image, kProperty);
         receipt.paid = !IsUnpaidReceipt(image);
 

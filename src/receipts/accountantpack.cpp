@@ -94,16 +94,17 @@ QString receiptLabel(const PackReceipt& r) {
 }
 
 // Makes the PDFs of the receipts at the given archive indexes, in that order, on worker threads
-// a few receipts ahead of the one taken: the ZIP takes them one after the other while the next
-// ones are drawn. At most kAhead of them wait at a time, so the memory stays the same for any
-// number of receipts.
+// ahead of the one taken: the ZIP takes them one after the other while the next ones are drawn.
+// Each worker draws a run of kBatch receipts in one pass of the PDF writer, which subsets the
+// fonts and encodes the logo once for the run instead of once per receipt. At most kAhead of
+// them wait at a time, so the memory stays the same for any number of receipts.
 class ReceiptPdfPipeline {
 public:
     ReceiptPdfPipeline(QString programFolder, QString year, QImage logo, QList<qint64> order)
         : folder_(std::move(programFolder)), year_(std::move(year)), logo_(std::move(logo)),
           order_(std::move(order)), slots_(kAhead) {
         const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers);
-        for (int w = 0; w < workers && w < order_.size(); ++w)
+        for (int w = 0; w < workers && qsizetype(w) * kBatch < order_.size(); ++w)
             workers_.emplace_back([this] { work(); });
     }
     ~ReceiptPdfPipeline() {
@@ -121,7 +122,7 @@ public:
     // The PDF of the k-th receipt; the ZIP takes them in order (one taken again is drawn again).
     QByteArray take(qsizetype k) {
         if (k < taken_)
-            return draw(order_[k]);
+            return draw({order_[k]}).value(0);
         std::unique_lock lock(mutex_);
         Slot& slot = slots_[static_cast<std::size_t>(k % kAhead)];
         changed_.wait(lock, [&] { return slot.ready && slot.k == k; });
@@ -137,8 +138,9 @@ public:
     }
 
 private:
-    static constexpr qsizetype kAhead = 32;
+    static constexpr qsizetype kBatch = 16;
     static constexpr int kMostWorkers = 8;
+    static constexpr qsizetype kAhead = 2 * kBatch * kMostWorkers;
 
     struct Slot {
         qsizetype k = -1;
@@ -147,45 +149,60 @@ private:
         std::exception_ptr failure;
     };
 
-    QByteArray draw(qint64 index) {
-        QByteArray image;
-        {
-            const std::lock_guard lock(fileMutex_);
-            if (!file_)
-                file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
-                                                     ReceiptRecord::kSize);
-            image = file_->read(index);
-        }
+    QList<QByteArray> draw(const QList<qint64>& indexes) {
+        QList<ReceiptCardTexts> cards;
         const RecordLayout& layout = ReceiptLayout();
-        ReceiptCardTexts card;
-        for (int f = 0; f < layout.fieldCount(); ++f)
-            card.insert(layout.fieldName(f), layout.decode(image, f));
-        return ReceiptPdfData(card, ReceiptFormat::Large, logo_);
+        for (const qint64 index : indexes) {
+            QByteArray image;
+            {
+                const std::lock_guard lock(fileMutex_);
+                if (!file_)
+                    file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
+                                                         ReceiptRecord::kSize);
+                image = file_->read(index);
+            }
+            ReceiptCardTexts card;
+            for (int f = 0; f < layout.fieldCount(); ++f)
+                card.insert(layout.fieldName(f), layout.decode(image, f));
+            cards.append(std::move(card));
+        }
+        if (cards.size() == 1)
+            return {ReceiptPdfData(cards.front(), ReceiptFormat::Large, logo_)};
+        return ReceiptPdfBatch(cards, ReceiptFormat::Large, logo_);
     }
 
     void work() {
         for (;;) {
-            qsizetype k;
+            qsizetype first;
+            qsizetype end;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] {
-                    return stopping_ || next_ >= order_.size() || next_ < taken_ + kAhead;
+                    return stopping_ || next_ >= order_.size() || next_ + kBatch <= taken_ + kAhead;
                 });
                 if (stopping_ || next_ >= order_.size())
                     return;
-                k = next_++;
+                first = next_;
+                end = std::min(first + kBatch, order_.size());
+                next_ = end;
             }
-            Slot done;
-            done.k = k;
-            done.ready = true;
+            std::vector<Slot> done(static_cast<std::size_t>(end - first));
             try {
-                done.bytes = draw(order_[k]);
+                QList<QByteArray> pdfs = draw(order_.mid(first, end - first));
+                for (qsizetype k = first; k < end; ++k)
+                    done[std::size_t(k - first)].bytes = std::move(pdfs[k - first]);
             } catch (...) {
-                done.failure = std::current_exception();
+                for (Slot& slot : done)
+                    slot.failure = std::current_exception();
             }
             {
                 const std::lock_guard lock(mutex_);
-                slots_[static_cast<std::size_t>(k % kAhead)] = std::move(done);
+                for (qsizetype k = first; k < end; ++k) {
+                    Slot& slot = done[std::size_t(k - first)];
+                    slot.k = k;
+                    slot.ready = true;
+                    slots_[static_cast<std::size_t>(k % kAhead)] = std::move(slot);
+                }
             }
             changed_.notify_all();
         }
@@ -580,13 +597,18 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
         const qsizetype k = items.size();
         items.append({name, [&pipeline, k] { return pipeline.take(k); }, {}, false});
     };
+    // Names can only meet inside one folder, and each folder's receipts come together: the set
+    // holds one folder's names at a time.
     for (const PackProperty& p : figures.properties) {
         const QString sub = propertyFolder(p);
+        names.clear();
         for (const qint32 at : p.receipts)
             addReceipt(sub, figures.receipts[at]);
     }
+    names.clear();
     for (const PackToCheck& c : figures.toCheck)
         addReceipt(kToCheckFolder, figures.receipts[c.receipt]);
+    names = {};
 
     // The spreadsheet, written beside the ZIP under a temporary name and taken in whole.
     const QString sheetName = u"Riepilogo %1.xlsx"_s.arg(year);

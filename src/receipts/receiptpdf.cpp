@@ -56,16 +56,32 @@ QString cleanPart(QString part) {
     return part.trimmed();
 }
 
+QString pdfTitle(const ReceiptCardTexts& card) {
+    const QString number = card.value(u"txtNumRic"_s).trimmed();
+    return number.isEmpty() ? u"Ricevuta d'affitto"_s : u"Ricevuta d'affitto n. %1"_s.arg(number);
+}
+
 } // namespace
 
 QByteArray ReceiptPdfData(const ReceiptCardTexts& card, ReceiptFormat format, const QImage& logo) {
     Report report = ReceiptReport(format);
     FillReceiptReport(report, format, card, logo);
     report.prepare();
-    const QString number = card.value(u"txtNumRic"_s).trimmed();
-    const QString title =
-        number.isEmpty() ? u"Ricevuta d'affitto"_s : u"Ricevuta d'affitto n. %1"_s.arg(number);
-    return report.pdfData(title, u"Ricevuta d'affitto"_s);
+    return report.pdfData(pdfTitle(card), u"Ricevuta d'affitto"_s);
+}
+
+QList<QByteArray> ReceiptPdfBatch(const QList<ReceiptCardTexts>& cards, ReceiptFormat format,
+                                  const QImage& logo) {
+    std::vector<Report> reports;
+    reports.reserve(size_t(cards.size()));
+    QStringList titles;
+    for (const ReceiptCardTexts& card : cards) {
+        reports.push_back(ReceiptReport(format));
+        FillReceiptReport(reports.back(), format, card, logo);
+        reports.back().prepare();
+        titles.append(pdfTitle(card));
+    }
+    return Report::pdfDocuments(reports, titles, u"Ricevuta d'affitto"_s);
 }
 
 bool WriteReceiptPdf(const ReceiptCardTexts& card, ReceiptFormat format, const QImage& logo,

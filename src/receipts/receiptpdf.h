@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace tavoredo {
@@ -14,6 +15,12 @@ namespace tavoredo {
 
 // The PDF document of the receipt, filled from the card's texts and the logo.
 QByteArray ReceiptPdfData(const ReceiptCardTexts& card, ReceiptFormat format, const QImage& logo);
+
+// The PDF documents of several receipts, one each in the order of cards, the same as
+// ReceiptPdfData gives one by one but drawn in one go, so the fonts and the logo are embedded
+// once for all of them: the pack of the year makes its thousands of receipts this way.
+QList<QByteArray> ReceiptPdfBatch(const QList<ReceiptCardTexts>& cards, ReceiptFormat format,
+                                  const QImage& logo);
 
 // Writes the receipt's PDF at path, creating its folder when missing, through a temporary file
 // beside it that is renamed over the name only once whole: a full disk or a folder without write

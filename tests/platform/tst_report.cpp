@@ -25,6 +25,7 @@
 #include <QTimer>
 
 using namespace tavoredo;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void emptyListPrintsTitleAndFooterOnly();
     void listTextCopiesAsWritten();
     void pdfTitleAndSubject();
+    void reportsDrawnTogetherAreCutIntoTheirOwnDocuments();
     void printGoesThroughTheDialog();
     void previewIsModalAndShowsEveryPage();
     void previewOpensMaximisedAtPageWidth();
@@ -583,6 +585,73 @@ void TestReport::pdfTitleAndSubject() {
     QVERIFY(!report.exportPdf(path(QStringLiteral("missing/folder/x.pdf")), {}, {}));
     QCOMPARE(dialogs.texts().size(), 1);
     QVERIFY(dialogs.texts().first().contains(QStringLiteral("x.pdf")));
+}
+
+// Drawn in one pass and cut apart, each report is a document of its own: its pages (the second
+// report turns to landscape on its second page), only its words, its title, no error for
+// poppler, and its words where pdfData() puts them when it writes the report alone.
+void TestReport::reportsDrawnTogetherAreCutIntoTheirOwnDocuments() {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const auto make = [&logo](const QStringList& pageWords) {
+        Report report;
+        for (qsizetype p = 0; p < pageWords.size(); ++p) {
+            ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+            // The label every report repeats, and the text of its own.
+            page.addMemo(u"fisso%1"_s.arg(p), {40, 40, 300, 20}).text = u"Ricevuta d'affitto"_s;
+            page.addMemo(u"proprio%1"_s.arg(p), {40, 80, 300, 20}).text = pageWords[p];
+            ReportPicture& picture = page.addPicture(u"logo%1"_s.arg(p), {400, 40, 80, 40});
+            picture.image = logo;
+        }
+        return report;
+    };
+    const QList<QStringList> words = {{u"Rossi"_s}, {u"Bianchi"_s, u"Seconda"_s}, {u"Verdi"_s}};
+    std::vector<Report> reports;
+    QStringList titles;
+    for (const QStringList& w : words) {
+        reports.push_back(make(w));
+        titles << u"Ricevuta di "_s + w.first();
+    }
+    reports[1].page(1).setOrientation(QPageLayout::Landscape);
+    const QList<QByteArray> documents =
+        Report::pdfDocuments(reports, titles, u"Ricevuta d'affitto"_s);
+    QCOMPARE(documents.size(), 3);
+    for (qsizetype d = 0; d < documents.size(); ++d) {
+        const QString file = path(u"insieme%1.pdf"_s.arg(d));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(documents[d]), documents[d].size());
+        }
+        QString errors;
+        const auto info = ReadPdfInfo(file, &errors);
+        QCOMPARE(errors, QString());
+        QCOMPARE(info.value(u"Title"_s), titles[d]);
+        QCOMPARE(info.value(u"Subject"_s), u"Ricevuta d'affitto"_s);
+        QCOMPARE(info.value(u"Pages"_s), QString::number(words[d].size()));
+        const PdfText together = ReadPdfWords(file);
+        QVERIFY2(together.ok, qPrintable(together.error));
+        for (qsizetype p = 0; p < words[d].size(); ++p)
+            QCOMPARE(together.wordsOn(int(p)),
+                     (QStringList{u"Ricevuta"_s, u"d'affitto"_s, words[d][p]}));
+        if (d == 1)
+            QCOMPARE(together.pages.at(1).toSize(), QSize(842, 595));
+        // The fonts were embedded once for the three: each document's hold the others' letters
+        // (the V of Verdi in the first), and the blanks copy as blanks.
+        QVERIFY(ReadPdfGlyphTexts(file).contains(u"V"_s));
+        QCOMPARE(PlainTextFault(file), QString());
+
+        Report alone = make(words[d]);
+        if (d == 1)
+            alone.page(1).setOrientation(QPageLayout::Landscape);
+        const PdfText single = exportAndRead(alone, u"solo%1.pdf"_s.arg(d));
+        QCOMPARE(single.words.size(), together.words.size());
+        for (qsizetype w = 0; w < single.words.size(); ++w) {
+            QCOMPARE(together.words[w].page, single.words[w].page);
+            QVERIFY(qAbs(together.words[w].xMin - single.words[w].xMin) < 0.01);
+            QVERIFY(qAbs(together.words[w].yMin - single.words[w].yMin) < 0.01);
+        }
+    }
 }
 
 void TestReport::printGoesThroughTheDialog() {
