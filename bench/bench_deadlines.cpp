@@ -3,7 +3,8 @@
 // archive and the year's receipts read once, for the default period (the next 90 days and what is
 // overdue). QtCore only.
 // Usage: bench_deadlines --prepare <folder> <cards>   (cards with leases of every kind and date)
-//        bench_deadlines <folder>                     (prints the number of items)
+//        bench_deadlines <folder>                     (prints the number of rows and of
+//                                                      the first 40 given their texts)
 #include "bench/benchsupport.h"
 #include "lease/deadlines.h"
 #include "storage/recordfile.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -54,8 +56,12 @@ int main(int argc, char* argv[]) {
     }
     const QDate today(2025, 3, 10);
     const lease::DeadlinePeriod period{today, today, today.addDays(90), true};
-    const QList<lease::DeadlineItem> items =
-        lease::ScanDeadlines(QString::fromLocal8Bit(argv[1]), period);
-    std::printf("%lld\n", static_cast<long long>(items.size()));
+    // What the window does to list: the rows, sorted; the texts of a screenful of them.
+    const lease::DeadlineList list =
+        lease::DeadlineList::scan(QString::fromLocal8Bit(argv[1]), period);
+    qsizetype shown = 0;
+    for (qsizetype row = 0; row < std::min<qsizetype>(list.size(), 40); ++row)
+        shown += list.item(row).title.isEmpty() ? 0 : 1;
+    std::printf("%lld %lld\n", static_cast<long long>(list.size()), static_cast<long long>(shown));
     return 0;
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -74,12 +76,59 @@ bool AllDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The number of the ASCII digits text[from, to).
+int NumberOf(const QString& text, qsizetype from, qsizetype to) {
+    int value = 0;
+    for (qsizetype i = from; i < to; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// The end of the run of ASCII digits from from.
+qsizetype DigitsEnd(const QString& text, qsizetype from) {
+    while (from < text.size() && IsDigit(text[from]))
+        ++from;
+    return from;
+}
+
+// The form nearly every card has, "1/3/2024", "01-03-2024", "01.03.2024" with no blanks, read
+// without the patterns: the same reading the first pattern of ReadDate gives. Nothing for any
+// other text, which the patterns read.
+std::optional<DateReading> PlainNumbersReading(const QString& text) {
+    const qsizetype dayEnd = DigitsEnd(text, 0);
+    if (dayEnd < 1 || dayEnd > 2 || dayEnd >= text.size())
+        return std::nullopt;
+    const QChar separator = text[dayEnd];
+    if (separator != u'/' && separator != u'.' && separator != u'-')
+        return std::nullopt;
+    const qsizetype monthEnd = DigitsEnd(text, dayEnd + 1);
+    if (monthEnd - dayEnd - 1 < 1 || monthEnd - dayEnd - 1 > 2 || monthEnd >= text.size() ||
+        text[monthEnd] != separator)
+        return std::nullopt;
+    const qsizetype yearEnd = DigitsEnd(text, monthEnd + 1);
+    if (yearEnd == monthEnd + 1 || yearEnd != text.size())
+        return std::nullopt;
+    const qsizetype yearDigits = yearEnd - monthEnd - 1;
+    if (yearDigits == 2)
+        return Reading(DateReading::Kind::ShortYear, text);
+    if (yearDigits != 4)
+        return Reading(DateReading::Kind::Unreadable, text);
+    return DayReading(text, NumberOf(text, monthEnd + 1, yearEnd),
+                      NumberOf(text, dayEnd + 1, monthEnd), NumberOf(text, 0, dayEnd));
+}
+
 } // namespace
 
 DateReading ReadDate(const QString& written) {
     const QString text = Trimmed(written);
     if (text.isEmpty())
         return Reading(DateReading::Kind::Empty, text);
+    if (std::optional<DateReading> plain = PlainNumbersReading(text))
+        return *std::move(plain);
     const QString lower = LowerAsciiLetters(text);
 
     // 1/3/2024, 01-03-2024, 01.03.2024: one kind of separator throughout.
@@ -154,10 +203,20 @@ std::optional<Cents> ReadAmount(const QString& eurosText, const QString& centsTe
 void ReadDuration(const QString& text, LeaseFacts& facts) {
     facts.durationText = Trimmed(text);
     const QString lower = LowerAsciiLetters(facts.durationText);
-    static thread_local const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
-    if (const auto m = plus.match(lower); m.hasMatch()) {
-        const int first = m.captured(1).toInt();
-        const int renewal = m.captured(2).toInt();
+    // "4+4" as the whole text is read without the pattern, which gives it the same numbers.
+    std::optional<std::pair<int, int>> terms;
+    if (const qsizetype plusAt = DigitsEnd(lower, 0);
+        plusAt >= 1 && plusAt <= 2 && plusAt < lower.size() && lower[plusAt] == u'+' &&
+        DigitsEnd(lower, plusAt + 1) == lower.size() && lower.size() - plusAt - 1 >= 1 &&
+        lower.size() - plusAt - 1 <= 2) {
+        terms = std::pair(NumberOf(lower, 0, plusAt), NumberOf(lower, plusAt + 1, lower.size()));
+    } else {
+        static thread_local const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
+        if (const auto m = plus.match(lower); m.hasMatch())
+            terms = std::pair(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    if (terms) {
+        const auto [first, renewal] = *terms;
         facts.firstTermYears = first;
         facts.renewalYears = renewal;
         if (renewal == 4 && first >= 4)
@@ -191,11 +250,27 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
     QString category = UpperAsciiLetters(Trimmed(cadastralCategory));
     category.remove(u'/');
     category.remove(u' ');
-    static thread_local const QRegularExpression cadastral(uR"(^([A-F])0*(\d{1,2})$)"_s);
-    if (const auto m = cadastral.match(category); m.hasMatch()) {
-        const QChar group = m.captured(1).at(0);
+    // A letter from A to F and its number ("A2", "A02", "C1"): in ASCII read without the pattern,
+    // which reads it the same (the leading zeros dropped, one or two digits left).
+    std::optional<std::pair<QChar, bool>> groupAndTen; // the letter; whether the number is 10
+    if (std::all_of(category.begin(), category.end(), [](QChar c) { return c.unicode() < 128; })) {
+        if (category.size() >= 2 && category[0] >= u'A' && category[0] <= u'F' &&
+            DigitsEnd(category, 1) == category.size()) {
+            qsizetype number = 1;
+            while (number < category.size() - 1 && category[number] == u'0')
+                ++number;
+            if (category.size() - number <= 2)
+                groupAndTen = std::pair(category[0], QStringView(category).sliced(number) == u"10");
+        }
+    } else {
+        static thread_local const QRegularExpression cadastral(uR"(^([A-F])0*(\d{1,2})$)"_s);
+        if (const auto m = cadastral.match(category); m.hasMatch())
+            groupAndTen = std::pair(m.captured(1).at(0), m.captured(2) == u"10"_s);
+    }
+    if (groupAndTen) {
+        const auto [group, ten] = *groupAndTen;
         if (group == u'A')
-            return m.captured(2) == u"10"_s ? PropertyUse::Instrumental : PropertyUse::Residential;
+            return ten ? PropertyUse::Instrumental : PropertyUse::Residential;
         if (group != u'F') // F: units being built or not yet fit for use
             return PropertyUse::Instrumental;
     }
