@@ -128,7 +128,8 @@ template <bool Texts> struct CardScan {
 
     void scan(QByteArrayView card, qint64 position) {
         const RecordLayout& layout = PropertyLayout();
-        const LeaseFacts facts = ReadLease(card);
+        // The registration's details only when a year's payment is looked for.
+        const LeaseFacts facts = ReadLease(card, LeaseParts::Duties);
         found.ordinal = 0;
         found.base.position = position;
         const auto tenantOf = [&] {
@@ -157,7 +158,7 @@ template <bool Texts> struct CardScan {
         const RegistrationTaxSchedule tax = RegistrationTax(facts);
         note(tax.outcome);
         if (tax.outcome.computed())
-            addTax(facts, tax, card);
+            addTax(tax, card);
 
         // The notice and the end of the lease, for each expiry whose days fall in the period.
         QDate onOrAfter = period.from;
@@ -199,7 +200,7 @@ template <bool Texts> struct CardScan {
                       });
     }
 
-    void addTax(const LeaseFacts& facts, const RegistrationTaxSchedule& tax, QByteArrayView card) {
+    void addTax(const RegistrationTaxSchedule& tax, QByteArrayView card) {
         // Worked out once a card, and only for what is listed.
         std::optional<QString> code;
         std::optional<bool> registered;
@@ -223,7 +224,7 @@ template <bool Texts> struct CardScan {
                 paidAlready = *registered;
             } else if (past && !paid.isEmpty()) {
                 if (!code)
-                    code = ContractCodeForF24(facts).code;
+                    code = ContractCodeForF24(ReadLease(card)).code;
                 paidAlready = paid.contains(PaymentKey(*code, F24CodeText(payment.code),
                                                        QString::number(payment.referenceYear)));
             }

@@ -283,12 +283,14 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
 
 namespace {
 // The card's lease from the texts of its fields, however they are read.
-template <typename Text, typename Ticked> LeaseFacts ReadLeaseFields(Text text, Ticked ticked) {
+template <typename Text, typename Ticked>
+LeaseFacts ReadLeaseFields(Text text, Ticked ticked, LeaseParts parts = LeaseParts::All) {
     LeaseFacts facts;
     facts.start = ReadDate(text("txtDurataDAL"));
     facts.end = ReadDate(text("txtDurataAL"));
     facts.signedOn = ReadDate(text("txtDataStipula"));
-    facts.registeredOn = ReadDate(text("txtDataReg"));
+    if (parts == LeaseParts::All)
+        facts.registeredOn = ReadDate(text("txtDataReg"));
     facts.yearlyRent = ReadAmount(text("txtImpCanone"), text("txtCentCanone"));
     facts.rentText = Trimmed(text("txtImpCanone"));
     if (const QString cents = Trimmed(text("txtCentCanone")); !cents.isEmpty())
@@ -304,6 +306,8 @@ template <typename Text, typename Ticked> LeaseFacts ReadLeaseFields(Text text, 
     const bool flatRateNo = ticked("chkCedNo01");
     facts.flatRateTax = flatRateYes && !flatRateNo;
     facts.flatRateBothWays = flatRateYes && flatRateNo;
+    if (parts != LeaseParts::All)
+        return facts;
     facts.contractCode = Trimmed(text("txtCodContratto"));
     facts.office = Trimmed(text("txtCodUff"));
     facts.year = Trimmed(text("txtAnnoAdemp"));
@@ -320,16 +324,19 @@ LeaseFacts ReadLease(const PropertyRecord& card) {
         [&card](PropertyField field) { return card.yesNo(field.qname()).value_or(false); });
 }
 
-LeaseFacts ReadLease(QByteArrayView image) {
+LeaseFacts ReadLease(QByteArrayView image, LeaseParts parts) {
     const RecordLayout& layout = PropertyLayout();
     Q_ASSERT(image.size() == layout.size());
-    return ReadLeaseFields(
-        [&](PropertyField field) { return layout.decode(image, field.index()); },
-        [&](PropertyField field) {
-            const int index = field.index();
-            return DecodeYesNo(image.sliced(layout.offset(index), layout.field(index).capacity + 1))
-                .value_or(false);
-        });
+    return ReadLeaseFields([&](PropertyField field) { return layout.decode(image, field.index()); },
+                           [&](PropertyField field) {
+                               // "Sì" and "No" compared as their bytes, which only those texts
+                               // have.
+                               const int index = field.index();
+                               const QByteArrayView bytes = FixedTextBytes(image.sliced(
+                                   layout.offset(index), layout.field(index).capacity + 1));
+                               return bytes == QByteArrayView("S\xEC", 2);
+                           },
+                           parts);
 }
 
 } // namespace tavoredo::lease
