@@ -112,11 +112,11 @@ template <bool Texts> struct Found {
             item.overdue = overdue;
             item.annuality = annuality;
             texts(item);
-        } else {
+        }
+        if (rows)
             rows->push_back({date.isValid() ? date.toJulianDay() : DeadlineRow::kNoDay,
                              base.position, amount.value_or(0), annuality, ordinal, kind, receipt,
                              overdue, amount.has_value(), amountMissing});
-        }
         ++ordinal;
     }
 };
@@ -317,11 +317,18 @@ void ScanReceipts(const QString& folder, const DeadlinePeriod& period, Found<Tex
     });
 }
 
+// What one run of the cards finds: the items (with texts), the rows, or both.
+struct RunFound {
+    QList<DeadlineItem> items;
+    std::vector<DeadlineRow> rows;
+};
+
 // The cards in as many runs of the archive as there are cores (up to 8), each run read a block at
-// a time by a thread of its own with its own handle; each run's findings in out[run].
-template <bool Texts, typename Out>
+// a time by a thread of its own with its own handle; each run's findings in out[run], the rows
+// as well as the texts' items when keepRows.
+template <bool Texts>
 void ScanCards(const QString& folder, const DeadlinePeriod& period, const QSet<QString>& paid,
-               std::vector<Out>& out) {
+               bool keepRows, std::vector<RunFound>& out) {
     const RecordLayout& layout = PropertyLayout();
     if (!ArchiveExists(folder, layout.fileName()))
         return;
@@ -334,9 +341,9 @@ void ScanCards(const QString& folder, const DeadlinePeriod& period, const QSet<Q
         try {
             CardScan<Texts> cards{period, paid, {}};
             if constexpr (Texts)
-                cards.found.items = &out[std::size_t(run)];
-            else
-                cards.found.rows = &out[std::size_t(run)];
+                cards.found.items = &out[std::size_t(run)].items;
+            if (!Texts || keepRows)
+                cards.found.rows = &out[std::size_t(run)].rows;
             RecordFile file(folder, layout.fileName(), layout.size());
             constexpr qint64 kBlock = 64;
             std::vector<char> buffer(std::size_t(kBlock * layout.size()));
@@ -430,14 +437,14 @@ std::optional<Cents> AmountTextCents(const QString& written) {
 QList<DeadlineItem> ScanDeadlines(const QString& folder, const DeadlinePeriod& period) {
     QList<DeadlineItem> items;
     const QSet<QString> paid = PaidLines(folder);
-    std::vector<QList<DeadlineItem>> found;
-    ScanCards<true>(folder, period, paid, found);
+    std::vector<RunFound> found;
+    ScanCards<true>(folder, period, paid, false, found);
     qsizetype total = 0;
-    for (const QList<DeadlineItem>& part : found)
-        total += part.size();
+    for (const RunFound& part : found)
+        total += part.items.size();
     items.reserve(total);
-    for (QList<DeadlineItem>& part : found)
-        for (DeadlineItem& item : part)
+    for (RunFound& part : found)
+        for (DeadlineItem& item : part.items)
             items.append(std::move(item));
     Found<true> receipts;
     receipts.items = &items;
@@ -496,14 +503,16 @@ struct DeadlineList::Private {
         return items;
     }
 
-    // The row's own item among them; its figures alone when the file no longer gives it.
+    // Whether the item is the row's: the card gives the same figures it gave the scan.
+    static bool matches(const DeadlineItem& item, const DeadlineRow& row) {
+        const qint64 day = item.date.isValid() ? item.date.toJulianDay() : DeadlineRow::kNoDay;
+        return item.kind == row.kind && day == row.day && item.annuality == row.annuality;
+    }
+
+    // The row's own item among its card's; its figures alone when the file no longer gives it.
     static DeadlineItem pick(const QList<DeadlineItem>& items, const DeadlineRow& row) {
-        if (row.ordinal < items.size()) {
-            const DeadlineItem& item = items[row.ordinal];
-            const qint64 day = item.date.isValid() ? item.date.toJulianDay() : DeadlineRow::kNoDay;
-            if (item.kind == row.kind && day == row.day && item.annuality == row.annuality)
-                return item;
-        }
+        if (row.ordinal < items.size() && matches(items[row.ordinal], row))
+            return items[row.ordinal];
         return FiguresOnly(row);
     }
 };
@@ -519,14 +528,14 @@ DeadlineList DeadlineList::scan(const QString& folder, const DeadlinePeriod& per
     p.folder = folder;
     p.period = period;
     p.paid = PaidLines(folder);
-    std::vector<std::vector<DeadlineRow>> found;
-    ScanCards<false>(folder, period, p.paid, found);
+    std::vector<RunFound> found;
+    ScanCards<false>(folder, period, p.paid, true, found);
     std::size_t total = 0;
-    for (const std::vector<DeadlineRow>& part : found)
-        total += part.size();
+    for (const RunFound& part : found)
+        total += part.rows.size();
     p.rows.reserve(total + 64);
-    for (const std::vector<DeadlineRow>& part : found)
-        p.rows.insert(p.rows.end(), part.begin(), part.end());
+    for (const RunFound& part : found)
+        p.rows.insert(p.rows.end(), part.rows.begin(), part.rows.end());
     found.clear();
     Found<false> receipts;
     receipts.rows = &p.rows;
@@ -568,25 +577,45 @@ DeadlineItem DeadlineList::item(qsizetype index) const {
 
 const QList<DeadlineItem>& DeadlineList::items() const {
     if (!d->all) {
-        // Each card once, in the archive's order, its items handed to its rows.
+        // The archives read again as the whole scan reads them, on every core, each item with
+        // its row; the rows in the archive's order then go to the list's rows in the same order.
+        std::vector<RunFound> found;
+        ScanCards<true>(d->folder, d->period, d->paid, true, found);
+        RunFound& receipts = found.emplace_back();
+        Found<true> receiptsFound;
+        receiptsFound.items = &receipts.items;
+        receiptsFound.rows = &receipts.rows;
+        ScanReceipts(d->folder, d->period, receiptsFound);
+
+        const auto key = [](const DeadlineRow& row) {
+            return std::tuple(row.receipt, row.position, row.ordinal);
+        };
         std::vector<std::size_t> order(d->rows.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-            const DeadlineRow& x = d->rows[a];
-            const DeadlineRow& y = d->rows[b];
-            return std::tie(x.receipt, x.position, x.ordinal) <
-                   std::tie(y.receipt, y.position, y.ordinal);
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return key(d->rows[a]) < key(d->rows[b]); });
         QList<DeadlineItem> all(qsizetype(d->rows.size()));
-        QList<DeadlineItem> items;
-        const DeadlineRow* last = nullptr;
+        std::size_t part = 0;
+        std::size_t at = 0;
         for (std::size_t i : order) {
             const DeadlineRow& row = d->rows[i];
-            if (!last || last->receipt != row.receipt || last->position != row.position)
-                items = d->itemsOf(row);
-            last = &row;
-            all[qsizetype(i)] = Private::pick(items, row);
+            // The archive's items come by card, cards by position, receipts last.
+            while (part < found.size() &&
+                   (at >= found[part].rows.size() || key(found[part].rows[at]) < key(row))) {
+                if (at >= found[part].rows.size()) {
+                    ++part;
+                    at = 0;
+                } else {
+                    ++at;
+                }
+            }
+            if (part < found.size() && key(found[part].rows[at]) == key(row)) {
+                const DeadlineItem& item = found[part].items[qsizetype(at)];
+                all[qsizetype(i)] = Private::matches(item, row) ? item : FiguresOnly(row);
+            } else {
+                all[qsizetype(i)] = FiguresOnly(row);
+            }
         }
         d->recent.clear();
         d->all = std::move(all);

@@ -95,6 +95,24 @@ qsizetype DigitsEnd(const QString& text, qsizetype from) {
     return from;
 }
 
+// In an ASCII text, the number of the first run of at most maxDigits digits followed, after any
+// blanks, by word: what the pattern (\d{1,maxDigits})\s*word finds first.
+std::optional<int> NumberBefore(const QString& text, qsizetype maxDigits, QStringView word) {
+    for (qsizetype from = 0; from < text.size(); ++from) {
+        if (!IsDigit(text[from]))
+            continue;
+        const qsizetype end = DigitsEnd(text, from);
+        if (end - from > maxDigits)
+            continue; // a shorter run from here is followed by a digit, not by the word
+        qsizetype at = end;
+        while (at < text.size() && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r')))
+            ++at;
+        if (QStringView(text).sliced(at).startsWith(word))
+            return NumberOf(text, from, end);
+    }
+    return std::nullopt;
+}
+
 // The form nearly every card has, "1/3/2024", "01-03-2024", "01.03.2024" with no blanks, read
 // without the patterns: the same reading the first pattern of ReadDate gives. Nothing for any
 // other text, which the patterns read.
@@ -233,6 +251,13 @@ void ReadDuration(const QString& text, LeaseFacts& facts) {
         facts.scheme = LeaseScheme::Transitory;
     else if (lower.contains(u"student"_s) || lower.contains(u"universit"_s))
         facts.scheme = LeaseScheme::Students;
+    if (std::all_of(lower.begin(), lower.end(), [](QChar c) { return c.unicode() < 128; })) {
+        if (const std::optional<int> months = NumberBefore(lower, 3, u"mes"))
+            facts.termMonths = *months;
+        else if (const std::optional<int> years = NumberBefore(lower, 2, u"ann"))
+            facts.termMonths = 12 * *years;
+        return;
+    }
     static thread_local const QRegularExpression months(uR"((\d{1,3})\s*mes)"_s);
     static thread_local const QRegularExpression years(uR"((\d{1,2})\s*ann)"_s);
     if (const auto m = months.match(lower); m.hasMatch())

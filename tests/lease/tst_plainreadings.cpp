@@ -31,6 +31,16 @@ std::optional<std::pair<DateReading::Kind, QDate>> PatternNumbers(const QString&
                          : std::pair(DateReading::Kind::Unreadable, QDate());
 }
 
+int PatternMonths(const QString& lower) {
+    static const QRegularExpression months(uR"((\d{1,3})\s*mes)"_s);
+    static const QRegularExpression years(uR"((\d{1,2})\s*ann)"_s);
+    if (const auto m = months.match(lower); m.hasMatch())
+        return m.captured(1).toInt();
+    if (const auto y = years.match(lower); y.hasMatch())
+        return 12 * y.captured(1).toInt();
+    return 0;
+}
+
 std::optional<std::pair<int, int>> PatternTerms(const QString& lower) {
     static const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
     const auto m = plus.match(lower);
@@ -137,6 +147,26 @@ private Q_SLOTS:
         const std::optional<std::pair<int, int>> pattern = PatternTerms(text);
         QCOMPARE(facts.firstTermYears, pattern ? pattern->first : 0);
         QCOMPARE(facts.renewalYears, pattern ? pattern->second : 0);
+    }
+
+    void termsInMonths_data() {
+        QTest::addColumn<QString>("text");
+        for (const QString& text :
+             {u"transitorio 18 mesi"_s, u"18mesi"_s, u"18 \t mesi"_s, u"1234 mesi"_s, u"123 mesi"_s,
+              u"0018 mesi"_s, u"12 anni"_s, u"123 anni"_s, u"4 anni 6 mesi"_s, u"mesi 18"_s,
+              u"18 me"_s, u"18\u00a0mesi"_s, u"\u0661\u0668 mesi"_s, u"transitorio"_s,
+              u"1 mese e 3 anni"_s})
+            QTest::newRow(qPrintable(text)) << text;
+        for (const QString& text : Texts(u"12 m", 5))
+            QTest::newRow(qPrintable(u"made: "_s + text + u"es"_s)) << text + u"es"_s;
+        for (const QString& text : Texts(u"12 a", 5))
+            QTest::newRow(qPrintable(u"made: "_s + text + u"nn"_s)) << text + u"nn"_s;
+    }
+    void termsInMonths() {
+        QFETCH(QString, text);
+        LeaseFacts facts;
+        ReadDuration(text, facts);
+        QCOMPARE(facts.termMonths, PatternMonths(text));
     }
 
     void categories_data() {
