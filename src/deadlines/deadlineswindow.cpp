@@ -523,7 +523,8 @@ std::optional<DeadlinePick> RunDeadlinesWindow(QWidget* parent, const AppContext
 int DeadlinesDueWithin(const QString& folder, QDate today, int days) {
     const lease::DeadlinePeriod period{today, today, today.addDays(days), true};
     int count = 0;
-    for (const lease::DeadlineRow& row : lease::DeadlineList::scan(folder, period).rows())
+    const lease::DeadlineList list = lease::DeadlineList::scan(folder, period);
+    for (const lease::DeadlineRow& row : list.rows())
         count += row.day != lease::DeadlineRow::kNoDay ? 1 : 0;
     return count;
 }
