@@ -316,9 +316,11 @@ LeaseFacts ReadLeaseFields(Text text, Ticked ticked, LeaseParts parts = LeasePar
     facts.signedOn = ReadDate(text("txtDataStipula"));
     if (parts == LeaseParts::All)
         facts.registeredOn = ReadDate(text("txtDataReg"));
-    facts.yearlyRent = ReadAmount(text("txtImpCanone"), text("txtCentCanone"));
-    facts.rentText = Trimmed(text("txtImpCanone"));
-    if (const QString cents = Trimmed(text("txtCentCanone")); !cents.isEmpty())
+    const QString rentEuros = text("txtImpCanone");
+    const QString rentCents = text("txtCentCanone");
+    facts.yearlyRent = ReadAmount(rentEuros, rentCents);
+    facts.rentText = Trimmed(rentEuros);
+    if (const QString cents = Trimmed(rentCents); !cents.isEmpty())
         facts.rentText += u',' + cents;
     ReadDuration(text("txtDurataCon"), facts);
     facts.typeCode = UpperAsciiLetters(Trimmed(text("txtTipoContratto")));
