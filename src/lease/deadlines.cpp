@@ -611,8 +611,10 @@ const QList<DeadlineItem>& DeadlineList::items() const {
                 }
             }
             if (part < found.size() && key(found[part].rows[at]) == key(row)) {
-                const DeadlineItem& item = found[part].items[qsizetype(at)];
-                all[qsizetype(i)] = Private::matches(item, row) ? item : FiguresOnly(row);
+                // Each of the archive's items is the item of one row at most: moved to it.
+                DeadlineItem& item = found[part].items[qsizetype(at)];
+                all[qsizetype(i)] =
+                    Private::matches(item, row) ? std::move(item) : FiguresOnly(row);
             } else {
                 all[qsizetype(i)] = FiguresOnly(row);
             }
