@@ -3,7 +3,9 @@
 // archive and the year's receipts read once, for the default period (the next 90 days and what is
 // overdue). QtCore only.
 // Usage: bench_deadlines --prepare <folder> <cards>   (cards with leases of every kind and date)
-//        bench_deadlines <folder>                     (prints the number of items)
+//        bench_deadlines <folder> [texts]             (prints the number of rows and of
+//                                                      the first 40 given their texts, or
+//                                                      with texts of all of them)
 #include "bench/benchsupport.h"
 #include "lease/deadlines.h"
 #include "storage/recordfile.h"
@@ -11,6 +13,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,14 +51,24 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_deadlines [--prepare] <folder> [cards]\n");
+    if (argc != 2 && !(argc == 3 && std::strcmp(argv[2], "texts") == 0)) {
+        std::fprintf(stderr, "usage: bench_deadlines [--prepare] <folder> [cards|texts]\n");
         return 2;
     }
     const QDate today(2025, 3, 10);
     const lease::DeadlinePeriod period{today, today, today.addDays(90), true};
-    const QList<lease::DeadlineItem> items =
-        lease::ScanDeadlines(QString::fromLocal8Bit(argv[1]), period);
-    std::printf("%lld\n", static_cast<long long>(items.size()));
+    // What the window does to list: the rows, sorted; the texts of a screenful of them.
+    const lease::DeadlineList list =
+        lease::DeadlineList::scan(QString::fromLocal8Bit(argv[1]), period);
+    qsizetype shown = 0;
+    if (argc == 3) {
+        // What a text filter, the printout and the exports add: every row's texts.
+        for (const lease::DeadlineItem& item : list.items())
+            shown += item.title.isEmpty() ? 0 : 1;
+    } else {
+        for (qsizetype row = 0; row < std::min<qsizetype>(list.size(), 40); ++row)
+            shown += list.item(row).title.isEmpty() ? 0 : 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(list.size()), static_cast<long long>(shown));
     return 0;
 }

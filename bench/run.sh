@@ -87,6 +87,9 @@ for n in $SIZES; do
     pair "deadlines, $label" "$B/bench_deadlines $ddir" "cat $ddir/Immobili.pro"
     pair "deadlines against the property search, $label" "$B/bench_deadlines $ddir" \
         "$B/bench_search property $ddir"
+    # What a text filter, the printout or an export adds once: every row's texts.
+    pair "deadlines, every row's texts, $label" "$B/bench_deadlines $ddir texts" \
+        "$B/bench_deadlines $ddir"
 
     receipt_lists "$dir" "$n"
     # The backup: both archives and ten yearly receipt files into one ZIP, read back and checked.

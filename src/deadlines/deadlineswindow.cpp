@@ -64,55 +64,78 @@ QString DateText(const DeadlineItem& item) {
     return item.date.isValid() ? lease::DayText(item.date) : QString();
 }
 
+// The rows of the scan that the filters leave, by their place in the scan. A row's texts are made
+// when it is painted (DeadlineList::item), so listing every card makes none.
 class DeadlineModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setItems(QList<DeadlineItem> items) {
+    void setRows(const lease::DeadlineList* list, std::vector<qsizetype> shown) {
         beginResetModel();
-        items_ = std::move(items);
+        list_ = list;
+        shown_ = std::move(shown);
         endResetModel();
     }
-    const QList<DeadlineItem>& items() const { return items_; }
+    const lease::DeadlineRow& row(int index) const {
+        return list_->rows()[std::size_t(shown_[std::size_t(index)])];
+    }
+    DeadlineItem item(int index) const { return list_->item(shown_[std::size_t(index)]); }
+    // The items of the rows shown, in list order: a few made one by one, many from every card
+    // read once.
+    QList<DeadlineItem> items() const {
+        QList<DeadlineItem> items;
+        items.reserve(qsizetype(shown_.size()));
+        if (shown_.size() <= 4096) {
+            for (qsizetype index : shown_)
+                items << list_->item(index);
+        } else {
+            const QList<DeadlineItem>& all = list_->items();
+            for (qsizetype index : shown_)
+                items << all[index];
+        }
+        return items;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(items_.size());
+        return parent.isValid() ? 0 : int(shown_.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : kColumns;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= items_.size())
+        if (!index.isValid() || std::size_t(index.row()) >= shown_.size())
             return {};
-        const DeadlineItem& item = items_[index.row()];
-        if (role == Qt::DisplayRole) {
-            switch (index.column()) {
-            case kDate:
-                return DateText(item);
-            case kTitle:
-                return item.title;
-            case kProperty:
-                return item.property;
-            case kTenant:
-                return item.tenant;
-            case kAmount:
-                return AmountText(item);
-            case kState:
-                return StateText(item);
-            default:
+        if (role == Qt::FontRole) {
+            if (!row(index.row()).overdue)
                 return {};
-            }
-        }
-        if (role == Qt::FontRole && item.overdue) {
             QFont font;
             font.setBold(true);
             return font;
         }
-        if (role == Qt::TextAlignmentRole && index.column() == kAmount)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role == Qt::ToolTipRole && !item.detail.isEmpty())
-            return item.detail;
-        return {};
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == kAmount ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                             : QVariant();
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return {};
+        const DeadlineItem item = this->item(index.row());
+        if (role == Qt::ToolTipRole)
+            return item.detail.isEmpty() ? QVariant() : QVariant(item.detail);
+        switch (index.column()) {
+        case kDate:
+            return DateText(item);
+        case kTitle:
+            return item.title;
+        case kProperty:
+            return item.property;
+        case kTenant:
+            return item.tenant;
+        case kAmount:
+            return AmountText(item);
+        case kState:
+            return StateText(item);
+        default:
+            return {};
+        }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -123,8 +146,19 @@ public:
     }
 
 private:
-    QList<DeadlineItem> items_;
+    const lease::DeadlineList* list_ = nullptr;
+    std::vector<qsizetype> shown_;
 };
+
+// The items of the rows shown, or nothing once the user is told the archive cannot be read.
+std::optional<QList<DeadlineItem>> ItemsShown(QWidget* window, const DeadlineModel& model) {
+    try {
+        return model.items();
+    } catch (const ArchiveAccessError&) {
+        ShowError(window, kArchiveAccessMessage);
+        return std::nullopt;
+    }
+}
 
 QPushButton* CommandButton(QWidget* parent, const QString& name, const QString& caption,
                            QKeyCombination key) {
@@ -149,7 +183,7 @@ std::optional<QDate> ReadPeriodDay(const QLineEdit* box) {
 struct DeadlinesWindow::Private {
     explicit Private(const AppContext& c) : context(c) {}
     const AppContext& context;
-    QList<DeadlineItem> all;
+    lease::DeadlineList all;
     DeadlineModel* model = nullptr;
     QLineEdit* txtDal = nullptr;
     QLineEdit* txtAl = nullptr;
@@ -322,10 +356,11 @@ void DeadlinesWindow::refresh() {
         return;
     }
     const lease::DeadlinePeriod period{Clock::today(), *from, *to, d->chkScadute->isChecked()};
+    d->model->setRows(nullptr, {});
     try {
-        d->all = lease::ScanDeadlines(d->context.programFolder, period);
+        d->all = lease::DeadlineList::scan(d->context.programFolder, period);
     } catch (const ArchiveAccessError&) {
-        d->all.clear();
+        d->all = lease::DeadlineList();
         ShowError(this, kArchiveAccessMessage);
     }
     applyFilters();
@@ -334,21 +369,40 @@ void DeadlinesWindow::refresh() {
 void DeadlinesWindow::applyFilters() {
     const int kind = d->cboTipo->currentData().toInt();
     const QString needle = d->txtFiltro->text().trimmed();
-    QList<DeadlineItem> shown;
+    std::vector<qsizetype> shown;
     int overdue = 0;
-    for (const DeadlineItem& item : d->all) {
-        if (kind >= 0 && int(item.kind) != kind)
+    const std::vector<lease::DeadlineRow>& rows = d->all.rows();
+    // The texts of every row only when a text is looked for.
+    QList<DeadlineItem> noTexts;
+    bool readable = true;
+    if (!needle.isEmpty()) {
+        try {
+            d->all.items();
+        } catch (const ArchiveAccessError&) {
+            readable = false;
+            ShowError(this, kArchiveAccessMessage);
+        }
+    }
+    const QList<DeadlineItem>& texts = needle.isEmpty() || !readable ? noTexts : d->all.items();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const lease::DeadlineRow& row = rows[i];
+        if (kind >= 0 && int(row.kind) != kind)
             continue;
-        if (!needle.isEmpty() && !item.title.contains(needle, Qt::CaseInsensitive) &&
-            !item.property.contains(needle, Qt::CaseInsensitive) &&
-            !item.tenant.contains(needle, Qt::CaseInsensitive) &&
-            !item.detail.contains(needle, Qt::CaseInsensitive))
-            continue;
-        overdue += item.overdue ? 1 : 0;
-        shown << item;
+        if (!needle.isEmpty()) {
+            if (!readable)
+                continue;
+            const DeadlineItem& item = texts[qsizetype(i)];
+            if (!item.title.contains(needle, Qt::CaseInsensitive) &&
+                !item.property.contains(needle, Qt::CaseInsensitive) &&
+                !item.tenant.contains(needle, Qt::CaseInsensitive) &&
+                !item.detail.contains(needle, Qt::CaseInsensitive))
+                continue;
+        }
+        overdue += row.overdue ? 1 : 0;
+        shown.push_back(qsizetype(i));
     }
     const int count = int(shown.size());
-    d->model->setItems(std::move(shown));
+    d->model->setRows(&d->all, std::move(shown));
     d->lblConteggio->setText(overdue ? u"%1 scadenze, %2 scadute"_s.arg(count).arg(overdue)
                                      : u"%1 scadenze"_s.arg(count));
     if (count > 0)
@@ -362,8 +416,7 @@ void DeadlinesWindow::showDetail() {
         d->lblDettaglio->clear();
         return;
     }
-    const DeadlineItem& item = d->model->items()[current.row()];
-    d->lblDettaglio->setText(item.detail);
+    d->lblDettaglio->setText(d->model->item(current.row()).detail);
 }
 
 void DeadlinesWindow::pickRow(DeadlinePick::Action action) {
@@ -372,13 +425,13 @@ void DeadlinesWindow::pickRow(DeadlinePick::Action action) {
         ShowMessage(this, kNoRow);
         return;
     }
-    const DeadlineItem& item = d->model->items()[current.row()];
+    const lease::DeadlineRow& item = d->model->row(current.row());
     if (action == DeadlinePick::Action::PrepareF24 && item.kind != DeadlineKind::RegistrationTax) {
         ShowMessage(this, kNotTax);
         return;
     }
-    if (item.kind == DeadlineKind::UnpaidReceipt ||
-        (item.kind == DeadlineKind::MissingData && item.title.startsWith(u"ricevuta"))) {
+    // An unpaid receipt, or a receipt whose date cannot be read.
+    if (item.receipt) {
         ShowMessage(this, kNoCard);
         return;
     }
@@ -400,8 +453,11 @@ void DeadlinesWindow::pickRow(DeadlinePick::Action action) {
 }
 
 void DeadlinesWindow::print() {
+    const std::optional<QList<DeadlineItem>> items = ItemsShown(this, *d->model);
+    if (!items)
+        return;
     QStringList rows;
-    for (const DeadlineItem& item : d->model->items())
+    for (const DeadlineItem& item : *items)
         rows << u"%1  %2  %3  %4  %5  %6"_s.arg(DateText(item), -10)
                     .arg(item.title.left(32), -32)
                     .arg(item.property.left(34), -34)
@@ -412,7 +468,10 @@ void DeadlinesWindow::print() {
 }
 
 void DeadlinesWindow::exportSpreadsheet() {
-    const QList<DeadlineItem> items = d->model->items();
+    const std::optional<QList<DeadlineItem>> shown = ItemsShown(this, *d->model);
+    if (!shown)
+        return;
+    const QList<DeadlineItem> items = *shown;
     SpreadsheetExport job;
     job.fileName = u"Scadenze.xls"_s;
     job.worksheetName = u"Scadenze"_s;
@@ -445,7 +504,10 @@ void DeadlinesWindow::exportSpreadsheet() {
 void DeadlinesWindow::exportCalendar() {
     const QString fileName = u"Scadenze.ics"_s;
     const QString path = d->context.filePath(fileName);
-    if (!WriteDeadlineCalendar(path, d->model->items(), Clock::now().toUTC())) {
+    const std::optional<QList<DeadlineItem>> items = ItemsShown(this, *d->model);
+    if (!items)
+        return;
+    if (!WriteDeadlineCalendar(path, *items, Clock::now().toUTC())) {
         ShowWarning(this, kCalendarFailed.arg(path));
         return;
     }
@@ -461,8 +523,9 @@ std::optional<DeadlinePick> RunDeadlinesWindow(QWidget* parent, const AppContext
 int DeadlinesDueWithin(const QString& folder, QDate today, int days) {
     const lease::DeadlinePeriod period{today, today, today.addDays(days), true};
     int count = 0;
-    for (const DeadlineItem& item : lease::ScanDeadlines(folder, period))
-        count += item.date.isValid() ? 1 : 0;
+    const lease::DeadlineList list = lease::DeadlineList::scan(folder, period);
+    for (const lease::DeadlineRow& row : list.rows())
+        count += row.day != lease::DeadlineRow::kNoDay ? 1 : 0;
     return count;
 }
 

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavoredo::lease {
 
@@ -46,6 +49,51 @@ struct DeadlinePeriod {
     QDate from;
     QDate to;
     bool overdue = true;
+};
+
+// One listed item as a list keeps it: what it is sorted, counted and filtered by kind on, in a
+// few bytes. Its texts are made from its card (or receipt) when they are shown
+// (DeadlineList::item), so a list of every card of a large archive holds no text per row.
+struct DeadlineRow {
+    static constexpr qint64 kNoDay = std::numeric_limits<qint64>::max();
+    qint64 day = kNoDay; // the Julian day; kNoDay for "dati mancanti" (listed last)
+    qint64 position = 0; // as DeadlineItem::position
+    Cents amount = 0;    // when hasAmount
+    qint32 annuality = 0;
+    quint16 ordinal = 0; // the item's place among those its card (or receipt) gives
+    DeadlineKind kind = DeadlineKind::MissingData;
+    bool receipt = false; // from the year's receipts rather than a card
+    bool overdue = false;
+    bool hasAmount = false;
+    bool amountMissing = false;
+};
+
+// The rows of a scan, sorted as ScanDeadlines sorts its items, and each row's item made again
+// from the archives when asked for.
+class DeadlineList {
+public:
+    DeadlineList();
+    ~DeadlineList();
+    DeadlineList(DeadlineList&&) noexcept;
+    DeadlineList& operator=(DeadlineList&&) noexcept;
+
+    // Reads the archives as ScanDeadlines does, keeping only the rows. Throws
+    // ArchiveAccessError.
+    static DeadlineList scan(const QString& folder, const DeadlinePeriod& period);
+
+    const std::vector<DeadlineRow>& rows() const;
+    qsizetype size() const;
+    // The row's item with its texts, its card or receipt read again (the last cards asked for
+    // are kept). A card changed since the scan, or one that cannot be read, gives the row's
+    // figures with no texts.
+    DeadlineItem item(qsizetype row) const;
+    // Every row's item, each card read once (the first call reads them, later ones do not).
+    // Throws ArchiveAccessError.
+    const QList<DeadlineItem>& items() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 // Reads Immobili.pro, F24_ELIDE.pro (to tell a year's registration tax already paid: a line with

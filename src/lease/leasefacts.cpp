@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -74,12 +76,77 @@ bool AllDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The number of the ASCII digits text[from, to).
+int NumberOf(const QString& text, qsizetype from, qsizetype to) {
+    int value = 0;
+    for (qsizetype i = from; i < to; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// The end of the run of ASCII digits from from.
+qsizetype DigitsEnd(const QString& text, qsizetype from) {
+    while (from < text.size() && IsDigit(text[from]))
+        ++from;
+    return from;
+}
+
+// In an ASCII text, the number of the first run of at most maxDigits digits followed, after any
+// blanks, by word: what the pattern (\d{1,maxDigits})\s*word finds first.
+std::optional<int> NumberBefore(const QString& text, qsizetype maxDigits, QStringView word) {
+    for (qsizetype from = 0; from < text.size(); ++from) {
+        if (!IsDigit(text[from]))
+            continue;
+        const qsizetype end = DigitsEnd(text, from);
+        if (end - from > maxDigits)
+            continue; // a shorter run from here is followed by a digit, not by the word
+        qsizetype at = end;
+        while (at < text.size() && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r')))
+            ++at;
+        if (QStringView(text).sliced(at).startsWith(word))
+            return NumberOf(text, from, end);
+    }
+    return std::nullopt;
+}
+
+// The form nearly every card has, "1/3/2024", "01-03-2024", "01.03.2024" with no blanks, read
+// without the patterns: the same reading the first pattern of ReadDate gives. Nothing for any
+// other text, which the patterns read.
+std::optional<DateReading> PlainNumbersReading(const QString& text) {
+    const qsizetype dayEnd = DigitsEnd(text, 0);
+    if (dayEnd < 1 || dayEnd > 2 || dayEnd >= text.size())
+        return std::nullopt;
+    const QChar separator = text[dayEnd];
+    if (separator != u'/' && separator != u'.' && separator != u'-')
+        return std::nullopt;
+    const qsizetype monthEnd = DigitsEnd(text, dayEnd + 1);
+    if (monthEnd - dayEnd - 1 < 1 || monthEnd - dayEnd - 1 > 2 || monthEnd >= text.size() ||
+        text[monthEnd] != separator)
+        return std::nullopt;
+    const qsizetype yearEnd = DigitsEnd(text, monthEnd + 1);
+    if (yearEnd == monthEnd + 1 || yearEnd != text.size())
+        return std::nullopt;
+    const qsizetype yearDigits = yearEnd - monthEnd - 1;
+    if (yearDigits == 2)
+        return Reading(DateReading::Kind::ShortYear, text);
+    if (yearDigits != 4)
+        return Reading(DateReading::Kind::Unreadable, text);
+    return DayReading(text, NumberOf(text, monthEnd + 1, yearEnd),
+                      NumberOf(text, dayEnd + 1, monthEnd), NumberOf(text, 0, dayEnd));
+}
+
 } // namespace
 
 DateReading ReadDate(const QString& written) {
     const QString text = Trimmed(written);
     if (text.isEmpty())
         return Reading(DateReading::Kind::Empty, text);
+    if (std::optional<DateReading> plain = PlainNumbersReading(text))
+        return *std::move(plain);
     const QString lower = LowerAsciiLetters(text);
 
     // 1/3/2024, 01-03-2024, 01.03.2024: one kind of separator throughout.
@@ -154,10 +221,20 @@ std::optional<Cents> ReadAmount(const QString& eurosText, const QString& centsTe
 void ReadDuration(const QString& text, LeaseFacts& facts) {
     facts.durationText = Trimmed(text);
     const QString lower = LowerAsciiLetters(facts.durationText);
-    static thread_local const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
-    if (const auto m = plus.match(lower); m.hasMatch()) {
-        const int first = m.captured(1).toInt();
-        const int renewal = m.captured(2).toInt();
+    // "4+4" as the whole text is read without the pattern, which gives it the same numbers.
+    std::optional<std::pair<int, int>> terms;
+    if (const qsizetype plusAt = DigitsEnd(lower, 0);
+        plusAt >= 1 && plusAt <= 2 && plusAt < lower.size() && lower[plusAt] == u'+' &&
+        DigitsEnd(lower, plusAt + 1) == lower.size() && lower.size() - plusAt - 1 >= 1 &&
+        lower.size() - plusAt - 1 <= 2) {
+        terms = std::pair(NumberOf(lower, 0, plusAt), NumberOf(lower, plusAt + 1, lower.size()));
+    } else {
+        static thread_local const QRegularExpression plus(uR"((\d{1,2})\s*\+\s*(\d{1,2}))"_s);
+        if (const auto m = plus.match(lower); m.hasMatch())
+            terms = std::pair(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    if (terms) {
+        const auto [first, renewal] = *terms;
         facts.firstTermYears = first;
         facts.renewalYears = renewal;
         if (renewal == 4 && first >= 4)
@@ -174,6 +251,13 @@ void ReadDuration(const QString& text, LeaseFacts& facts) {
         facts.scheme = LeaseScheme::Transitory;
     else if (lower.contains(u"student"_s) || lower.contains(u"universit"_s))
         facts.scheme = LeaseScheme::Students;
+    if (std::all_of(lower.begin(), lower.end(), [](QChar c) { return c.unicode() < 128; })) {
+        if (const std::optional<int> months = NumberBefore(lower, 3, u"mes"))
+            facts.termMonths = *months;
+        else if (const std::optional<int> years = NumberBefore(lower, 2, u"ann"))
+            facts.termMonths = 12 * *years;
+        return;
+    }
     static thread_local const QRegularExpression months(uR"((\d{1,3})\s*mes)"_s);
     static thread_local const QRegularExpression years(uR"((\d{1,2})\s*ann)"_s);
     if (const auto m = months.match(lower); m.hasMatch())
@@ -191,11 +275,27 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
     QString category = UpperAsciiLetters(Trimmed(cadastralCategory));
     category.remove(u'/');
     category.remove(u' ');
-    static thread_local const QRegularExpression cadastral(uR"(^([A-F])0*(\d{1,2})$)"_s);
-    if (const auto m = cadastral.match(category); m.hasMatch()) {
-        const QChar group = m.captured(1).at(0);
+    // A letter from A to F and its number ("A2", "A02", "C1"): in ASCII read without the pattern,
+    // which reads it the same (the leading zeros dropped, one or two digits left).
+    std::optional<std::pair<QChar, bool>> groupAndTen; // the letter; whether the number is 10
+    if (std::all_of(category.begin(), category.end(), [](QChar c) { return c.unicode() < 128; })) {
+        if (category.size() >= 2 && category[0] >= u'A' && category[0] <= u'F' &&
+            DigitsEnd(category, 1) == category.size()) {
+            qsizetype number = 1;
+            while (number < category.size() - 1 && category[number] == u'0')
+                ++number;
+            if (category.size() - number <= 2)
+                groupAndTen = std::pair(category[0], QStringView(category).sliced(number) == u"10");
+        }
+    } else {
+        static thread_local const QRegularExpression cadastral(uR"(^([A-F])0*(\d{1,2})$)"_s);
+        if (const auto m = cadastral.match(category); m.hasMatch())
+            groupAndTen = std::pair(m.captured(1).at(0), m.captured(2) == u"10"_s);
+    }
+    if (groupAndTen) {
+        const auto [group, ten] = *groupAndTen;
         if (group == u'A')
-            return m.captured(2) == u"10"_s ? PropertyUse::Instrumental : PropertyUse::Residential;
+            return ten ? PropertyUse::Instrumental : PropertyUse::Residential;
         if (group != u'F') // F: units being built or not yet fit for use
             return PropertyUse::Instrumental;
     }
@@ -208,15 +308,19 @@ PropertyUse UseOf(const QString& typeCode, const QString& cadastralCategory) {
 
 namespace {
 // The card's lease from the texts of its fields, however they are read.
-template <typename Text, typename Ticked> LeaseFacts ReadLeaseFields(Text text, Ticked ticked) {
+template <typename Text, typename Ticked>
+LeaseFacts ReadLeaseFields(Text text, Ticked ticked, LeaseParts parts = LeaseParts::All) {
     LeaseFacts facts;
     facts.start = ReadDate(text("txtDurataDAL"));
     facts.end = ReadDate(text("txtDurataAL"));
     facts.signedOn = ReadDate(text("txtDataStipula"));
-    facts.registeredOn = ReadDate(text("txtDataReg"));
-    facts.yearlyRent = ReadAmount(text("txtImpCanone"), text("txtCentCanone"));
-    facts.rentText = Trimmed(text("txtImpCanone"));
-    if (const QString cents = Trimmed(text("txtCentCanone")); !cents.isEmpty())
+    if (parts == LeaseParts::All)
+        facts.registeredOn = ReadDate(text("txtDataReg"));
+    const QString rentEuros = text("txtImpCanone");
+    const QString rentCents = text("txtCentCanone");
+    facts.yearlyRent = ReadAmount(rentEuros, rentCents);
+    facts.rentText = Trimmed(rentEuros);
+    if (const QString cents = Trimmed(rentCents); !cents.isEmpty())
         facts.rentText += u',' + cents;
     ReadDuration(text("txtDurataCon"), facts);
     facts.typeCode = UpperAsciiLetters(Trimmed(text("txtTipoContratto")));
@@ -229,6 +333,8 @@ template <typename Text, typename Ticked> LeaseFacts ReadLeaseFields(Text text, 
     const bool flatRateNo = ticked("chkCedNo01");
     facts.flatRateTax = flatRateYes && !flatRateNo;
     facts.flatRateBothWays = flatRateYes && flatRateNo;
+    if (parts != LeaseParts::All)
+        return facts;
     facts.contractCode = Trimmed(text("txtCodContratto"));
     facts.office = Trimmed(text("txtCodUff"));
     facts.year = Trimmed(text("txtAnnoAdemp"));
@@ -245,16 +351,19 @@ LeaseFacts ReadLease(const PropertyRecord& card) {
         [&card](PropertyField field) { return card.yesNo(field.qname()).value_or(false); });
 }
 
-LeaseFacts ReadLease(QByteArrayView image) {
+LeaseFacts ReadLease(QByteArrayView image, LeaseParts parts) {
     const RecordLayout& layout = PropertyLayout();
     Q_ASSERT(image.size() == layout.size());
-    return ReadLeaseFields(
-        [&](PropertyField field) { return layout.decode(image, field.index()); },
-        [&](PropertyField field) {
-            const int index = field.index();
-            return DecodeYesNo(image.sliced(layout.offset(index), layout.field(index).capacity + 1))
-                .value_or(false);
-        });
+    return ReadLeaseFields([&](PropertyField field) { return layout.decode(image, field.index()); },
+                           [&](PropertyField field) {
+                               // "Sì" and "No" compared as their bytes, which only those texts
+                               // have.
+                               const int index = field.index();
+                               const QByteArrayView bytes = FixedTextBytes(image.sliced(
+                                   layout.offset(index), layout.field(index).capacity + 1));
+                               return bytes == QByteArrayView("S\xEC", 2);
+                           },
+                           parts);
 }
 
 } // namespace tavoredo::lease

@@ -87,8 +87,11 @@ struct LeaseFacts {
 };
 
 LeaseFacts ReadLease(const PropertyRecord& card);
+// What of the card to read: everything, or what the yearly duties are worked out from (the
+// registration's day and its details, for the contract code, left empty).
+enum class LeaseParts { All, Duties };
 // The same from a card's record image as the archive holds it (a scan reads no copy of it).
-LeaseFacts ReadLease(QByteArrayView image);
+LeaseFacts ReadLease(QByteArrayView image, LeaseParts parts = LeaseParts::All);
 
 // The pieces of ReadLease, for facts put together elsewhere.
 void ReadDuration(const QString& text, LeaseFacts& facts);
