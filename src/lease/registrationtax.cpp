@@ -102,11 +102,11 @@ TaxBasis BasisOf(const LeaseFacts& lease) {
     // before it, not a year of one day.
     const QDate start = lease.start.date;
     QDate last = *end;
-    for (int years = 1; years <= kLongestTermYears + 1; ++years)
-        if (start.addYears(years) == last) {
-            last = last.addDays(-1);
-            break;
-        }
+    // Only the anniversary in the end's own year can be the end (a 29 February start has its
+    // anniversaries on the 28th in other years, still in the year added).
+    if (const int years = last.year() - start.year();
+        years >= 1 && years <= kLongestTermYears + 1 && start.addYears(years) == last)
+        last = last.addDays(-1);
     for (int year = 0; year < kLongestTermYears; ++year) {
         const QDate from = start.addYears(year);
         if (from > last)

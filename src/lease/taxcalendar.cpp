@@ -24,11 +24,15 @@ QDate EasterSunday(int year) {
 }
 
 bool IsNationalHoliday(QDate day) {
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
     for (const NationalHoliday& holiday : kNationalHolidays)
-        if (day.month() == holiday.month && day.day() == holiday.day &&
-            day.year() >= holiday.fromYear)
+        if (month == holiday.month && dayOfMonth == holiday.day && year >= holiday.fromYear)
             return true;
-    return day == EasterSunday(day.year()).addDays(1);
+    // Easter Monday falls between 23 March and 26 April.
+    return (month == 3 || month == 4) && day == EasterSunday(year).addDays(1);
 }
 
 QDate TaxDeadline(QDate day) {
