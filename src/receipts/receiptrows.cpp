@@ -161,16 +161,24 @@ bool ReceiptSummary::accept(QByteArrayView image) {
     if (stopped_)
         return false;
     // The parts by position in the date with ten blanks after it: day 1-2, month 4-5, year 7-10.
+    // A full date is looked at where it is stored; only a shorter one is copied and padded.
     char padded[10];
-    std::memset(padded, ' ', sizeof padded);
-    std::memcpy(padded, date.data(), std::size_t(std::min<qsizetype>(date.size(), 10)));
+    const char* text = date.data();
+    if (date.size() < 10) {
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, date.data(), std::size_t(date.size()));
+        text = padded;
+    }
     if (period_ != SummaryPeriod::Year &&
-        !chosen_[std::size_t(monthOf(QByteArrayView(padded + 3, 2)))])
+        !chosen_[std::size_t(monthOf(QByteArrayView(text + 3, 2)))])
         return false;
-    const QByteArrayView year = TrimControlBytes(QByteArrayView(padded + 6, 4));
-    if (year.size() != year_.size() ||
-        std::memcmp(year.data(), year_.constData(), std::size_t(year.size())) != 0)
+    const QByteArrayView year = TrimControlBytes(QByteArrayView(text + 6, 4));
+    if (year.size() != year_.size())
         return false;
+    const char* const wanted = year_.constData();
+    for (qsizetype i = 0; i < year.size(); ++i)
+        if (year[i] != wanted[i])
+            return false;
 
     const std::optional<double> total = ParseAmountBytes(fieldBytes(image, totalSlot()));
     if (!total) {
