@@ -199,27 +199,31 @@ std::optional<double> ParseAmount(const QString& text) {
 
 std::optional<double> ParseAmountBytes(QByteArrayView bytes) {
     const QByteArrayView trimmed = TrimControlBytes(bytes);
-    bool comma = false;
-    bool negative = false;
-    int digits = 0;
-    int decimals = 0;
+    // A summary parses the total of every receipt of the year: the whole part and the decimals
+    // are read in two tight runs of digits rather than one character at a time through every
+    // case. The mantissa keeps only what 15 digits make; past them it is not used.
+    const char* p = trimmed.data();
+    const char* const stop = p + trimmed.size();
+    const bool negative = p != stop && *p == '-';
+    p += negative ? 1 : 0;
     quint64 mantissa = 0;
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const char c = trimmed[i];
-        if (c >= '0' && c <= '9') {
-            ++digits;
-            decimals += comma ? 1 : 0;
-            if (digits <= 15)
-                mantissa = mantissa * 10 + quint64(c - '0');
-        } else if (c == ',' && !comma) {
-            comma = true;
-        } else if (c == '-' && i == 0) {
-            negative = true;
-        } else {
-            return std::nullopt;
-        }
+    const char* const whole = p;
+    while (p != stop && static_cast<unsigned char>(*p - '0') <= 9) {
+        mantissa = mantissa * 10 + quint64(*p - '0');
+        ++p;
     }
-    if (digits == 0)
+    int digits = int(p - whole);
+    int decimals = 0;
+    if (p != stop && *p == ',') {
+        const char* const fraction = ++p;
+        while (p != stop && static_cast<unsigned char>(*p - '0') <= 9) {
+            mantissa = mantissa * 10 + quint64(*p - '0');
+            ++p;
+        }
+        decimals = int(p - fraction);
+        digits += decimals;
+    }
+    if (p != stop || digits == 0)
         return std::nullopt;
     // Up to 15 digits the digits are a whole number below 2^53 and ten to the decimals is
     // exact too, so one division rounds the quotient once, to the double the standard parser

@@ -8,6 +8,7 @@
 #include "storage/windows1252.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -161,16 +162,24 @@ bool ReceiptSummary::accept(QByteArrayView image) {
     if (stopped_)
         return false;
     // The parts by position in the date with ten blanks after it: day 1-2, month 4-5, year 7-10.
+    // A full date is looked at where it is stored; only a shorter one is copied and padded.
     char padded[10];
-    std::memset(padded, ' ', sizeof padded);
-    std::memcpy(padded, date.data(), std::size_t(std::min<qsizetype>(date.size(), 10)));
+    const char* text = date.data();
+    if (date.size() < 10) {
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, date.data(), std::size_t(date.size()));
+        text = padded;
+    }
     if (period_ != SummaryPeriod::Year &&
-        !chosen_[std::size_t(monthOf(QByteArrayView(padded + 3, 2)))])
+        !chosen_[std::size_t(monthOf(QByteArrayView(text + 3, 2)))])
         return false;
-    const QByteArrayView year = TrimControlBytes(QByteArrayView(padded + 6, 4));
-    if (year.size() != year_.size() ||
-        std::memcmp(year.data(), year_.constData(), std::size_t(year.size())) != 0)
+    const QByteArrayView year = TrimControlBytes(QByteArrayView(text + 6, 4));
+    if (year.size() != year_.size())
         return false;
+    const char* const wanted = year_.constData();
+    for (qsizetype i = 0; i < year.size(); ++i)
+        if (year[i] != wanted[i])
+            return false;
 
     const std::optional<double> total = ParseAmountBytes(fieldBytes(image, totalSlot()));
     if (!total) {
@@ -198,7 +207,8 @@ QString SummaryTitle(SummaryPeriod period, const QString& year, const QString& c
 }
 
 bool IsUnpaidReceipt(QByteArrayView image) {
-    return fieldBytes(image, paidSlot()) == QByteArrayView("No");
+    const QByteArrayView paid = fieldBytes(image, paidSlot());
+    return paid.size() == 2 && paid[0] == 'N' && paid[1] == 'o';
 }
 
 // --- what the unpaid receipts come to ---------------------------------------------------------
@@ -206,36 +216,39 @@ bool IsUnpaidReceipt(QByteArrayView image) {
 std::optional<qint64> AmountCents(QByteArrayView text) {
     const QByteArrayView trimmed = TrimControlBytes(text);
     constexpr int kMostDigits = 15;
-    bool negative = false;
-    bool comma = false;
-    int digits = 0;
-    int decimals = 0;
-    qint64 cents = 0;
-    bool roundUp = false;
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const char c = trimmed[i];
-        if (c == '-' && i == 0) {
-            negative = true;
-        } else if (c == ',' && !comma) {
-            comma = true;
-        } else if (c >= '0' && c <= '9') {
-            if (++digits > kMostDigits)
-                return std::nullopt;
-            if (!comma || decimals < 2)
-                cents = cents * 10 + (c - '0');
-            else if (decimals == 2)
-                roundUp = c >= '5';
-            decimals += comma ? 1 : 0;
-        } else {
-            return std::nullopt;
-        }
+    // The whole part and the decimals as two runs of digits; unsigned, so that the digits past
+    // the most, which make no amount, cannot overflow on their way to being refused.
+    const char* p = trimmed.data();
+    const char* const stop = p + trimmed.size();
+    const bool negative = p != stop && *p == '-';
+    p += negative ? 1 : 0;
+    quint64 cents = 0;
+    const char* const whole = p;
+    while (p != stop && static_cast<unsigned char>(*p - '0') <= 9) {
+        cents = cents * 10 + quint64(*p - '0');
+        ++p;
     }
-    if (digits == 0)
+    int digits = int(p - whole);
+    int decimals = 0;
+    bool roundUp = false;
+    if (p != stop && *p == ',') {
+        ++p;
+        while (p != stop && static_cast<unsigned char>(*p - '0') <= 9) {
+            if (decimals < 2)
+                cents = cents * 10 + quint64(*p - '0');
+            else if (decimals == 2)
+                roundUp = *p >= '5';
+            ++decimals;
+            ++p;
+        }
+        digits += decimals;
+    }
+    if (p != stop || digits == 0 || digits > kMostDigits)
         return std::nullopt;
     for (int d = std::min(decimals, 2); d < 2; ++d)
         cents *= 10;
     cents += roundUp ? 1 : 0;
-    return negative ? -cents : cents;
+    return negative ? -qint64(cents) : qint64(cents);
 }
 
 QString ItalianAmount(qint64 cents) {
@@ -271,17 +284,42 @@ void UnpaidTotals::add(QByteArrayView image) {
     const TenantSlots& slots = tenantSlots();
     const QByteArrayView surname = fieldBytes(image, slots.surname);
     const QByteArrayView first = fieldBytes(image, slots.firstName);
-    QByteArray name = surname.toByteArray();
-    if (!surname.isEmpty() && !first.isEmpty())
-        name += ' ';
-    name += first;
-    const QByteArray taxCode = fieldBytes(image, slots.taxCode).toByteArray().toUpper();
-    const QByteArray key = taxCode.isEmpty() ? '\n' + name.toLower() : taxCode;
+    const QByteArrayView taxCode = fieldBytes(image, slots.taxCode);
+    // The tenant's key, made on the stack and looked up without a copy: a list of unpaid
+    // receipts makes one for every receipt, a new tenant only now and then. The tax code in
+    // upper case, or "\n" and the name ("surname first name") in lower case, the letters A to Z
+    // only.
+    const auto appendCased = [](QVarLengthArray<char, 256>& out, QByteArrayView bytes, bool upper) {
+        for (const char c : bytes) {
+            if (upper && c >= 'a' && c <= 'z')
+                out.append(char(c - ('a' - 'A')));
+            else if (!upper && c >= 'A' && c <= 'Z')
+                out.append(char(c + ('a' - 'A')));
+            else
+                out.append(c);
+        }
+    };
+    const bool bothNames = !surname.isEmpty() && !first.isEmpty();
+    QVarLengthArray<char, 256> key;
+    if (!taxCode.isEmpty()) {
+        appendCased(key, taxCode, true);
+    } else {
+        key.append('\n');
+        appendCased(key, surname, false);
+        if (bothNames)
+            key.append(' ');
+        appendCased(key, first, false);
+    }
 
-    auto found = byKey_.constFind(key);
+    auto found = byKey_.constFind(QByteArray::fromRawData(key.constData(), key.size()));
     if (found == byKey_.cend()) {
-        found = byKey_.insert(key, tenants_.size());
-        tenants_.append({Windows1252::decode(name), Windows1252::decode(taxCode), 0, 0});
+        found = byKey_.insert(QByteArray(key.constData(), key.size()), tenants_.size());
+        QByteArray name = surname.toByteArray();
+        if (bothNames)
+            name += ' ';
+        name += first;
+        tenants_.append({Windows1252::decode(name),
+                         Windows1252::decode(taxCode.toByteArray().toUpper()), 0, 0});
     }
     Tenant& tenant = tenants_[*found];
     ++tenant.receipts;

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace tavoredo;
@@ -317,6 +318,22 @@ private Q_SLOTS:
         QTest::newRow("only comma") << u","_s << false << 0.0;
         QTest::newRow("empty") << QString() << false << 0.0;
         QTest::newRow("beyond a double") << u"1"_s + QString(400, u'0') << false << 0.0;
+        // Leading zeros count as digits: 16 of them go to the standard parser.
+        QTest::newRow("16 digits, leading zeros") << u"0000000000000012,5"_s << true << 12.5;
+        QTest::newRow("15 digits, leading zeros") << u"-00000000000012,5"_s << true << -12.5;
+        QTest::newRow("15 nines") << u"999999999999999"_s << true << 999999999999999.0;
+        QTest::newRow("cents of the largest") << u"9999999999999,99"_s << true << 9999999999999.99;
+        QTest::newRow("negative trailing comma") << u"-5,"_s << true << -5.0;
+        QTest::newRow("negative zero, whole") << u" -0 "_s << true << -0.0;
+        QTest::newRow("two minus signs") << u"--5"_s << false << 0.0;
+        QTest::newRow("minus after comma") << u"5,-1"_s << false << 0.0;
+        QTest::newRow("minus and comma") << u"-,"_s << false << 0.0;
+        QTest::newRow("two commas, no digits between") << u"1,,5"_s << false << 0.0;
+        QTest::newRow("no-break blank") << u"12,5\u00a0"_s << false << 0.0;
+        QTest::newRow("control inside") << u"12\t5"_s << false << 0.0;
+        QTest::newRow("many decimals") << u"0,000000000000001"_s << true << 1e-15;
+        QTest::newRow("17 digits, negative")
+            << u"-12345678901234,567"_s << true << -12345678901234.567;
     }
     void parseAmount() {
         QFETCH(QString, text);
@@ -329,8 +346,10 @@ private Q_SLOTS:
         // The stored bytes of the same text parse alike.
         const std::optional<double> fromBytes = ParseAmountBytes(Windows1252::encode(text));
         QCOMPARE(fromBytes.has_value(), parses);
-        if (fromBytes)
+        if (fromBytes) {
             verifyExactly(*fromBytes, value);
+            QCOMPARE(std::signbit(*fromBytes), std::signbit(value));
+        }
     }
 
     void formatNumber_data() {
