@@ -50,7 +50,18 @@ QString ContractCodeProblem(const QString& code) {
             problems
                 << u"nella forma a 16 caratteri il sottonumero (caratteri da 14 a 16) non è di "
                    "sole cifre"_s;
-    } else if (code.size() != 17) {
+    } else if (code.size() == 17) {
+        // Office 3, year 2, series 1, number 6, sub-number 3, two check letters
+        // ("TNU15T000123000AB"), as the receipt of a registration gives it.
+        if (!DigitsOnly(QStringView(code).mid(3, 2)))
+            problems << u"l'anno (caratteri 4 e 5) non è di sole cifre"_s;
+        if (!DigitsOnly(QStringView(code).mid(6, 6)))
+            problems << u"il numero (caratteri da 7 a 12) non è di sole cifre"_s;
+        if (!DigitsOnly(QStringView(code).mid(12, 3)))
+            problems << u"il sottonumero (caratteri da 13 a 15) non è di sole cifre"_s;
+        if (std::any_of(code.begin() + 15, code.end(), IsDigit))
+            problems << u"i due caratteri di controllo (16 e 17) non sono lettere"_s;
+    } else {
         problems << u"ha %1 caratteri: ne servono 17 (16 nella forma con ufficio, anno, serie, "
                     "numero e sottonumero)"_s.arg(code.size());
     }

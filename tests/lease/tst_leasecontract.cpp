@@ -17,14 +17,23 @@ class TestLeaseContract : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The contract code: 17 characters as the receipt gives them, or the 16-character form of
-    // Ris. 14/E/2014 (office 3, year 2, series 2, number 6, sub-number 3).
+    // The contract code: 17 characters as the receipt gives them (office 3, year 2, series 1,
+    // number 6, sub-number 3, two check letters), or the 16-character form of Ris. 14/E/2014
+    // (office 3, year 2, series 2, number 6, sub-number 3).
     void contractCode_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("named"); // what the message must name; none: no message
         QTest::newRow("empty box") << QString() << QStringList();
         QTest::newRow("17 characters") << u"TXX25T012345000AB"_s << QStringList();
         QTest::newRow("16-character form") << u"TXX243T012345000"_s << QStringList();
+        QTest::newRow("17, letter in the year")
+            << u"TXX2AT012345000AB"_s << QStringList{u"l'anno (caratteri 4 e 5)"_s};
+        QTest::newRow("17, letter in the number")
+            << u"TXX25T0123A5000AB"_s << QStringList{u"il numero (caratteri da 7 a 12)"_s};
+        QTest::newRow("17, letter in the sub-number")
+            << u"TXX25T0123450A0AB"_s << QStringList{u"il sottonumero (caratteri da 13 a 15)"_s};
+        QTest::newRow("17, digits for the check letters")
+            << u"TXX25T01234500012"_s << QStringList{u"caratteri di controllo"_s};
         QTest::newRow("16, letter in the number")
             << u"TXX243T01234A000"_s << QStringList{u"il numero (caratteri da 8 a 13)"_s};
         QTest::newRow("16, letter in the year")
