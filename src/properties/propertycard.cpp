@@ -1,8 +1,8 @@
 #include "properties/propertycard.h"
 
-#include "lease/contractcode.h"
 #include "common/clock.h"
 #include "common/istatindex.h"
+#include "lease/contractcode.h"
 #include "lease/istatupdate.h"
 #include "platform/dialogs.h"
 #include "platform/helpwindows.h"
