@@ -129,6 +129,12 @@ void TestIstatIndex::workedCases_data() {
                                          << qint64(100000) << u"0,8"_s << qint64(100800);
     QTest::newRow("gennaio 2018 annua") << u"2017-01"_s << u"2018-01"_s << 1006 << 1015 << 9 << 75
                                         << qint64(100000) << u"0,675"_s << qint64(100675);
+    // portale.assimpredilance.it: ottobre 2017 +0,9 % on ottobre 2016 (progetto-immobiliare.it);
+    // termometropolitico.it: luglio 2018 +1,5 % on luglio 2017 (codiceazienda.it, mo.camcom.it).
+    QTest::newRow("ottobre 2017 annua") << u"2016-10"_s << u"2017-10"_s << 1000 << 1009 << 9 << 100
+                                        << qint64(100000) << u"0,9"_s << qint64(100900);
+    QTest::newRow("luglio 2018 annua") << u"2017-07"_s << u"2018-07"_s << 1010 << 1025 << 15 << 75
+                                       << qint64(100000) << u"1,125"_s << qint64(101125);
     // casabookimmobiliare.blogspot.com: aprile 2018 +0,4 %; po.camcom.it: agosto 2019 +0,3 %,
     // both on months of the TFR tables of codiceazienda.it.
     QTest::newRow("aprile 2018 annua") << u"2017-04"_s << u"2018-04"_s << 1013 << 1017 << 4 << 100
