@@ -61,6 +61,9 @@ void TestIstatIndex::shippedFileIsWhole() {
     const std::optional<LinkCoefficient> c = Shipped().coefficient(2015, 2010);
     QVERIFY(c);
     QCOMPARE(c->tenThousandths, 10710);
+    const std::optional<LinkCoefficient> c2025 = Shipped().coefficient(2025, 2015);
+    QVERIFY(c2025);
+    QCOMPARE(c2025->tenThousandths, 12140);
 }
 
 // Expected variations as ISTAT published them (annual or two-year) for the month compared, the
@@ -120,6 +123,51 @@ void TestIstatIndex::workedCases_data() {
     // assimpredilance.it: gennaio 2025 +2,2 % biennale.
     QTest::newRow("gennaio 2025 biennale") << u"2023-01"_s << u"2025-01"_s << 1183 << 1209 << 22
                                            << 100 << qint64(100000) << u"2,2"_s << qint64(102200);
+    // G.U. 18A07222: dicembre 2017 +0,8 % on dicembre 2016 (studiozanettisnc.it), gennaio 2018
+    // +0,9 % on gennaio 2017 (codiceazienda.it).
+    QTest::newRow("dicembre 2017 annua") << u"2016-12"_s << u"2017-12"_s << 1003 << 1011 << 8 << 100
+                                         << qint64(100000) << u"0,8"_s << qint64(100800);
+    QTest::newRow("gennaio 2018 annua") << u"2017-01"_s << u"2018-01"_s << 1006 << 1015 << 9 << 75
+                                        << qint64(100000) << u"0,675"_s << qint64(100675);
+    // portale.assimpredilance.it: ottobre 2017 +0,9 % on ottobre 2016 (progetto-immobiliare.it);
+    // termometropolitico.it: luglio 2018 +1,5 % on luglio 2017 (codiceazienda.it, mo.camcom.it).
+    QTest::newRow("ottobre 2017 annua") << u"2016-10"_s << u"2017-10"_s << 1000 << 1009 << 9 << 100
+                                        << qint64(100000) << u"0,9"_s << qint64(100900);
+    QTest::newRow("luglio 2018 annua") << u"2017-07"_s << u"2018-07"_s << 1010 << 1025 << 15 << 75
+                                       << qint64(100000) << u"1,125"_s << qint64(101125);
+    // casabookimmobiliare.blogspot.com: aprile 2018 +0,4 %; po.camcom.it: agosto 2019 +0,3 %,
+    // both on months of the TFR tables of codiceazienda.it.
+    QTest::newRow("aprile 2018 annua") << u"2017-04"_s << u"2018-04"_s << 1013 << 1017 << 4 << 100
+                                       << qint64(100000) << u"0,4"_s << qint64(100400);
+    QTest::newRow("agosto 2019 annua") << u"2018-08"_s << u"2019-08"_s << 1029 << 1032 << 3 << 100
+                                       << qint64(100000) << u"0,3"_s << qint64(100300);
+    // avvocatoandreani.it: marzo 2024 +8,6 % over two years, dicembre 2023 +12,0 %;
+    // tno.camcom.it: dicembre 2024 +1,1 % annua, +1,7 % biennale.
+    QTest::newRow("marzo 2024 biennale") << u"2022-03"_s << u"2024-03"_s << 1099 << 1194 << 86 << 75
+                                         << qint64(80000) << u"6,45"_s << qint64(85160);
+    QTest::newRow("dicembre 2023 biennale") << u"2021-12"_s << u"2023-12"_s << 1062 << 1189 << 120
+                                            << 100 << qint64(50000) << u"12,0"_s << qint64(56000);
+    QTest::newRow("dicembre 2024 annua") << u"2023-12"_s << u"2024-12"_s << 1189 << 1202 << 11
+                                         << 100 << qint64(100000) << u"1,1"_s << qint64(101100);
+    QTest::newRow("dicembre 2024 biennale") << u"2022-12"_s << u"2024-12"_s << 1182 << 1202 << 17
+                                            << 75 << qint64(100000) << u"1,275"_s << qint64(101275);
+    // confindustria.aq.it: luglio 2025 +1,5 %; fiscal-focus.it: agosto 2025 +2,3 % biennale;
+    // assiv.it: novembre 2025 +1,0 %.
+    QTest::newRow("luglio 2025 annua") << u"2024-07"_s << u"2025-07"_s << 1200 << 1218 << 15 << 100
+                                       << qint64(100000) << u"1,5"_s << qint64(101500);
+    QTest::newRow("agosto 2025 biennale") << u"2023-08"_s << u"2025-08"_s << 1191 << 1218 << 23
+                                          << 100 << qint64(100000) << u"2,3"_s << qint64(102300);
+    QTest::newRow("novembre 2025 annua") << u"2024-11"_s << u"2025-11"_s << 1201 << 1213 << 10 << 75
+                                         << qint64(100000) << u"0,75"_s << qint64(100750);
+    // Across the change to 2025=100: gennaio 2026 100,4 by the coefficient 1,214 on gennaio 2025
+    // 120,9 and gennaio 2024 119,3; +0,8 % annua and +2,2 % biennale as the G.U. n. 50 del
+    // 2/3/2026 gives them (comunicato 26A00955).
+    QTest::newRow("gennaio 2026 annua, cambio base")
+        << u"2025-01"_s << u"2026-01"_s << 1209 << 1004 << 8 << 100 << qint64(100000) << u"0,8"_s
+        << qint64(100800);
+    QTest::newRow("gennaio 2026 biennale, cambio base")
+        << u"2024-01"_s << u"2026-01"_s << 1193 << 1004 << 22 << 75 << qint64(100000) << u"1,65"_s
+        << qint64(101650);
     // Across the change from 2010=100 to 2015=100: febbraio 2017 101,0 on febbraio 2015 106,8
     // (base 2010) by the coefficient 1,0710; affittasubito.com: +1,3 % over two years.
     QTest::newRow("febbraio 2017 biennale, cambio base")
@@ -159,8 +207,8 @@ void TestIstatIndex::roundingHalfAwayFromZero() {
 }
 
 // From January 2026 the index is on 2025=100: a variation from a 2015=100 month multiplies the
-// later index by the coefficient the user typed with it. The coefficient here is a made-up
-// figure (the real one is the user's to enter): 100,8 x 1,2100 = 121,968 on 120,9 is +0,88 %.
+// later index by the coefficient. What the user typed wins over the shipped 1,2140, month and
+// coefficient alike: with a made-up 1,2100, 100,8 x 1,2100 = 121,968 on 120,9 is +0,88 %.
 void TestIstatIndex::baseChangeAcrossJanuary2026() {
     IndexFile user;
     user.values = {{{2026, 1}, 2025, 1008, {}}, {{2026, 2}, 2025, 1012, {}}};
@@ -179,19 +227,26 @@ void TestIstatIndex::baseChangeAcrossJanuary2026() {
     const Variation chained = ComputeVariation(table, {2015, 2}, {2026, 1});
     QCOMPARE(chained.status, Variation::Status::Computed);
     QCOMPARE(chained.tenths, 223); // 130,6277 / 106,8 = +22,31 %
+    // The shipped table alone: gennaio 2026 100,4 x 1,214 on febbraio 2015 106,8 by 1,071.
+    const Variation shippedOnly = ComputeVariation(Shipped(), {2015, 2}, {2026, 1});
+    QCOMPARE(shippedOnly.status, Variation::Status::Computed);
+    QCOMPARE(shippedOnly.tenths, 222); // 130,5395 / 106,8 = +22,23 %
+    // A fall across the 2016 change: marzo 2016 99,6 x 1,071 on marzo 2015 107,0 is -0,31 %;
+    // fiaip.it and idealista.it give -0,3 %.
+    QCOMPARE(ComputeVariation(Shipped(), {2015, 3}, {2016, 3}).tenths, -3);
 }
 
 void TestIstatIndex::missingMonthAndCoefficientAreNamed() {
     const IndexTable shipped = Shipped();
-    const Variation missing = ComputeVariation(shipped, {2025, 1}, {2026, 1});
+    const Variation missing = ComputeVariation(shipped, {2025, 1}, {2030, 12});
     QCOMPARE(missing.status, Variation::Status::MissingMonth);
-    QCOMPARE(missing.missing, (Month{2026, 1}));
-    QCOMPARE(missing.missing.text(), u"gennaio 2026"_s);
+    QCOMPARE(missing.missing, (Month{2030, 12}));
+    QCOMPARE(missing.missing.text(), u"dicembre 2030"_s);
 
-    IndexFile user;
-    user.values = {{{2026, 1}, 2025, 1008, {}}};
-    const Variation noLink =
-        ComputeVariation(IndexTable(ShippedIndexFile(), user), {2025, 1}, {2026, 1});
+    // A table with both months but no 2025 -> 2015 coefficient names the one it lacks.
+    IndexFile months;
+    months.values = {{{2025, 1}, 2015, 1209, {}}, {{2026, 1}, 2025, 1008, {}}};
+    const Variation noLink = ComputeVariation(IndexTable(months, {}), {2025, 1}, {2026, 1});
     QCOMPARE(noLink.status, Variation::Status::MissingCoefficient);
     QCOMPARE(noLink.missingBase, 2025);
     QCOMPARE(noLink.missingPreviousBase, 2015);

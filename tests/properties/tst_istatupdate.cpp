@@ -80,12 +80,19 @@ void TestIstatUpdate::fromThePropertyCardToTheLetter() {
     const QString name = RunModal(
         [this] { click("cmdIstat"); },
         [&](QWidget* w) {
-            // Anniversary 1 February 2026: gennaio 2025 -> gennaio 2026, which is not shipped.
+            // Anniversary 1 February 2026: gennaio 2025 -> gennaio 2026, shipped on 2025=100
+            // with ISTAT's coefficient 1,214 (G.U. n. 50 del 2/3/2026: +0,8 %).
             QCOMPARE(child<QComboBox>(w, "cboMeseA")->currentText(), u"gennaio"_s);
             QCOMPARE(child<QSpinBox>(w, "spnAnnoA")->value(), 2026);
-            QVERIFY2(label(w, "lblMancante").contains(u"L'indice di gennaio 2026 non è nella "_s),
+            QCOMPARE(label(w, "lblIndiceA"), u"100,4 (base 2025=100)"_s);
+            QVERIFY(label(w, "lblRaccordo").contains(u"1,2140"_s));
+            QCOMPARE(label(w, "lblVariazione"), u"+0,8 %"_s);
+            // febbraio 2026 is not shipped: the window names it.
+            child<QComboBox>(w, "cboMeseA")->setCurrentIndex(1);
+            QVERIFY2(label(w, "lblMancante").contains(u"L'indice di febbraio 2026 non è nella "_s),
                      qPrintable(label(w, "lblMancante")));
             QVERIFY(!child<QPushButton>(w, "cmdApplica")->isVisible());
+            child<QComboBox>(w, "cboMeseA")->setCurrentIndex(0);
 
             // A malformed export is refused at its line and the table stays as it was.
             dialogs_->fileNames.enqueue(fixture("istat_foi_malformed.csv"));
@@ -96,14 +103,16 @@ void TestIstatUpdate::fromThePropertyCardToTheLetter() {
             QVERIFY(dialogs_->shown.last().text.contains(u"non è stata modificata"_s));
             QVERIFY(!QFile::exists(userFile));
 
-            // ISTAT's export brings gennaio 2026 on 2025=100, but no coefficient.
+            // An export (made-up values) brings gennaio 2026 on 2025=100, no coefficient: the
+            // user's month wins over the shipped one and the shipped 1,214 links it.
             dialogs_->fileNames.enqueue(fixture("istat_foi_sdmx.csv"));
             press(w, "cmdImporta");
             QVERIFY(dialogs_->shown.last().text.contains(u"Importati 2 valori mensili"_s));
             QCOMPARE(label(w, "lblIndiceA"), u"100,8 (base 2025=100), inserito dall'utente"_s);
-            QVERIFY(label(w, "lblMancante").contains(u"coefficiente di raccordo"_s));
+            QCOMPARE(label(w, "lblVariazione"), u"+1,2 %"_s);
 
-            // The month typed again with the coefficient (a made-up 1,2100 for the test).
+            // The month typed again with a coefficient of the user's (a made-up 1,2100), which
+            // wins over the shipped one.
             RunModal([w] { press(w, "cmdInserisci"); },
                      [](QWidget* entry) {
                          QCOMPARE(entry->objectName(), u"frmIndiceIstat"_s);
@@ -144,7 +153,7 @@ void TestIstatUpdate::fromThePropertyCardToTheLetter() {
         QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
     // The user's file holds what was imported and typed; the shipped table is untouched.
     QVERIFY(QFile::exists(userFile));
-    QCOMPARE(istat::IndexTable(istat::ShippedIndexFile(), {}).value({2026, 1}), std::nullopt);
+    QCOMPARE(istat::IndexTable(istat::ShippedIndexFile(), {}).value({2026, 1})->tenths, 1004);
 }
 
 // The letter without a start date nor a signature line leaves both lines out.

@@ -106,23 +106,24 @@ void TestIstatCalculator::withoutAPropertyTheReceiptDecides() {
     box("txtPercIstat")->setText(u"2,00"_s);
     RunModal([this] { click("btnCalcoloIstat"); },
              [](QWidget* w) {
-                 QCOMPARE(child<QComboBox>(w, "cboMeseA")->currentText(), u"settembre"_s);
-                 QCOMPARE(child<QSpinBox>(w, "spnAnnoA")->value(), 2025);
+                 // gennaio 2025 -> gennaio 2026 across the base change: +0,8 %, 0,6 % at 75 %.
+                 QCOMPARE(child<QComboBox>(w, "cboMeseA")->currentText(), u"gennaio"_s);
+                 QCOMPARE(child<QSpinBox>(w, "spnAnnoA")->value(), 2026);
                  QCOMPARE(child<QComboBox>(w, "cboQuota")->currentIndex(), 1);
                  QVERIFY(label(w, "lblNotaQuota").contains(u"canone concordato"_s));
-                 QCOMPARE(label(w, "lblPercentuale"), u"1,05 %"_s);
+                 QCOMPARE(label(w, "lblPercentuale"), u"0,6 %"_s);
                  QTest::mouseClick(child<QPushButton>(w, "cmdChiudi"), Qt::LeftButton);
              });
     QCOMPARE(box("txtPercIstat")->text(), u"2,00"_s);
 
-    // Applied at 100 %, the percentage takes the amount form: 1,40.
+    // Applied at 100 %, the percentage takes the amount form: 0,80.
     RunModal([this] { click("btnCalcoloIstat"); },
              [](QWidget* w) {
                  child<QComboBox>(w, "cboQuota")->setCurrentIndex(0);
                  QTest::mouseClick(child<QPushButton>(w, "cmdApplica"), Qt::LeftButton);
              });
-    QCOMPARE(box("txtPercIstat")->text(), u"1,40"_s);
-    QCOMPARE(box("txtIstat")->text(), u"7,00"_s);
+    QCOMPARE(box("txtPercIstat")->text(), u"0,80"_s);
+    QCOMPARE(box("txtIstat")->text(), u"4,00"_s);
 }
 
 QTEST_MAIN(TestIstatCalculator)
