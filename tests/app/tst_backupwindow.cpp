@@ -238,8 +238,9 @@ void TestBackupWindow::annullaStopsALargeCopy() {
     connect(&poll, &QTimer::timeout, this, [&] {
         if (!reported.tryAcquire())
             return;
-        // The update the copy posted before waiting, shown now.
-        QCoreApplication::sendPostedEvents(window_.get(), QEvent::MetaCall);
+        // The update the copy posted before waiting, shown now (it is posted to the job that
+        // runs the copy for the window, not to the window itself).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         auto* annulla = window_->findChild<QPushButton*>(u"cmdAnnulla"_s);
         seen.append({window_->findChild<QLabel*>(u"lblAvanzamento"_s)->text(),
                      window_->findChild<QProgressBar*>(u"prgAvanzamento"_s)->value(),
