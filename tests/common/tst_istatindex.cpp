@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,12 @@ void TestIstatIndex::shippedFileIsWhole() {
     for (qsizetype i = 0; i < read.file.values.size(); ++i) {
         const IndexValue& v = read.file.values.at(i);
         QVERIFY(!v.sources.isEmpty());
+        // A month ships only once a second source agrees: two tables, or a published check.
+        const QRegularExpressionMatch count =
+            QRegularExpression(u"(\\d+) fonti"_s).match(v.sources);
+        QVERIFY2(v.sources.contains(u"verificato"_s) ||
+                     (count.hasMatch() && count.captured(1).toInt() >= 2),
+                 qPrintable(v.month.key()));
         QCOMPARE(v.base, BaseForMonth(v.month));
         if (i > 0)
             QVERIFY(read.file.values.at(i - 1).month < v.month);
@@ -159,6 +166,27 @@ void TestIstatIndex::workedCases_data() {
                                           << 100 << qint64(100000) << u"2,3"_s << qint64(102300);
     QTest::newRow("novembre 2025 annua") << u"2024-11"_s << u"2025-11"_s << 1201 << 1213 << 10 << 75
                                          << qint64(100000) << u"0,75"_s << qint64(100750);
+    // The checks of the months first shipped from one table: mo.camcom.it luglio 2022 +9,8 %
+    // biennale; agenzianova.com (ISTAT, 16/12/2022) novembre 2022 +11,5 %; assimpredilance.it
+    // novembre 2023 +0,7 % and dicembre 2022 +15,5 % biennale; confedilizia.it febbraio 2023
+    // +8,9 %; fiscal-focus.it agosto 2025 +1,4 %; assimpredilance.it novembre 2024 0,0 % on the
+    // month before.
+    QTest::newRow("luglio 2022 biennale") << u"2020-07"_s << u"2022-07"_s << 1023 << 1123 << 98
+                                          << 100 << qint64(100000) << u"9,8"_s << qint64(109800);
+    QTest::newRow("novembre 2022 al 75%") << u"2021-11"_s << u"2022-11"_s << 1057 << 1179 << 115
+                                          << 75 << qint64(100000) << u"8,625"_s << qint64(108625);
+    QTest::newRow("novembre 2023 annua") << u"2022-11"_s << u"2023-11"_s << 1179 << 1187 << 7 << 100
+                                         << qint64(100000) << u"0,7"_s << qint64(100700);
+    QTest::newRow("dicembre 2022 biennale") << u"2020-12"_s << u"2022-12"_s << 1023 << 1182 << 155
+                                            << 100 << qint64(100000) << u"15,5"_s << qint64(115500);
+    QTest::newRow("agosto 2025 annua") << u"2024-08"_s << u"2025-08"_s << 1201 << 1218 << 14 << 100
+                                       << qint64(100000) << u"1,4"_s << qint64(101400);
+    QTest::newRow("novembre 2024 mensile") << u"2024-10"_s << u"2024-11"_s << 1201 << 1201 << 0
+                                           << 100 << qint64(100000) << u"0,0"_s << qint64(100000);
+    // mo.camcom.it: novembre 2017 +0,9 % over novembre 2015 (base 2010) by the coefficient 1,0710.
+    QTest::newRow("novembre 2017 biennale, cambio base")
+        << u"2015-11"_s << u"2017-11"_s << 1070 << 1008 << 9 << 100 << qint64(100000) << u"0,9"_s
+        << qint64(100900);
     // Across the change to 2025=100: gennaio 2026 100,4 by the coefficient 1,214 on gennaio 2025
     // 120,9 and gennaio 2024 119,3; +0,8 % annua and +2,2 % biennale as the G.U. n. 50 del
     // 2/3/2026 gives them (comunicato 26A00955).
