@@ -95,6 +95,11 @@ int main(int argc, char* argv[]) {
     shell.avvio()->activateWindow();
     (void)QTest::qWaitForWindowActive(shell.avvio(), 2000);
     ok &= save(shell.avvio(), QDir(out).filePath(QStringLiteral("avvio.png")));
+    // The line the start screen shows once the deadlines of the archive have been counted (this
+    // folder has no cards, so it is given the count a landlord with three due would get).
+    shell.avvio()->setDeadlinesLine(DeadlinesDueText(3, 15));
+    ok &= save(shell.avvio(), QDir(out).filePath(QStringLiteral("avvio_scadenze.png")));
+    shell.avvio()->setDeadlinesLine(QString());
 
     shell.menuRicevute()->showScreen();
     shell.menuRicevute()->resize(screenSize);
