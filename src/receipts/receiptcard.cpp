@@ -311,24 +311,27 @@ void ReceiptCard::afterLoad() {
     stampDutyProposed_.reset(); // a stored receipt keeps the text it was issued with
 }
 
-void ReceiptCard::onNewRecord() {
-    QString start;
+std::optional<QString> ReceiptCard::numberingStart() {
     try {
-        start = TrimControl(IniFile::load(context().filePath(QString::fromLatin1(kNumberingFile)))
-                                .value(kNumberingSection, kNumberingKey));
+        return TrimControl(IniFile::load(context().filePath(QString::fromLatin1(kNumberingFile)))
+                               .value(kNumberingSection, kNumberingKey));
     } catch (const IniFileError&) {
         ShowError(this, kArchiveAccessMessage);
-        return;
+        return std::nullopt;
     }
-    if (start.isEmpty())
-        start = u"1"_s;
-    lblInizio_->setText(start);
+}
+
+void ReceiptCard::onNewRecord() {
+    const std::optional<QString> start = numberingStart();
+    if (!start)
+        return;
+    lblInizio_->setText(start->isEmpty() ? u"1"_s : *start);
 
     qint64 count = 0;
     if (!withArchive(MessageKind::Error, [&](RecordFile& file) { count = file.count(); }))
         return;
     clearCard();
-    const std::optional<qint64> number = ProposedReceiptNumber(start, count);
+    const std::optional<qint64> number = ProposedReceiptNumber(*start, count);
     if (!number) {
         ShowError(this, kArchiveAccessMessage);
         return;
@@ -583,18 +586,13 @@ void ReceiptCard::newFromPrevious() {
         ShowWarning(this, kNothingToFollow);
         return;
     }
-    QString start;
-    try {
-        start = TrimControl(IniFile::load(context().filePath(QString::fromLatin1(kNumberingFile)))
-                                .value(kNumberingSection, kNumberingKey));
-    } catch (const IniFileError&) {
-        ShowError(this, kArchiveAccessMessage);
+    const std::optional<QString> start = numberingStart();
+    if (!start)
         return;
-    }
     qint64 count = 0;
     if (!withArchive(MessageKind::Error, [&](RecordFile& file) { count = file.count(); }))
         return;
-    const std::optional<qint64> number = ProposedReceiptNumber(start, count);
+    const std::optional<qint64> number = ProposedReceiptNumber(*start, count);
     if (!number) {
         ShowError(this, kArchiveAccessMessage);
         return;
@@ -610,7 +608,7 @@ void ReceiptCard::newFromPrevious() {
     const ReceiptCardTexts next =
         NextReceiptTexts(shown, QString::number(*number), months, Clock::today());
     clearCard();
-    lblInizio_->setText(start.isEmpty() ? u"1"_s : start);
+    lblInizio_->setText(start->isEmpty() ? u"1"_s : *start);
     for (auto it = next.cbegin(); it != next.cend(); ++it)
         setText(it.key(), it.value());
     checkBox(u"chkSaldata")->setChecked(false);

@@ -54,6 +54,9 @@ protected:
     void afterLoad() override;
 
 private:
+    // The start number of the receipts as Vuvuriv.ini holds it (empty when it holds none), or
+    // nothing after saying that the file cannot be read.
+    std::optional<QString> numberingStart();
     void fillToday();
     void openNumbering();
     void openExpenseItems(const QString& tag);
