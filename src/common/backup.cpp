@@ -579,7 +579,7 @@ private:
 
 // manifest.json, the last entry: its text is made when libzip comes to it, after every file
 // before it has been read and hashed.
-class ManifestSource final : public ZipSource {
+class ManifestSource final : public BytesZipSource {
 public:
     explicit ManifestSource(const Manifest* manifest) : manifest_(manifest) {}
 
@@ -587,7 +587,7 @@ private:
     void stat(zip_stat_t& st) override {
         if (ready()) {
             st.valid = ZIP_STAT_SIZE;
-            st.size = static_cast<zip_uint64_t>(json_.size());
+            st.size = static_cast<zip_uint64_t>(bytes_.size());
         }
     }
     bool open() override {
@@ -595,28 +595,18 @@ private:
             fail(ZIP_ER_INTERNAL, 0);
             return false;
         }
-        taken_ = 0;
+        rewind();
         return true;
     }
-    zip_int64_t read(char* data, zip_uint64_t length) override {
-        const qsizetype n =
-            std::min<qsizetype>(json_.size() - taken_, static_cast<qsizetype>(length));
-        std::memcpy(data, json_.constData() + taken_, static_cast<std::size_t>(n));
-        taken_ += n;
-        return n;
-    }
-
     // The text, once every file is hashed.
     bool ready() {
-        if (json_.isEmpty() && std::all_of(manifest_->files.cbegin(), manifest_->files.cend(),
-                                           [](const FileEntry& f) { return !f.sha256.isEmpty(); }))
-            json_ = toJson(*manifest_);
-        return !json_.isEmpty();
+        if (bytes_.isEmpty() && std::all_of(manifest_->files.cbegin(), manifest_->files.cend(),
+                                            [](const FileEntry& f) { return !f.sha256.isEmpty(); }))
+            bytes_ = toJson(*manifest_);
+        return !bytes_.isEmpty();
     }
 
     const Manifest* manifest_;
-    QByteArray json_;
-    qsizetype taken_ = 0;
 };
 
 // Writes all of a block to a file descriptor; false with errno set otherwise.

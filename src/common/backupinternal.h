@@ -11,8 +11,10 @@
 #include <openssl/evp.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -272,6 +274,25 @@ private:
     }
 
     zip_error_t error_;
+};
+
+// A source whose data is made in memory when libzip opens it (a manifest, a spreadsheet): the
+// subclass fills bytes_ in open() and calls rewind(); reading hands the bytes out in order.
+class BytesZipSource : public ZipSource {
+protected:
+    void rewind() { taken_ = 0; }
+    zip_int64_t read(char* data, zip_uint64_t length) override {
+        const qsizetype n =
+            std::min<qsizetype>(bytes_.size() - taken_, static_cast<qsizetype>(length));
+        std::memcpy(data, bytes_.constData() + taken_, static_cast<std::size_t>(n));
+        taken_ += n;
+        return n;
+    }
+
+    QByteArray bytes_;
+
+private:
+    qsizetype taken_ = 0;
 };
 
 QByteArray encoded(const QString& path);

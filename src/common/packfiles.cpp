@@ -135,7 +135,7 @@ namespace {
 
 // One item for libzip: its bytes are made when libzip opens it, hashed as they are read, and
 // let go when it closes it.
-class ItemSource final : public ZipSource {
+class ItemSource final : public BytesZipSource {
 public:
     ItemSource(const ZipItem* item, QByteArray* sha, StepTracker* writing)
         : item_(item), sha_(sha), writing_(writing) {}
@@ -170,15 +170,8 @@ private:
         Sha256 hash;
         hash.add(bytes_.constData(), bytes_.size());
         *sha_ = hash.hex();
-        taken_ = 0;
+        rewind();
         return true;
-    }
-    zip_int64_t read(char* data, zip_uint64_t length) override {
-        const qsizetype n =
-            std::min<qsizetype>(bytes_.size() - taken_, static_cast<qsizetype>(length));
-        std::memcpy(data, bytes_.constData() + taken_, static_cast<std::size_t>(n));
-        taken_ += n;
-        return n;
     }
     void close() override {
         bytes_ = QByteArray();
@@ -188,12 +181,10 @@ private:
     const ZipItem* item_;
     QByteArray* sha_;
     StepTracker* writing_;
-    QByteArray bytes_;
-    qsizetype taken_ = 0;
 };
 
 // The manifest, the last entry: made when libzip comes to it, after every item is hashed.
-class ManifestLines final : public ZipSource {
+class ManifestLines final : public BytesZipSource {
 public:
     ManifestLines(const QList<ZipItem>* items, const QList<QByteArray>* shas)
         : items_(items), shas_(shas) {}
@@ -201,24 +192,14 @@ public:
 private:
     void stat(zip_stat_t&) override {}
     bool open() override {
-        text_.clear();
+        bytes_.clear();
         for (qsizetype i = 0; i < items_->size(); ++i)
-            text_ += (*shas_)[i] + "  " + (*items_)[i].name.toUtf8() + '\n';
-        taken_ = 0;
+            bytes_ += (*shas_)[i] + "  " + (*items_)[i].name.toUtf8() + '\n';
+        rewind();
         return true;
     }
-    zip_int64_t read(char* data, zip_uint64_t length) override {
-        const qsizetype n =
-            std::min<qsizetype>(text_.size() - taken_, static_cast<qsizetype>(length));
-        std::memcpy(data, text_.constData() + taken_, static_cast<std::size_t>(n));
-        taken_ += n;
-        return n;
-    }
-
     const QList<ZipItem>* items_;
     const QList<QByteArray>* shas_;
-    QByteArray text_;
-    qsizetype taken_ = 0;
 };
 
 } // namespace
