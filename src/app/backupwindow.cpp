@@ -166,20 +166,13 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     layout->addWidget(lblContenuto_);
 
     // Shown while a copy, a check or a restore runs.
-    lblAvanzamento_ = new QLabel(this);
-    lblAvanzamento_->setObjectName(u"lblAvanzamento"_s);
-    prgAvanzamento_ = new QProgressBar(this);
-    prgAvanzamento_->setObjectName(u"prgAvanzamento"_s);
-    prgAvanzamento_->setTextVisible(false);
-    layout->addWidget(lblAvanzamento_);
-    layout->addWidget(prgAvanzamento_);
+    layout->addWidget(progress_.line());
+    layout->addWidget(progress_.bar());
 
     cmdCrea_ = new QPushButton(u"Crea copia..."_s, this);
     cmdCrea_->setObjectName(u"cmdCrea"_s);
     cmdRipristina_ = new QPushButton(u"Ripristina..."_s, this);
     cmdRipristina_->setObjectName(u"cmdRipristina"_s);
-    cmdAnnulla_ = new QPushButton(u"Annulla"_s, this);
-    cmdAnnulla_->setObjectName(u"cmdAnnulla"_s);
     cmdChiudi_ = new QPushButton(u"Chiudi"_s, this);
     cmdChiudi_->setObjectName(u"cmdChiudi"_s);
     cmdCrea_->setToolTip(u"Scrive tutti gli archivi in un file ZIP e lo controlla"_s);
@@ -189,16 +182,16 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     buttons->addWidget(cmdCrea_);
     buttons->addWidget(cmdRipristina_);
     buttons->addStretch(1);
-    buttons->addWidget(cmdAnnulla_);
+    buttons->addWidget(progress_.annulla());
     buttons->addWidget(cmdChiudi_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdAnnulla_, cmdChiudi_})
+    for (QPushButton* b : {cmdCrea_, cmdRipristina_, progress_.annulla(), cmdChiudi_})
         PressOnEnter(b);
     connect(cmdCrea_, &QPushButton::clicked, this, &BackupWindow::createBackup);
     connect(cmdRipristina_, &QPushButton::clicked, this, &BackupWindow::restoreFromBackup);
-    connect(cmdAnnulla_, &QPushButton::clicked, this, &BackupWindow::cancel);
+    connect(progress_.annulla(), &QPushButton::clicked, this, &BackupWindow::cancel);
     connect(cmdChiudi_, &QPushButton::clicked, this, &QDialog::reject);
     setBusy(false);
 }
@@ -238,21 +231,11 @@ void BackupWindow::runInBackground(const std::function<void(const backup::Progre
 }
 
 void BackupWindow::setBusy(bool busy) {
-    lblAvanzamento_->setVisible(busy);
-    prgAvanzamento_->setVisible(busy);
-    cmdAnnulla_->setVisible(busy);
-    cmdAnnulla_->setEnabled(busy);
     for (QPushButton* b : {cmdCrea_, cmdRipristina_, cmdChiudi_})
         b->setEnabled(!busy);
-    if (busy) {
-        lblAvanzamento_->setText(u"Preparazione in corso..."_s);
-        prgAvanzamento_->setRange(0, 0);
-        setCursor(Qt::BusyCursor);
-        cmdAnnulla_->setFocus(Qt::OtherFocusReason);
-    } else {
-        unsetCursor();
+    progress_.setBusy(busy);
+    if (!busy)
         cmdCrea_->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void BackupWindow::showProgress(const BackgroundJob::Report& report) {
@@ -266,25 +249,17 @@ void BackupWindow::showProgress(const BackgroundJob::Report& report) {
         return; // the line says it is being stopped
     if (step == Step::Replacing) {
         // A few renames that must all happen: no longer stopped, and too quick to measure.
-        lblAvanzamento_->setText(u"Sostituzione degli archivi in corso..."_s);
-        prgAvanzamento_->setRange(0, 0);
-        cmdAnnulla_->setEnabled(false);
+        progress_.showUnstoppable(u"Sostituzione degli archivi in corso..."_s);
         return;
     }
     const QString what = step == Step::Writing    ? u"Scrittura della copia"_s
                          : step == Step::Checking ? u"Controllo della copia"_s
                                                   : u"Estrazione degli archivi dalla copia"_s;
-    lblAvanzamento_->setText(u"%1: %2 di %3"_s.arg(what, dataSize(done), dataSize(total)));
-    prgAvanzamento_->setRange(0, 1000);
-    prgAvanzamento_->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
+    progress_.show(u"%1: %2 di %3"_s.arg(what, dataSize(done), dataSize(total)), done, total);
 }
 
 void BackupWindow::cancel() {
-    if (!work_ || !cmdAnnulla_->isEnabled())
-        return;
-    work_->cancel();
-    cmdAnnulla_->setEnabled(false);
-    lblAvanzamento_->setText(u"Annullamento in corso..."_s);
+    progress_.cancel(work_);
 }
 
 void BackupWindow::showEvent(QShowEvent* event) {

@@ -10,7 +10,6 @@
 #include <functional>
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 namespace tavoredo {
@@ -54,12 +53,10 @@ private:
 
     const AppContext& context_;
     QLabel* lblContenuto_;
-    QLabel* lblAvanzamento_;
-    QProgressBar* prgAvanzamento_;
     QPushButton* cmdCrea_;
     QPushButton* cmdRipristina_;
-    QPushButton* cmdAnnulla_;
     QPushButton* cmdChiudi_;
+    JobProgress progress_{this};
     BackgroundJob* work_ = nullptr; // the operation running, if any
 };
 

@@ -1,11 +1,61 @@
 #include "platform/backgroundjob.h"
 
 #include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <exception>
 #include <thread>
 
 namespace tavoredo {
+
+using namespace Qt::StringLiterals;
+
+JobProgress::JobProgress(QWidget* window)
+    : window_(window), line_(new QLabel(window)), bar_(new QProgressBar(window)),
+      annulla_(new QPushButton(u"Annulla"_s, window)) {
+    line_->setObjectName(u"lblAvanzamento"_s);
+    bar_->setObjectName(u"prgAvanzamento"_s);
+    bar_->setTextVisible(false);
+    annulla_->setObjectName(u"cmdAnnulla"_s);
+}
+
+void JobProgress::setBusy(bool busy) {
+    line_->setVisible(busy);
+    bar_->setVisible(busy);
+    annulla_->setVisible(busy);
+    annulla_->setEnabled(busy);
+    if (busy) {
+        line_->setText(u"Preparazione in corso..."_s);
+        bar_->setRange(0, 0);
+        window_->setCursor(Qt::BusyCursor);
+        annulla_->setFocus(Qt::OtherFocusReason);
+    } else {
+        window_->unsetCursor();
+    }
+}
+
+void JobProgress::show(const QString& line, qint64 done, qint64 total) {
+    line_->setText(line);
+    bar_->setRange(0, 1000);
+    bar_->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
+}
+
+void JobProgress::showUnstoppable(const QString& line) {
+    line_->setText(line);
+    bar_->setRange(0, 0);
+    annulla_->setEnabled(false);
+}
+
+bool JobProgress::cancel(BackgroundJob* job) {
+    if (!job || !annulla_->isEnabled())
+        return false;
+    job->cancel();
+    annulla_->setEnabled(false);
+    line_->setText(u"Annullamento in corso..."_s);
+    return true;
+}
 
 BackgroundJob::BackgroundJob(std::function<void(const Report&)> show, std::function<void()> hook)
     : show_(std::move(show)), hook_(std::move(hook)) {}

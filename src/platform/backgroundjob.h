@@ -3,12 +3,47 @@
 #include "common/backup.h"
 
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
 namespace tavoredo {
+class BackgroundJob;
+
+// What a window that runs a BackgroundJob shows of it: a line (lblAvanzamento), a bar
+// (prgAvanzamento) and Annulla (cmdAnnulla), made as the window's children for the window to
+// lay out, hidden while nothing runs.
+class JobProgress {
+public:
+    explicit JobProgress(QWidget* window);
+
+    QLabel* line() const { return line_; }
+    QProgressBar* bar() const { return bar_; }
+    QPushButton* annulla() const { return annulla_; }
+
+    // Shows the three while a job runs ("Preparazione in corso...", a busy bar, the busy cursor
+    // over the window, the focus on Annulla), and hides them after it.
+    void setBusy(bool busy);
+    // A line of the job's progress and the bar at done of total.
+    void show(const QString& line, qint64 done, qint64 total);
+    // A step that cannot be measured or stopped any more.
+    void showUnstoppable(const QString& line);
+    // Asks the job to stop, once; false when there is none or it was asked already.
+    bool cancel(BackgroundJob* job);
+
+private:
+    QWidget* window_;
+    QLabel* line_;
+    QProgressBar* bar_;
+    QPushButton* annulla_;
+};
 
 // A long operation of a window (a backup, a restore, a pack of files) run on a thread of its
 // own, so the window keeps painting its progress and can offer Annulla. The operation reports

@@ -88,33 +88,26 @@ AccountantPackWindow::AccountantPackWindow(const AppContext& context, const QStr
     fileRow->addWidget(btnSfoglia_);
     layout->addLayout(fileRow);
 
-    lblAvanzamento_ = new QLabel(this);
-    lblAvanzamento_->setObjectName(u"lblAvanzamento"_s);
-    prgAvanzamento_ = new QProgressBar(this);
-    prgAvanzamento_->setObjectName(u"prgAvanzamento"_s);
-    prgAvanzamento_->setTextVisible(false);
-    layout->addWidget(lblAvanzamento_);
-    layout->addWidget(prgAvanzamento_);
+    layout->addWidget(progress_.line());
+    layout->addWidget(progress_.bar());
 
     cmdCrea_ = new QPushButton(u"Crea pacchetto"_s, this);
     cmdCrea_->setObjectName(u"cmdCrea"_s);
-    cmdAnnulla_ = new QPushButton(u"Annulla"_s, this);
-    cmdAnnulla_->setObjectName(u"cmdAnnulla"_s);
     cmdChiudi_ = new QPushButton(u"Chiudi"_s, this);
     cmdChiudi_->setObjectName(u"cmdChiudi"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdCrea_);
     buttons->addStretch(1);
-    buttons->addWidget(cmdAnnulla_);
+    buttons->addWidget(progress_.annulla());
     buttons->addWidget(cmdChiudi_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QPushButton* b : {btnSfoglia_, cmdCrea_, cmdAnnulla_, cmdChiudi_})
+    for (QPushButton* b : {btnSfoglia_, cmdCrea_, progress_.annulla(), cmdChiudi_})
         PressOnEnter(b);
     connect(btnSfoglia_, &QPushButton::clicked, this, &AccountantPackWindow::choosePath);
     connect(cmdCrea_, &QPushButton::clicked, this, &AccountantPackWindow::createPack);
-    connect(cmdAnnulla_, &QPushButton::clicked, this, &AccountantPackWindow::cancel);
+    connect(progress_.annulla(), &QPushButton::clicked, this, &AccountantPackWindow::cancel);
     connect(cmdChiudi_, &QPushButton::clicked, this, &QDialog::reject);
     setBusy(false);
 }
@@ -238,39 +231,22 @@ void AccountantPackWindow::createPack() {
 void AccountantPackWindow::showProgress(const BackgroundJob::Report& report) {
     if (!job_ || job_->cancelRequested())
         return;
-    lblAvanzamento_->setText(u"Scrittura del pacchetto: %1 di %2 file"_s.arg(
-        QLocale(QLocale::Italian).toString(report.done),
-        QLocale(QLocale::Italian).toString(report.total)));
-    prgAvanzamento_->setRange(0, 1000);
-    prgAvanzamento_->setValue(report.total > 0 ? static_cast<int>(report.done * 1000 / report.total)
-                                               : 1000);
+    progress_.show(u"Scrittura del pacchetto: %1 di %2 file"_s.arg(
+                       QLocale(QLocale::Italian).toString(report.done),
+                       QLocale(QLocale::Italian).toString(report.total)),
+                   report.done, report.total);
 }
 
 void AccountantPackWindow::setBusy(bool busy) {
-    lblAvanzamento_->setVisible(busy);
-    prgAvanzamento_->setVisible(busy);
-    cmdAnnulla_->setVisible(busy);
-    cmdAnnulla_->setEnabled(busy);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdCrea_, cmdChiudi_, btnSfoglia_, txtFile_})
         w->setEnabled(!busy);
-    if (busy) {
-        lblAvanzamento_->setText(u"Preparazione in corso..."_s);
-        prgAvanzamento_->setRange(0, 0);
-        setCursor(Qt::BusyCursor);
-        cmdAnnulla_->setFocus(Qt::OtherFocusReason);
-    } else {
-        unsetCursor();
-        if (figures_)
-            cmdCrea_->setFocus(Qt::OtherFocusReason);
-    }
+    progress_.setBusy(busy);
+    if (!busy && figures_)
+        cmdCrea_->setFocus(Qt::OtherFocusReason);
 }
 
 void AccountantPackWindow::cancel() {
-    if (!job_ || !cmdAnnulla_->isEnabled())
-        return;
-    job_->cancel();
-    cmdAnnulla_->setEnabled(false);
-    lblAvanzamento_->setText(u"Annullamento in corso..."_s);
+    progress_.cancel(job_);
 }
 
 void ShowAccountantPackWindow(QWidget* parent, const AppContext& context, const QString& year) {

@@ -11,7 +11,6 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace tavoredo {
@@ -54,11 +53,9 @@ private:
     QLabel* lblContenuto_;
     QLineEdit* txtFile_;
     QPushButton* btnSfoglia_;
-    QLabel* lblAvanzamento_;
-    QProgressBar* prgAvanzamento_;
     QPushButton* cmdCrea_;
-    QPushButton* cmdAnnulla_;
     QPushButton* cmdChiudi_;
+    JobProgress progress_{this};
     BackgroundJob* job_ = nullptr;
 };
 
