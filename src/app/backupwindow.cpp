@@ -119,7 +119,7 @@ void BackupWindow::setProgressHook(std::function<void()> hook) {
 }
 
 BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+    : JobWindow(parent), context_(context) {
     setObjectName(u"TfrmCopiaSicurezza"_s);
     setWindowTitle(u"Copia di sicurezza degli archivi"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -196,34 +196,18 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
     setBusy(false);
 }
 
-void BackupWindow::reject() {
-    if (work_)
-        cancel();
-    else
-        QDialog::reject();
-}
-
-void BackupWindow::closeEvent(QCloseEvent* event) {
-    if (work_) {
-        cancel();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
 void BackupWindow::runInBackground(const std::function<void(const backup::Progress&)>& work) {
     BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); },
                       [] {
                           if (const std::function<void()>& hook = progressHook())
                               hook();
                       });
-    work_ = &job;
+    job_ = &job;
     setBusy(true);
     struct Done {
         BackupWindow* window;
         ~Done() {
-            window->work_ = nullptr;
+            window->job_ = nullptr;
             window->setBusy(false);
         }
     } done{this};
@@ -239,13 +223,13 @@ void BackupWindow::setBusy(bool busy) {
 }
 
 void BackupWindow::showProgress(const BackgroundJob::Report& report) {
-    if (!work_)
+    if (!job_)
         return;
     using Step = backup::Progress::Step;
     const Step step = report.step;
     const qint64 done = report.done;
     const qint64 total = report.total;
-    if (work_->cancelRequested())
+    if (job_->cancelRequested())
         return; // the line says it is being stopped
     if (step == Step::Replacing) {
         // A few renames that must all happen: no longer stopped, and too quick to measure.
@@ -256,10 +240,6 @@ void BackupWindow::showProgress(const BackgroundJob::Report& report) {
                          : step == Step::Checking ? u"Controllo della copia"_s
                                                   : u"Estrazione degli archivi dalla copia"_s;
     progress_.show(u"%1: %2 di %3"_s.arg(what, dataSize(done), dataSize(total)), done, total);
-}
-
-void BackupWindow::cancel() {
-    progress_.cancel(work_);
 }
 
 void BackupWindow::showEvent(QShowEvent* event) {

@@ -22,7 +22,7 @@ namespace tavoredo {
 // Italian why it cannot be.
 bool LoadBackupModule(const AppContext& context, QString* loadedFrom, QString* failure);
 
-class BackupWindow : public QDialog {
+class BackupWindow : public JobWindow {
     Q_OBJECT
 public:
     explicit BackupWindow(const AppContext& context, QWidget* parent = nullptr);
@@ -32,13 +32,8 @@ public:
     // function removes it.
     static void setProgressHook(std::function<void()> hook);
 
-public Q_SLOTS:
-    // Escape, while an operation runs, stops it instead of closing the window.
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createBackup();
@@ -49,15 +44,12 @@ private:
     void runInBackground(const std::function<void(const backup::Progress&)>& work);
     void setBusy(bool busy);
     void showProgress(const BackgroundJob::Report& report);
-    void cancel();
 
     const AppContext& context_;
     QLabel* lblContenuto_;
     QPushButton* cmdCrea_;
     QPushButton* cmdRipristina_;
     QPushButton* cmdChiudi_;
-    JobProgress progress_{this};
-    BackgroundJob* work_ = nullptr; // the operation running, if any
 };
 
 // Opens the window modally and destroys it when it closes.

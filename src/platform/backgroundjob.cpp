@@ -1,5 +1,6 @@
 #include "platform/backgroundjob.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -107,6 +108,22 @@ void BackgroundJob::showLatest() {
     }
     if (show_)
         show_(report);
+}
+
+void JobWindow::reject() {
+    if (job_)
+        cancel();
+    else
+        QDialog::reject();
+}
+
+void JobWindow::closeEvent(QCloseEvent* event) {
+    if (job_) {
+        cancel();
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 } // namespace tavoredo

@@ -2,6 +2,7 @@
 
 #include "common/backup.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <mutex>
 
+class QCloseEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -80,6 +82,25 @@ private:
     Report latest_;
     std::atomic<bool> shown_{true}; // the latest report has been shown
     std::atomic<bool> cancel_{false};
+};
+
+// A window that runs a BackgroundJob, with its progress: while the job runs, Escape and closing
+// the window ask it to stop instead of closing.
+class JobWindow : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Annulla: asks the job running, if any, to stop.
+    void cancel() { progress_.cancel(job_); }
+
+    JobProgress progress_{this};
+    BackgroundJob* job_ = nullptr; // the job running, if any
 };
 
 } // namespace tavoredo

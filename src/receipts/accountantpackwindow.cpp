@@ -43,7 +43,7 @@ void AccountantPackWindow::setProgressHook(std::function<void()> hook) {
 
 AccountantPackWindow::AccountantPackWindow(const AppContext& context, const QString& year,
                                            QWidget* parent)
-    : QDialog(parent), context_(context), year_(year) {
+    : JobWindow(parent), context_(context), year_(year) {
     setObjectName(u"frmPacchettoCommercialista"_s);
     setWindowTitle(u"Pacchetto per il commercialista - anno %1"_s.arg(year));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -113,22 +113,6 @@ AccountantPackWindow::AccountantPackWindow(const AppContext& context, const QStr
 }
 
 AccountantPackWindow::~AccountantPackWindow() = default;
-
-void AccountantPackWindow::reject() {
-    if (job_)
-        cancel();
-    else
-        QDialog::reject();
-}
-
-void AccountantPackWindow::closeEvent(QCloseEvent* event) {
-    if (job_) {
-        cancel();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
 
 void AccountantPackWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -243,10 +227,6 @@ void AccountantPackWindow::setBusy(bool busy) {
     progress_.setBusy(busy);
     if (!busy && figures_)
         cmdCrea_->setFocus(Qt::OtherFocusReason);
-}
-
-void AccountantPackWindow::cancel() {
-    progress_.cancel(job_);
 }
 
 void ShowAccountantPackWindow(QWidget* parent, const AppContext& context, const QString& year) {

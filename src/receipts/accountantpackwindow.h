@@ -18,7 +18,7 @@ namespace tavoredo {
 // The window of the accountant's pack of a year (frmPacchettoCommercialista), opened from the
 // receipt menu: what the year's receipts come to, the ZIP file to write, and its writing on a
 // thread of its own with its progress and Annulla.
-class AccountantPackWindow : public QDialog {
+class AccountantPackWindow : public JobWindow {
     Q_OBJECT
 public:
     AccountantPackWindow(const AppContext& context, const QString& year, QWidget* parent = nullptr);
@@ -31,13 +31,8 @@ public:
     // The figures read when the window was shown; none when the archives could not be read.
     const std::optional<AccountantFigures>& figures() const { return figures_; }
 
-public Q_SLOTS:
-    // Escape, while the pack is written, stops it instead of closing the window.
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void readFigures();
@@ -45,7 +40,6 @@ private:
     void createPack();
     void showProgress(const BackgroundJob::Report& report);
     void setBusy(bool busy);
-    void cancel();
 
     const AppContext& context_;
     QString year_;
@@ -55,8 +49,6 @@ private:
     QPushButton* btnSfoglia_;
     QPushButton* cmdCrea_;
     QPushButton* cmdChiudi_;
-    JobProgress progress_{this};
-    BackgroundJob* job_ = nullptr;
 };
 
 // Opens the window modally and destroys it when it closes.
