@@ -54,6 +54,14 @@ QByteArray encoded(const QString& path) {
     return QFile::encodeName(path);
 }
 
+QString zipReason(int openErrorCode) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, openErrorCode);
+    const QString reason = zipReason(&error);
+    zip_error_fini(&error);
+    return reason;
+}
+
 QString zipReason(zip_error_t* error) {
     if (zip_error_code_system(error) != 0 && zip_error_system_type(error) == ZIP_ET_SYS)
         return SystemReason(zip_error_code_system(error));
@@ -120,11 +128,7 @@ Zip openForReading(const QString& path) {
             throw BackupError(u"contiene due volte il file %1"_s.arg(name));
     }
     if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = zipReason(&error);
-        zip_error_fini(&error);
-        throw BackupError(reason);
+        throw BackupError(zipReason(code));
     }
     return Zip(archive);
 }
@@ -683,11 +687,7 @@ Manifest CreateBackup(const QString& programFolder, const QString& zipPath,
     zip_t* archive = zip_open(encoded(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         removeTemp();
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = zipReason(&error);
-        zip_error_fini(&error);
-        throw fail(reason);
+        throw fail(zipReason(code));
     }
     Zip owner(archive);
     const auto add = [&](const QString& name, zip_source_t* source) {

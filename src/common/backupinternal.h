@@ -298,6 +298,8 @@ private:
 QByteArray encoded(const QString& path);
 // The reason of a libzip failure, for the end of a sentence.
 QString zipReason(zip_error_t* error);
+// The same for the error code zip_open gives back.
+QString zipReason(int openErrorCode);
 // The backup opened for reading, its consistency checked; BackupError with the reason otherwise.
 Zip openForReading(const QString& path);
 // Streams one entry to sink, checking its size and CRC-32 on the way, and returns its SHA-256

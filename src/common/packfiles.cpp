@@ -238,11 +238,7 @@ void WritePackZip(const QString& zipPath, const QList<ZipItem>& items, const QSt
     int code = 0;
     zip_t* archive = zip_open(encoded(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString reason = zipReason(&error);
-        zip_error_fini(&error);
-        throw BackupError(reason);
+        throw BackupError(zipReason(code));
     }
     Zip owner(archive);
     const auto add = [&](const QString& name, zip_source_t* source, bool compress) {
