@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl1-mesa-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
     qt6-gtk-platformtheme qt6-qpa-plugins qt6-translations-l10n
     libsodium-dev libzip-dev libssl-dev zlib1g-dev libdeflate-dev libxlsxwriter-dev
     libfontconfig-dev libical-dev libcsv-dev
