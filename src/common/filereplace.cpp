@@ -48,14 +48,26 @@ mode_t modeOf(QFileDevice::Permissions permissions) {
     return mode;
 }
 
-bool isLeftoverName(QStringView name, QStringView prefix) {
-    if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
+bool isRandomPart(QStringView part) {
+    if (part.size() != kRandomLength)
         return false;
-    for (QChar c : name.sliced(prefix.size())) {
+    for (QChar c : part) {
         if (!kRandomCharacters.contains(c))
             return false;
     }
     return true;
+}
+
+// Ours: the prefix and six letters or digits, and the file libzip writes a ZIP of that name
+// through before it renames it (the same name, a dot and six more).
+bool isLeftoverName(QStringView name, QStringView prefix) {
+    if (!name.startsWith(prefix))
+        return false;
+    const QStringView rest = name.sliced(prefix.size());
+    if (rest.size() == kRandomLength)
+        return isRandomPart(rest);
+    return rest.size() == 2 * kRandomLength + 1 && rest.at(kRandomLength) == u'.' &&
+           isRandomPart(rest.first(kRandomLength)) && isRandomPart(rest.sliced(kRandomLength + 1));
 }
 
 // Makes what the folder holds (the new name of a renamed file) survive a power cut. Some file

@@ -64,7 +64,8 @@ bool ReplaceFile(const QString& target, QByteArrayView bytes,
                  QString* error = nullptr);
 
 // Removes the temporary files that replacements of target left beside it when cut short: only
-// regular files named after the target followed by kReplacementMarker and six letters or digits.
+// regular files named after the target followed by kReplacementMarker and six letters or digits
+// (and, for a ZIP, libzip's own file beside it: that name, a dot and six more).
 // Only one copy of the program works on a folder at a time, so none is still being written.
 void RemoveReplacementLeftovers(const QString& target);
 

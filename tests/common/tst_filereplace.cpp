@@ -143,7 +143,8 @@ void TestFileReplace::removesOnlyItsOwnLeftovers() {
     QVERIFY(dir.isValid());
     // What replacements cut short leave, and neighbours that a user or another program made.
     const QStringList leftovers = {u"Vuvuriv.ini.tavoredo-tmp-aB3xYz"_s,
-                                   u"Vuvuriv.ini.tavoredo-tmp-000000"_s};
+                                   u"Vuvuriv.ini.tavoredo-tmp-000000"_s,
+                                   u"Vuvuriv.ini.tavoredo-tmp-aB3xYz.ufodsb"_s};
     const QStringList kept = {
         u"Altro.ini.tavoredo-tmp-aB3xYz"_s,
         u"Vuvuriv.ini"_s,
@@ -151,6 +152,9 @@ void TestFileReplace::removesOnlyItsOwnLeftovers() {
         u"Vuvuriv.ini.aB3xYz"_s,
         u"Vuvuriv.ini.tavoredo-tmp-aB3xY"_s,
         u"Vuvuriv.ini.tavoredo-tmp-aB3xYz.old"_s,
+        u"Vuvuriv.ini.tavoredo-tmp-aB3xYz.ufods"_s,
+        u"Vuvuriv.ini.tavoredo-tmp-aB3xYz-ufodsb"_s,
+        u"Vuvuriv.ini.tavoredo-tmp-aB3xYz.ufo-sb"_s,
         u"Vuvuriv.ini.tavoredo-tmp-ab-cde"_s,
         u"unins000.dll.Backup"_s,
     };
