@@ -180,7 +180,10 @@ const QList<TopicText>& topics() {
              u"Sono disponibili anche i riepiloghi annuali, trimestrali e mensili, i grafici "
              u"tridimensionali degli incassi mensili, l'elenco delle ricevute non saldate "
              u"(l'icona con la mano e la moneta), l'esportazione in Microsoft Excel e "
-             u"l'anteprima di stampa."_s,
+             u"l'anteprima di stampa. Ogni ricevuta si salva anche in PDF o si invia per posta "
+             u"elettronica al Conduttore, una alla volta o tutte quelle di un mese, e il "
+             u"Pacchetto per il commercialista raccoglie in un file ZIP le ricevute dell'anno, "
+             u"il foglio di calcolo e il riepilogo per la dichiarazione dei redditi."_s,
          }},
 
         {HelpTopic::Summaries,
