@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace tavoredo {
 
@@ -174,6 +175,9 @@ LaidOutText layOut(const ReportMemo& memo, qsizetype limit = -1) {
         auto layout = std::make_unique<QTextLayout>(paragraph.text, font, &referenceDevice());
         layout->setTextOption(option);
         layout->setFormats(paragraph.formats);
+        // Keeps the glyphs once laid out: without it the layout lets them go at its end and
+        // drawing each line shapes its text again.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(width);
@@ -233,12 +237,21 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
         else if (memo.alignment & Qt::AlignBottom)
             top = area.bottom() - block;
 
-        painter.save();
         // Cut at the box's sides; above and below leave room for accents and descenders of a
         // line that fills a tight box.
         const qreal slack = metrics.pitch * 0.25;
-        painter.setClipRect(box.adjusted(0, -slack, 0, slack), Qt::IntersectClip);
-        painter.setPen(memo.color);
+        const QRectF clip = box.adjusted(0, -slack, 0, slack);
+        struct Placed {
+            const LaidOutLine* line;
+            qreal x;
+            qreal baseline;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(text.lines.size());
+        // A line that keeps a tenth of its height inside the cut on every side needs no cut:
+        // then the writer is spared the clip and the state it costs, and the page is the same.
+        const qreal margin = memo.fontPx * 0.1;
+        bool overflows = false;
         for (size_t k = 0; k < text.lines.size(); ++k) {
             const LaidOutLine& l = text.lines[k];
             if (l.empty)
@@ -255,13 +268,33 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
             else if (memo.alignment & Qt::AlignRight)
                 x = area.right() - lineWidth;
             const qreal baseline = top + metrics.pitch * qreal(k) + metrics.ascent;
-            painter.save();
-            painter.translate(x, baseline);
-            painter.scale(scale, scale);
-            l.line.draw(&painter, QPointF(0, -l.line.ascent()));
-            painter.restore();
+            const qreal inked = scale * l.line.naturalTextWidth();
+            overflows = overflows || x < clip.left() + margin ||
+                        x + inked > clip.right() - margin ||
+                        baseline - metrics.ascent < clip.top() + margin ||
+                        baseline - metrics.ascent + metrics.pitch > clip.bottom() - margin;
+            placed.push_back({&l, x, baseline});
         }
-        painter.restore();
+
+        // One transform for the memo's lines, each placed by its own offset: a transform per
+        // line would make the PDF writer restate the whole graphics state for each.
+        const bool cut = overflows && !painter.hasClipping();
+        const bool saved = overflows && !cut;
+        if (saved)
+            painter.save();
+        if (overflows)
+            painter.setClipRect(clip, Qt::IntersectClip);
+        painter.setPen(memo.color);
+        const QTransform base = painter.worldTransform();
+        painter.setWorldTransform(QTransform::fromScale(scale, scale) * base);
+        for (const Placed& p : placed)
+            p.line->line.draw(&painter,
+                              QPointF(p.x / scale, p.baseline / scale - p.line->line.ascent()));
+        painter.setWorldTransform(base);
+        if (saved)
+            painter.restore();
+        else if (cut)
+            painter.setClipping(false);
     }
 
     if (memo.frame.isValid()) {
@@ -326,6 +359,12 @@ void ReportRenderer::useReportUnits(QPainter& painter, const QPaintDevice& devic
 void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // The PDF writer decides whether it can stroke lines as lines when the pen changes, and a
+    // new document starts with the painter's pen already the black one of a frame, which then
+    // never tells it: its first page would get every line as a filled outline. A pen set anew
+    // here, with nothing drawn in between, makes each page start with the writer's lines.
+    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen());
     if (page.background) {
         painter.save();
         page.background(painter, QRectF(QPointF(0, 0), page.sizePx()));

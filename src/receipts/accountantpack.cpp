@@ -96,16 +96,18 @@ QString receiptLabel(const PackReceipt& r) {
 // Makes the PDFs of the receipts at the given archive indexes, in that order, on worker threads
 // ahead of the one taken: the ZIP takes them one after the other while the next ones are drawn.
 // Each worker draws a run of kBatch receipts in one pass of the PDF writer, which subsets the
-// fonts and encodes the logo once for the run instead of once per receipt. At most kAhead of
-// them wait at a time, so the memory stays the same for any number of receipts.
+// fonts and encodes the logo once for the run instead of once per receipt. There is a worker
+// for each core but the one the ZIP is written on, and at most two runs a worker wait at a
+// time, so the memory stays the same for any number of receipts.
 class ReceiptPdfPipeline {
 public:
     ReceiptPdfPipeline(QString programFolder, QString year, QImage logo, QList<qint64> order)
         : folder_(std::move(programFolder)), year_(std::move(year)), logo_(std::move(logo)),
-          order_(std::move(order)), slots_(kAhead) {
-        const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers);
-        for (int w = 0; w < workers && qsizetype(w) * kBatch < order_.size(); ++w)
-            workers_.emplace_back([this] { work(); });
+          order_(std::move(order)),
+          workers_(std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers)),
+          ahead_(2 * kBatch * workers_), slots_(static_cast<std::size_t>(ahead_)) {
+        for (int w = 0; w < workers_ && qsizetype(w) * kBatch < order_.size(); ++w)
+            threads_.emplace_back([this] { work(); });
     }
     ~ReceiptPdfPipeline() {
         {
@@ -113,7 +115,7 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        for (std::thread& t : workers_)
+        for (std::thread& t : threads_)
             t.join();
     }
     ReceiptPdfPipeline(const ReceiptPdfPipeline&) = delete;
@@ -124,7 +126,7 @@ public:
         if (k < taken_)
             return draw({order_[k]}).value(0);
         std::unique_lock lock(mutex_);
-        Slot& slot = slots_[static_cast<std::size_t>(k % kAhead)];
+        Slot& slot = slots_[static_cast<std::size_t>(k % ahead_)];
         changed_.wait(lock, [&] { return slot.ready && slot.k == k; });
         QByteArray bytes = std::move(slot.bytes);
         const std::exception_ptr failure = slot.failure;
@@ -138,9 +140,9 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBatch = 16;
-    static constexpr int kMostWorkers = 8;
-    static constexpr qsizetype kAhead = 2 * kBatch * kMostWorkers;
+    static constexpr qsizetype kBatch = 32;
+    // A bound for the memory of the runs waiting on a machine of very many cores.
+    static constexpr int kMostWorkers = 64;
 
     struct Slot {
         qsizetype k = -1;
@@ -152,15 +154,16 @@ private:
     QList<QByteArray> draw(const QList<qint64>& indexes) {
         QList<ReceiptCardTexts> cards;
         const RecordLayout& layout = ReceiptLayout();
-        for (const qint64 index : indexes) {
-            QByteArray image;
-            {
-                const std::lock_guard lock(fileMutex_);
-                if (!file_)
-                    file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
-                                                         ReceiptRecord::kSize);
-                image = file_->read(index);
-            }
+        QList<QByteArray> images;
+        {
+            const std::lock_guard lock(fileMutex_);
+            if (!file_)
+                file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
+                                                     ReceiptRecord::kSize);
+            for (const qint64 index : indexes)
+                images.append(file_->read(index));
+        }
+        for (const QByteArray& image : images) {
             ReceiptCardTexts card;
             for (int f = 0; f < layout.fieldCount(); ++f)
                 card.insert(layout.fieldName(f), layout.decode(image, f));
@@ -178,7 +181,7 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] {
-                    return stopping_ || next_ >= order_.size() || next_ + kBatch <= taken_ + kAhead;
+                    return stopping_ || next_ >= order_.size() || next_ + kBatch <= taken_ + ahead_;
                 });
                 if (stopping_ || next_ >= order_.size())
                     return;
@@ -201,7 +204,7 @@ private:
                     Slot& slot = done[std::size_t(k - first)];
                     slot.k = k;
                     slot.ready = true;
-                    slots_[static_cast<std::size_t>(k % kAhead)] = std::move(slot);
+                    slots_[static_cast<std::size_t>(k % ahead_)] = std::move(slot);
                 }
             }
             changed_.notify_all();
@@ -212,6 +215,8 @@ private:
     const QString year_;
     const QImage logo_;
     const QList<qint64> order_;
+    const int workers_;
+    const qsizetype ahead_;
     std::mutex fileMutex_;
     std::unique_ptr<RecordFile> file_;
     std::mutex mutex_;
@@ -220,7 +225,7 @@ private:
     qsizetype next_ = 0;
     std::atomic<qsizetype> taken_{0};
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace
