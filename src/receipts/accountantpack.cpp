@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -188,7 +189,7 @@ public:
     ReceiptPdfPipeline(QString programFolder, QString year, QImage logo, const PackOrder& order)
         : folder_(std::move(programFolder)), year_(std::move(year)), logo_(std::move(logo)),
           order_(order), workers_(std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers)),
-          ahead_(2 * kBatch * workers_), slots_(static_cast<std::size_t>(ahead_)) {
+          ahead_(kBatch * (workers_ + 2)), slots_(static_cast<std::size_t>(ahead_)) {
         for (int w = 0; w < workers_ && qsizetype(w) * kBatch < order_.size(); ++w)
             threads_.emplace_back([this] { work(); });
     }
@@ -223,7 +224,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBatch = 32;
+    static constexpr qsizetype kBatch = 48;
     // A bound for the memory of the runs waiting on a machine of very many cores.
     static constexpr int kMostWorkers = 64;
 
@@ -692,43 +693,100 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
     const QTemporaryDir work;
     if (!work.isValid())
         throw fail(backup::SystemReason(EACCES));
+
+    // The spreadsheet is written on a thread of its own while the ZIP's names are read and the
+    // first PDFs drawn; the ZIP takes it whole when it comes to it. When the pack fails first,
+    // the sheet stops at its next row.
+    struct SheetStopped {};
+    std::atomic<bool> stopSheet{false};
+    QList<pack::SheetDescription> sheets = AccountantSheets(figures, programFolder);
+    for (pack::SheetDescription& sheet : sheets)
+        sheet.row = [row = std::move(sheet.row), &stopSheet](qsizetype r, QList<SheetCell>& cells) {
+            if (stopSheet)
+                throw SheetStopped{};
+            row(r, cells);
+        };
+    std::exception_ptr sheetFailure;
+    std::thread sheetWriter([&] {
+        try {
+            operations.workbook(sheetFile.fileName(), sheets, work.path());
+        } catch (const SheetStopped&) {
+        } catch (...) {
+            sheetFailure = std::current_exception();
+        }
+    });
+    const auto endSheet = [&] {
+        if (sheetWriter.joinable()) {
+            sheetWriter.join();
+        }
+    };
+    struct Joiner {
+        std::atomic<bool>& stop;
+        const std::function<void()> end;
+        ~Joiner() {
+            stop = true;
+            end();
+        }
+    } joiner{stopSheet, endSheet};
+    const auto sheetBytes = [&] {
+        endSheet();
+        if (sheetFailure)
+            std::rethrow_exception(sheetFailure);
+        QFile file(sheetFile.fileName());
+        if (!file.open(QIODevice::ReadOnly))
+            throw backup::BackupError(backup::SystemReason(EIO));
+        return file.readAll();
+    };
+
     try {
-        operations.workbook(sheetFile.fileName(), AccountantSheets(figures, programFolder),
-                            work.path());
-        // Each receipt's name in the ZIP, read from the archive as the ZIP comes to it. Names
-        // can only meet inside one folder, and each folder's receipts come together: the set
-        // holds one folder's names at a time.
-        const qsizetype receipts = order.size();
-        PackReceiptReader reader(programFolder, year);
-        QSet<QString> names;
-        qsizetype namesOf = -2; // the list whose names the set holds
-        QString subfolder;
-        pack::ZipItems items;
-        items.count = receipts + 2;
-        items.item = [&](qsizetype k) -> pack::ZipItem {
-            if (k == receipts)
-                return {sheetName, sheetFile.fileName(), false};
-            if (k == receipts + 1)
-                return {u"Riepilogo %1.pdf"_s.arg(year), {}, true};
-            const qsizetype list = order.list(k);
-            if (list != namesOf) {
-                names.clear();
-                namesOf = list;
-                subfolder = list < 0 ? kToCheckFolder : propertyFolder(figures.properties[list]);
-            }
-            const PackReceipt r = reader.read(order.index(k));
-            const QString base =
-                ReceiptPdfFileName(r.number, r.date.right(4), r.tenant).chopped(4); // ".pdf"
-            QString name = folder + subfolder + u'/' + base + u".pdf"_s;
-            for (int n = 2; names.contains(name); ++n)
-                name = folder + subfolder + u'/' + base + u" (%1).pdf"_s.arg(n);
-            names.insert(name);
-            return {name, {}, false};
-        };
-        items.bytes = [&](qsizetype k) {
-            return k < receipts ? pipeline.take(k) : AccountantSummaryPdf(figures, programFolder);
-        };
-        operations.zip(zipPath, items, QString(kPackManifest), work.path(), progress);
+        try {
+            // Each receipt's name in the ZIP, read from the archive as the ZIP comes to it.
+            // Names can only meet inside one folder, and each folder's receipts come together:
+            // the set holds one folder's names at a time.
+            const qsizetype receipts = order.size();
+            PackReceiptReader reader(programFolder, year);
+            QSet<QString> names;
+            qsizetype namesOf = -2; // the list whose names the set holds
+            QString subfolder;
+            pack::ZipItems items;
+            items.count = receipts + 2;
+            items.item = [&](qsizetype k) -> pack::ZipItem {
+                if (k == receipts)
+                    return {sheetName, {}, false};
+                if (k == receipts + 1)
+                    return {u"Riepilogo %1.pdf"_s.arg(year), {}, true};
+                const qsizetype list = order.list(k);
+                if (list != namesOf) {
+                    names.clear();
+                    namesOf = list;
+                    subfolder =
+                        list < 0 ? kToCheckFolder : propertyFolder(figures.properties[list]);
+                }
+                const PackReceipt r = reader.read(order.index(k));
+                const QString base =
+                    ReceiptPdfFileName(r.number, r.date.right(4), r.tenant).chopped(4); // ".pdf"
+                QString name = folder + subfolder + u'/' + base + u".pdf"_s;
+                for (int n = 2; names.contains(name); ++n)
+                    name = folder + subfolder + u'/' + base + u" (%1).pdf"_s.arg(n);
+                names.insert(name);
+                return {name, {}, false};
+            };
+            items.bytes = [&](qsizetype k) {
+                if (k < receipts)
+                    return pipeline.take(k);
+                return k == receipts ? sheetBytes() : AccountantSummaryPdf(figures, programFolder);
+            };
+            operations.zip(zipPath, items, QString(kPackManifest), work.path(), progress);
+        } catch (const backup::Cancelled&) {
+            throw;
+        } catch (...) {
+            // A sheet that failed says why the ZIP could not take it.
+            stopSheet = true;
+            endSheet();
+            if (sheetFailure)
+                std::rethrow_exception(sheetFailure);
+            throw;
+        }
     } catch (const backup::Cancelled&) {
         throw;
     } catch (const backup::BackupError& error) {
