@@ -285,11 +285,17 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
         if (overflows)
             painter.setClipRect(clip, Qt::IntersectClip);
         painter.setPen(memo.color);
+        // From the first line's start, so that a memo of one line is placed exactly as it
+        // would be by a transform of its own.
         const QTransform base = painter.worldTransform();
-        painter.setWorldTransform(QTransform::fromScale(scale, scale) * base);
+        const QPointF origin =
+            placed.empty() ? QPointF() : QPointF(placed[0].x, placed[0].baseline);
+        painter.setWorldTransform(QTransform::fromScale(scale, scale) *
+                                  QTransform::fromTranslate(origin.x(), origin.y()) * base);
         for (const Placed& p : placed)
             p.line->line.draw(&painter,
-                              QPointF(p.x / scale, p.baseline / scale - p.line->line.ascent()));
+                              QPointF((p.x - origin.x()) / scale,
+                                      (p.baseline - origin.y()) / scale - p.line->line.ascent()));
         painter.setWorldTransform(base);
         if (saved)
             painter.restore();
