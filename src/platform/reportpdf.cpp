@@ -90,7 +90,7 @@ bool pdfDigit(char c) {
 }
 
 // Every "N G R" of a dictionary (no stream data: the caller cuts it off).
-QList<PdfRef> pdfRefs(const QByteArray& text) {
+QList<PdfRef> pdfRefs(QByteArrayView text) {
     QList<PdfRef> refs;
     const qsizetype n = text.size();
     for (qsizetype at = 0; at < n; ++at) {
@@ -114,7 +114,7 @@ QList<PdfRef> pdfRefs(const QByteArray& text) {
         if (p + 1 == numEnd || (p >= 0 && !pdfDelimiter(text[p])))
             continue;
         bool ok = false;
-        const int number = text.mid(p + 1, numEnd - p - 1).toInt(&ok);
+        const int number = text.sliced(p + 1, numEnd - p - 1).toInt(&ok);
         if (ok)
             refs.append({p + 1, at + 1, number});
     }
@@ -122,31 +122,31 @@ QList<PdfRef> pdfRefs(const QByteArray& text) {
 }
 
 // One object of the file: its dictionary (or whole value) and, for a stream, the bytes from the
-// keyword "stream" up to "endobj", kept as they are.
+// keyword "stream" up to "endobj", kept as they are, both seen in the file's own bytes.
 struct PdfObject {
     qsizetype offset = 0;
-    QByteArray head;
-    QByteArray stream;
+    QByteArrayView head;
+    QByteArrayView stream;
 };
 
 // The head with its references renumbered through the map (numbers missing from it stay).
-QByteArray renumbered(const QByteArray& head, const std::map<int, int>& numbers) {
+QByteArray renumbered(QByteArrayView head, const std::map<int, int>& numbers) {
     QByteArray out;
     qsizetype from = 0;
     for (const PdfRef& ref : pdfRefs(head)) {
         const auto it = numbers.find(ref.number);
         if (it == numbers.end())
             continue;
-        out += head.mid(from, ref.start - from);
+        out.append(head.sliced(from, ref.start - from));
         out += QByteArray::number(it->second) + " 0 R";
         from = ref.end;
     }
-    out += head.mid(from);
+    out.append(head.sliced(from));
     return out;
 }
 
 // The objects of a file from its classic cross-reference table, by number; empty when the file
-// is not laid out so. trailer gets the trailer dictionary.
+// is not laid out so. trailer gets the trailer dictionary. The objects are views into pdf.
 std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) {
     std::map<int, PdfObject> objects;
     const qsizetype startxref = pdf.lastIndexOf("startxref");
@@ -182,12 +182,12 @@ std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) 
     for (auto it = byOffset.begin(); it != byOffset.end(); ++it) {
         const auto next = std::next(it);
         const qsizetype end = next == byOffset.end() ? xref : next->first;
-        const QByteArray bytes = pdf.mid(it->first, end - it->first);
+        const QByteArrayView bytes = QByteArrayView(pdf).sliced(it->first, end - it->first);
         const QByteArray opening = QByteArray::number(it->second) + " 0 obj";
         const qsizetype close = bytes.lastIndexOf("endobj");
         if (!bytes.startsWith(opening) || close < 0)
             return {};
-        QByteArray body = bytes.mid(opening.size(), close - opening.size());
+        const QByteArrayView body = bytes.sliced(opening.size(), close - opening.size());
         PdfObject object;
         object.offset = it->first;
         qsizetype stream = body.indexOf("stream");
@@ -197,8 +197,8 @@ std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) 
                  (body[stream + 6] == '\n' || body[stream + 6] == '\r')))
             stream = body.indexOf("stream", stream + 1);
         if (stream >= 0) {
-            object.head = body.left(stream);
-            object.stream = body.mid(stream);
+            object.head = body.first(stream);
+            object.stream = body.sliced(stream);
         } else {
             object.head = body;
         }
@@ -207,11 +207,11 @@ std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) 
     return objects;
 }
 
-int refAfter(const QByteArray& text, const QByteArray& key) {
+int refAfter(QByteArrayView text, QByteArrayView key) {
     const qsizetype at = text.indexOf(key);
     if (at < 0)
         return -1;
-    for (const PdfRef& ref : pdfRefs(text.mid(at)))
+    for (const PdfRef& ref : pdfRefs(text.sliced(at)))
         return ref.number;
     return -1;
 }
@@ -249,7 +249,7 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
     if (kidsAt < 0 || kidsEnd < 0)
         return {};
     QList<int> pages;
-    for (const PdfRef& ref : pdfRefs(tree->second.head.mid(kidsAt, kidsEnd - kidsAt)))
+    for (const PdfRef& ref : pdfRefs(tree->second.head.sliced(kidsAt, kidsEnd - kidsAt)))
         pages.append(ref.number);
     qsizetype total = 0;
     for (const int n : pagesEach) {
@@ -306,11 +306,12 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
 
         QByteArray out = fileHeader;
         QList<qsizetype> offsets(next, 0);
-        const auto add = [&](int number, const QByteArray& head, const QByteArray& stream) {
+        const auto add = [&](int number, QByteArrayView head, QByteArrayView stream) {
             if (!out.endsWith('\n'))
                 out += '\n';
             offsets[number] = out.size();
-            out += QByteArray::number(number) + " 0 obj\n" + head + stream;
+            out += QByteArray::number(number) + " 0 obj\n";
+            out.append(head).append(stream);
             if (!out.endsWith('\n'))
                 out += '\n';
             out += "endobj\n";
