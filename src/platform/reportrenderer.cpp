@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -362,7 +363,58 @@ void ReportRenderer::useReportUnits(QPainter& painter, const QPaintDevice& devic
                   device.logicalDpiY() / ReportUnits::kPixelsPerInch);
 }
 
-void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page) {
+QRectF ReportRenderer::itemReach(const ReportItem& item) {
+    return std::visit(
+        [](const auto& o) -> QRectF {
+            using T = std::decay_t<decltype(o)>;
+            const QRectF box = o.rect.normalized();
+            if constexpr (std::is_same_v<T, ReportMemo>) {
+                const qreal pitch = lineMetrics(o).pitch;
+                const qreal w = o.frameWidth + 1;
+                return box.adjusted(-w, -w - pitch, w, w + pitch);
+            } else if constexpr (std::is_same_v<T, ReportPicture>) {
+                return box.adjusted(-1, -1, 1, 1);
+            } else if constexpr (std::is_same_v<T, ReportLine>) {
+                const qreal w = o.width + 1;
+                return box.adjusted(-w, -w, w, w);
+            } else {
+                const qreal w = o.frameWidth + 1;
+                return box.adjusted(-w, -w, w, w);
+            }
+        },
+        item);
+}
+
+bool ReportRenderer::sameItem(const ReportItem& a, const ReportItem& b) {
+    if (a.index() != b.index())
+        return false;
+    return std::visit(
+        [&b](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, ReportMemo>) {
+                return x.rect == y.rect && x.text == y.text && x.fontFamily == y.fontFamily &&
+                       x.fontPx == y.fontPx && x.bold == y.bold && x.italic == y.italic &&
+                       x.color == y.color && x.fill == y.fill && x.frame == y.frame &&
+                       x.frameWidth == y.frameWidth && x.alignment == y.alignment &&
+                       x.wordWrap == y.wordWrap && x.allowMarkup == y.allowMarkup &&
+                       x.hasFields == y.hasFields && x.paddingX == y.paddingX &&
+                       x.paddingY == y.paddingY && x.lineHeight == y.lineHeight;
+            } else if constexpr (std::is_same_v<T, ReportPicture>) {
+                return x.rect == y.rect && x.fit == y.fit &&
+                       (x.image.cacheKey() == y.image.cacheKey() || x.image == y.image);
+            } else if constexpr (std::is_same_v<T, ReportLine>) {
+                return x.rect == y.rect && x.color == y.color && x.width == y.width;
+            } else {
+                return x.rect == y.rect && x.fill == y.fill && x.frame == y.frame &&
+                       x.frameWidth == y.frameWidth;
+            }
+        },
+        a);
+}
+
+void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page,
+                               const std::vector<bool>* shown) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     // The PDF writer decides whether it can stroke lines as lines when the pen changes, and a
@@ -371,12 +423,16 @@ void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page) {
     // here, with nothing drawn in between, makes each page start with the writer's lines.
     painter.setPen(Qt::NoPen);
     painter.setPen(QPen());
-    if (page.background) {
+    const bool all = !shown || std::find(shown->begin(), shown->end(), false) == shown->end();
+    if (page.background && all) {
         painter.save();
         page.background(painter, QRectF(QPointF(0, 0), page.sizePx()));
         painter.restore();
     }
-    for (const ReportItem& item : page.items) {
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        if (shown && !(i < shown->size() && (*shown)[i]))
+            continue;
+        const ReportItem& item = page.items[i];
         std::visit(
             [&](const auto& object) {
                 using T = std::decay_t<decltype(object)>;
