@@ -266,14 +266,15 @@ QByteArray mergedResources(QByteArrayView first, QByteArrayView second) {
         const qsizetype blank = entry.indexOf(' ');
         return blank < 0 ? entry : entry.left(blank);
     };
-    for (const auto& [key, entries] : b) {
+    for (const auto& added : b) {
+        const QByteArray& key = added.first;
         auto section =
-            std::find_if(a.begin(), a.end(), [&](const auto& s) { return s.first == key; });
+            std::find_if(a.begin(), a.end(), [&key](const auto& s) { return s.first == key; });
         if (section == a.end()) {
-            a.emplace_back(key, entries);
+            a.push_back(added);
             continue;
         }
-        for (const QByteArray& entry : entries) {
+        for (const QByteArray& entry : added.second) {
             const auto same =
                 std::find_if(section->second.begin(), section->second.end(),
                              [&](const QByteArray& e) { return nameOf(e) == nameOf(entry); });

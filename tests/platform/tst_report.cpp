@@ -680,7 +680,7 @@ void TestReport::whatReportsShareIsDrawnOnceUnderEachPage() {
     };
     const QStringList names = {u"Rossi Mario"_s, u"Bianchi Anna"_s, u"Verdi Gino"_s};
     const QStringList labels = {u"Ricevuta d'affitto"_s, u"Ricevuta d'affitto"_s, u"Copia"_s};
-    const auto render = [this](const QString& file) {
+    const auto render = [](const QString& file) {
         QProcess process;
         process.start(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-singlefile"_s, file, file});
         process.waitForFinished(60000);
