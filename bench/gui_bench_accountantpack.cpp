@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
         const AccountantFigures figures = CollectAccountantFigures(folder, QStringLiteral("2024"));
         const pack::Operations operations{&pack::WriteWorkbook, &pack::WritePackZip};
         WriteAccountantPack(figures, folder, QString::fromLocal8Bit(argv[2]), operations);
-        std::printf("%d\n", static_cast<int>(figures.receipts.size()));
+        std::printf("%lld\n", static_cast<long long>(figures.receiptCount));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -128,7 +128,7 @@ mkdir -p "$DATA/pdf-1" "$DATA/pdf-100"
 pair "receipt PDFs, 100 against 1" "$B/gui_bench_receiptpdf $DATA/pdf-100 100" \
     "$B/gui_bench_receiptpdf $DATA/pdf-1 1"
 # The accountant's pack of a year of 50,000 receipts: a PDF of each, the spreadsheet, the summary
-# and the manifest in one ZIP. A run takes half a minute, so PACK_PAIRS (3 by default) pairs.
+# and the manifest in one ZIP. A run takes about ten seconds, so PACK_PAIRS (3 by default) pairs.
 for n in ${PACK_SIZES:-50000}; do
     dir="$DATA/pack-$n"
     mkdir -p "$dir"

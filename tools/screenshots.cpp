@@ -539,7 +539,8 @@ int main(int argc, char* argv[]) {
         QFile file(pdf);
         if (file.open(QIODevice::WriteOnly))
             file.write(AccountantSummaryPdf(
-                CollectAccountantFigures(packFolder.path(), QStringLiteral("2026"))));
+                CollectAccountantFigures(packFolder.path(), QStringLiteral("2026")),
+                packFolder.path()));
         file.close();
         const QString png = QDir(out).filePath(QStringLiteral("pacchetto_riepilogo"));
         const int code =

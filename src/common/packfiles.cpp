@@ -77,50 +77,58 @@ void WriteWorkbook(const QString& path, const QList<SheetDescription>& sheets,
     format_set_top(total, LXW_BORDER_THIN);
 
     QList<SheetCell> cells;
-    for (const SheetDescription& sheet : sheets) {
-        const QByteArray name = sheet.name.toUtf8();
-        lxw_worksheet* ws = workbook_add_worksheet(workbook, name.constData());
-        if (!ws) {
-            workbook_close(workbook);
-            QFile::remove(path);
-            throw BackupError(u"il foglio %1 non si può creare"_s.arg(sheet.name));
-        }
-        for (qsizetype c = 0; c < sheet.widths.size(); ++c)
-            worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                 sheet.widths[c], nullptr);
-        worksheet_freeze_panes(ws, 1, 0);
-        for (qsizetype r = 0; r < sheet.rows; ++r) {
-            cells.clear();
-            sheet.row(r, cells);
-            const auto row = static_cast<lxw_row_t>(r);
-            for (qsizetype c = 0; c < cells.size(); ++c) {
-                const SheetCell& cell = cells[c];
-                const auto col = static_cast<lxw_col_t>(c);
-                switch (cell.kind) {
-                case SheetCell::Kind::Empty:
-                    break;
-                case SheetCell::Kind::Text:
-                case SheetCell::Kind::Heading:
-                    worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(),
-                                           cell.kind == SheetCell::Kind::Heading ? heading
-                                                                                 : nullptr);
-                    break;
-                case SheetCell::Kind::Count:
-                    worksheet_write_number(ws, row, col, cell.value, nullptr);
-                    break;
-                case SheetCell::Kind::Amount:
-                    worksheet_write_number(ws, row, col, cell.value, amount);
-                    break;
-                case SheetCell::Kind::AmountFormula:
-                case SheetCell::Kind::TotalFormula:
-                    // With its result, for readers that show a file without working it out.
-                    worksheet_write_formula_num(
-                        ws, row, col, cell.text.toUtf8().constData(),
-                        cell.kind == SheetCell::Kind::TotalFormula ? total : amount, cell.value);
-                    break;
+    // A row that cannot be made (its record unreadable) ends the workbook with no file left.
+    try {
+        for (const SheetDescription& sheet : sheets) {
+            const QByteArray name = sheet.name.toUtf8();
+            lxw_worksheet* ws = workbook_add_worksheet(workbook, name.constData());
+            if (!ws) {
+                workbook_close(workbook);
+                QFile::remove(path);
+                throw BackupError(u"il foglio %1 non si può creare"_s.arg(sheet.name));
+            }
+            for (qsizetype c = 0; c < sheet.widths.size(); ++c)
+                worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                     sheet.widths[c], nullptr);
+            worksheet_freeze_panes(ws, 1, 0);
+            for (qsizetype r = 0; r < sheet.rows; ++r) {
+                cells.clear();
+                sheet.row(r, cells);
+                const auto row = static_cast<lxw_row_t>(r);
+                for (qsizetype c = 0; c < cells.size(); ++c) {
+                    const SheetCell& cell = cells[c];
+                    const auto col = static_cast<lxw_col_t>(c);
+                    switch (cell.kind) {
+                    case SheetCell::Kind::Empty:
+                        break;
+                    case SheetCell::Kind::Text:
+                    case SheetCell::Kind::Heading:
+                        worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(),
+                                               cell.kind == SheetCell::Kind::Heading ? heading
+                                                                                     : nullptr);
+                        break;
+                    case SheetCell::Kind::Count:
+                        worksheet_write_number(ws, row, col, cell.value, nullptr);
+                        break;
+                    case SheetCell::Kind::Amount:
+                        worksheet_write_number(ws, row, col, cell.value, amount);
+                        break;
+                    case SheetCell::Kind::AmountFormula:
+                    case SheetCell::Kind::TotalFormula:
+                        // With its result, for readers that show a file without working it out.
+                        worksheet_write_formula_num(
+                            ws, row, col, cell.text.toUtf8().constData(),
+                            cell.kind == SheetCell::Kind::TotalFormula ? total : amount,
+                            cell.value);
+                        break;
+                    }
                 }
             }
         }
+    } catch (...) {
+        workbook_close(workbook);
+        QFile::remove(path);
+        throw;
     }
     errno = 0;
     const lxw_error error = workbook_close(workbook);
@@ -133,18 +141,27 @@ void WriteWorkbook(const QString& path, const QList<SheetDescription>& sheets,
 
 namespace {
 
+// The manifest's lines as the ZIP is written: the names as the items are added, the SHA-256s
+// as they are hashed, each in a file of its own, so neither stays in memory.
+struct ManifestFiles {
+    QFile names;
+    QFile sums;
+    qsizetype hashed = 0; // items whose SHA-256 is in sums
+};
+
 // One item for libzip: its bytes are made when libzip opens it, hashed as they are read, and
 // let go when it closes it.
 class ItemSource final : public BytesZipSource {
 public:
-    ItemSource(const ZipItem* item, QByteArray* sha, StepTracker* writing)
-        : item_(item), sha_(sha), writing_(writing) {}
+    ItemSource(const ZipItems* items, qsizetype k, QString file, ManifestFiles* manifest,
+               StepTracker* writing)
+        : items_(items), k_(k), file_(std::move(file)), manifest_(manifest), writing_(writing) {}
 
 private:
     void stat(zip_stat_t& st) override {
-        if (!item_->file.isEmpty()) {
+        if (!file_.isEmpty()) {
             st.valid = ZIP_STAT_SIZE;
-            st.size = static_cast<zip_uint64_t>(QFileInfo(item_->file).size());
+            st.size = static_cast<zip_uint64_t>(QFileInfo(file_).size());
         }
     }
     bool open() override {
@@ -152,8 +169,8 @@ private:
             fail(ZIP_ER_CANCELLED, 0);
             return false;
         }
-        if (!item_->file.isEmpty()) {
-            QFile file(item_->file);
+        if (!file_.isEmpty()) {
+            QFile file(file_);
             if (!file.open(QIODevice::ReadOnly)) {
                 fail(ZIP_ER_OPEN, EIO);
                 return false;
@@ -161,15 +178,24 @@ private:
             bytes_ = file.readAll();
         } else {
             try {
-                bytes_ = item_->bytes();
+                bytes_ = items_->bytes(k_);
             } catch (...) {
                 fail(ZIP_ER_INTERNAL, 0);
                 return false;
             }
         }
-        Sha256 hash;
-        hash.add(bytes_.constData(), bytes_.size());
-        *sha_ = hash.hex();
+        // An item read again (libzip may) is in the manifest already.
+        if (k_ == manifest_->hashed) {
+            Sha256 hash;
+            hash.add(bytes_.constData(), bytes_.size());
+            const QByteArray line = hash.hex() + '\n';
+            errno = 0;
+            if (manifest_->sums.write(line) != line.size()) {
+                fail(ZIP_ER_WRITE, errno ? errno : EIO);
+                return false;
+            }
+            ++manifest_->hashed;
+        }
         rewind();
         return true;
     }
@@ -178,34 +204,73 @@ private:
         writing_->add(1);
     }
 
-    const ZipItem* item_;
-    QByteArray* sha_;
+    const ZipItems* items_;
+    qsizetype k_;
+    QString file_;
+    ManifestFiles* manifest_;
     StepTracker* writing_;
 };
 
-// The manifest, the last entry: made when libzip comes to it, after every item is hashed.
-class ManifestLines final : public BytesZipSource {
+// The manifest, the last entry: streamed from the two files when libzip comes to it, after
+// every item is hashed, a line at a time.
+class ManifestSource final : public ZipSource {
 public:
-    ManifestLines(const QList<ZipItem>* items, const QList<QByteArray>* shas)
-        : items_(items), shas_(shas) {}
+    ManifestSource(ManifestFiles* files, qsizetype count) : files_(files), count_(count) {}
 
 private:
     void stat(zip_stat_t&) override {}
     bool open() override {
-        bytes_.clear();
-        for (qsizetype i = 0; i < items_->size(); ++i)
-            bytes_ += (*shas_)[i] + "  " + (*items_)[i].name.toUtf8() + '\n';
-        rewind();
+        errno = 0;
+        if (files_->hashed != count_ || !files_->sums.flush() || !files_->names.flush() ||
+            !sums_.open(QIODevice::ReadOnly) || !names_.open(QIODevice::ReadOnly)) {
+            fail(files_->hashed != count_ ? ZIP_ER_INTERNAL : ZIP_ER_READ, errno ? errno : EIO);
+            return false;
+        }
+        line_.clear();
+        taken_ = 0;
+        done_ = 0;
         return true;
     }
-    const QList<ZipItem>* items_;
-    const QList<QByteArray>* shas_;
+    zip_int64_t read(char* data, zip_uint64_t length) override {
+        zip_uint64_t given = 0;
+        while (given < length) {
+            if (taken_ == line_.size()) {
+                if (done_ == count_)
+                    break;
+                const QByteArray sum = sums_.readLine();
+                const QByteArray name = names_.readLine();
+                if (!sum.endsWith('\n') || !name.endsWith('\n'))
+                    return fail(ZIP_ER_READ, EIO);
+                line_ = sum.chopped(1) + "  " + name;
+                taken_ = 0;
+                ++done_;
+            }
+            const qsizetype n =
+                std::min<qsizetype>(line_.size() - taken_, static_cast<qsizetype>(length - given));
+            std::memcpy(data + given, line_.constData() + taken_, static_cast<std::size_t>(n));
+            taken_ += n;
+            given += static_cast<zip_uint64_t>(n);
+        }
+        return static_cast<zip_int64_t>(given);
+    }
+    void close() override {
+        sums_.close();
+        names_.close();
+    }
+
+    ManifestFiles* files_;
+    qsizetype count_;
+    QFile sums_{files_->sums.fileName()};
+    QFile names_{files_->names.fileName()};
+    QByteArray line_;
+    qsizetype taken_ = 0;
+    qsizetype done_ = 0;
 };
 
 } // namespace
 
-void WritePackZip(const QString& zipPath, const QList<ZipItem>& items, const QString& manifestName,
-                  const backup::Progress& progress) {
+void WritePackZip(const QString& zipPath, const ZipItems& items, const QString& manifestName,
+                  const QString& tempFolder, const backup::Progress& progress) {
     const QFileInfo target(zipPath);
     const QDir folder = target.absoluteDir();
     if (!folder.exists())
@@ -231,21 +296,35 @@ void WritePackZip(const QString& zipPath, const QList<ZipItem>& items, const QSt
         }
     } remover{tempPath};
 
-    StepTracker writing(progress, backup::Progress::Step::Writing, items.size() + 1,
+    // The manifest's two files, removed on every path.
+    ManifestFiles manifest;
+    manifest.names.setFileName(QDir(tempFolder).filePath(u"manifest-names"_s));
+    manifest.sums.setFileName(QDir(tempFolder).filePath(u"manifest-sums"_s));
+    struct ManifestRemover {
+        ManifestFiles& files;
+        ~ManifestRemover() {
+            files.names.remove();
+            files.sums.remove();
+        }
+    } manifestRemover{manifest};
+    errno = 0;
+    if (!manifest.names.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !manifest.sums.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BackupError(SystemReason(errno ? errno : EACCES));
+
+    StepTracker writing(progress, backup::Progress::Step::Writing, items.count + 1,
                         u"La creazione del pacchetto è stata annullata.\n\r\n\r"
                         u"Nessun file è stato scritto."_s);
-    QList<QByteArray> shas(items.size());
     int code = 0;
     zip_t* archive = zip_open(encoded(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         throw BackupError(zipReason(code));
     }
     Zip owner(archive);
-    const auto add = [&](const QString& name, zip_source_t* source, bool compress) {
+    const auto add = [&](const QByteArray& name, zip_source_t* source, bool compress) {
         if (!source)
             throw BackupError(zipReason(zip_get_error(archive)));
-        const zip_int64_t index =
-            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             throw BackupError(zipReason(zip_get_error(archive)));
@@ -253,10 +332,21 @@ void WritePackZip(const QString& zipPath, const QList<ZipItem>& items, const QSt
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
                                  compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, compress ? 1 : 0);
     };
-    for (qsizetype i = 0; i < items.size(); ++i)
-        add(items[i].name, (new ItemSource(&items[i], &shas[i], &writing))->release(archive),
-            items[i].compress);
-    add(manifestName, (new ManifestLines(&items, &shas))->release(archive), true);
+    for (qsizetype k = 0; k < items.count; ++k) {
+        ZipItem item = items.item(k);
+        const QByteArray name = item.name.toUtf8();
+        if (name.contains('\n'))
+            throw BackupError(u"il nome %1 non è valido"_s.arg(item.name));
+        errno = 0;
+        if (manifest.names.write(name + '\n') != name.size() + 1)
+            throw BackupError(SystemReason(errno ? errno : EIO));
+        add(name,
+            (new ItemSource(&items, k, std::move(item.file), &manifest, &writing))
+                ->release(archive),
+            item.compress);
+    }
+    add(manifestName.toUtf8(), (new ManifestSource(&manifest, items.count))->release(archive),
+        true);
     if (zip_close(archive) != 0) {
         const QString reason = zipReason(zip_get_error(archive));
         owner.reset();

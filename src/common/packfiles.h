@@ -47,18 +47,28 @@ void WriteWorkbook(const QString& path, const QList<SheetDescription>& sheets,
 
 struct ZipItem {
     QString name; // inside the ZIP, "/" between folders
-    // The contents, made when the ZIP comes to the item, so that one item at a time is held.
-    std::function<QByteArray()> bytes;
-    QString file; // or a file on disk to take whole
+    QString file; // a file on disk to take whole; empty: the contents come from ZipItems::bytes
     bool compress = true;
 };
 
+// The items of a ZIP, made one at a time as the ZIP comes to them, so that a ZIP of any number
+// of files holds neither their contents nor their names but the one being written (libzip
+// itself keeps each entry's name and place until it closes the file).
+struct ZipItems {
+    qsizetype count = 0;
+    // The k-th item, asked for once for each k, in order, before any is written.
+    std::function<ZipItem(qsizetype k)> item;
+    // The contents of the k-th item (one without a file), asked for when it is written.
+    std::function<QByteArray(qsizetype k)> bytes;
+};
+
 // Writes the items into a new ZIP at zipPath and, after them, manifestName: one line
-// "<sha256>  <name>" for each item, as sha256sum writes and checks them. The ZIP goes first
+// "<sha256>  <name>" for each item, as sha256sum writes and checks them, gathered in files of
+// tempFolder as the items are written and streamed into the ZIP at the end. The ZIP goes first
 // into a temporary file beside zipPath, renamed into place once whole and synced; on any failure
 // no file is left and the error says why. Progress reports items done of all, as Writing.
-void WritePackZip(const QString& zipPath, const QList<ZipItem>& items, const QString& manifestName,
-                  const backup::Progress& progress);
+void WritePackZip(const QString& zipPath, const ZipItems& items, const QString& manifestName,
+                  const QString& tempFolder, const backup::Progress& progress);
 
 // The two as the program reaches them, from the backup module (kPackEntry).
 struct Operations {

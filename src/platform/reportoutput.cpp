@@ -19,6 +19,10 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace tavoredo {
 
 using namespace Qt::StringLiterals;
@@ -89,6 +93,42 @@ void sizePreview(QPrintPreviewDialog& dialog, const QWidget* parent) {
     dialog.resize(frame.size());
     dialog.move(frame.topLeft());
 }
+// Of reports of one page each, alike in their page and their list of items, which items every
+// one of them paints the same and may be painted first, under all the others: none of the
+// items painted before it that differ reaches where it paints. All false when the reports are
+// not alike so.
+std::vector<bool> sharedItems(size_t count,
+                              const std::function<const PreparedPage&(size_t)>& pageOf) {
+    const PreparedPage& first = pageOf(0);
+    std::vector<bool> shared(first.items.size(), true);
+    if (first.background)
+        return std::vector<bool>(first.items.size(), false);
+    for (size_t r = 1; r < count; ++r) {
+        const PreparedPage& page = pageOf(r);
+        if (page.items.size() != first.items.size() || page.background ||
+            page.paperMm != first.paperMm || page.orientation != first.orientation)
+            return std::vector<bool>(first.items.size(), false);
+        for (size_t i = 0; i < shared.size(); ++i)
+            shared[i] = shared[i] && ReportRenderer::sameItem(first.items[i], page.items[i]);
+    }
+    std::vector<QRectF> differing;
+    for (size_t i = 0; i < shared.size(); ++i) {
+        const QRectF reach = ReportRenderer::itemReach(first.items[i]);
+        if (shared[i])
+            for (const QRectF& earlier : differing)
+                if (earlier.intersects(reach)) {
+                    shared[i] = false;
+                    break;
+                }
+        if (!shared[i]) {
+            // Its reach in every report, which may differ from the first's.
+            for (size_t r = 0; r < count; ++r)
+                differing.push_back(ReportRenderer::itemReach(pageOf(r).items[i]));
+        }
+    }
+    return shared;
+}
+
 } // namespace
 
 void Report::render(QPagedPaintDevice& device, QPainter& painter) {
@@ -212,6 +252,16 @@ QList<QByteArray> Report::pdfDocuments(std::vector<Report>& reports, const QStri
     }
     if (reports.size() < 2 || pagesEach.contains(0))
         return oneByOne();
+    const auto pageOf = [&reports](size_t r) -> const PreparedPage& {
+        return reports[r].m_preparedPages.front();
+    };
+    const bool onePageEach = pagesEach.count(1) == pagesEach.size();
+    const std::vector<bool> shared =
+        onePageEach ? sharedItems(reports.size(), pageOf) : std::vector<bool>();
+    const bool layered = std::find(shared.begin(), shared.end(), true) != shared.end();
+    std::vector<bool> own(shared.size());
+    for (size_t i = 0; i < shared.size(); ++i)
+        own[i] = !shared[i];
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -222,14 +272,27 @@ QList<QByteArray> Report::pdfDocuments(std::vector<Report>& reports, const QStri
         writer.setCreator(creatorName());
         writer.setPageLayout(reports.front().m_preparedPages.front().pageLayout());
         QPainter painter(&writer);
+        const auto paint = [&](const PreparedPage& page, const std::vector<bool>* shown) {
+            painter.save();
+            ReportRenderer::useReportUnits(painter, writer);
+            ReportRenderer::paintPage(painter, page, shown);
+            painter.restore();
+        };
+        // What every report draws alike is drawn once, as a first page the split lays under
+        // each report's own page: the writer writes it and deflates it once for the run.
+        if (layered)
+            paint(reports.front().m_preparedPages.front(), &shared);
         for (size_t i = 0; i < reports.size(); ++i) {
-            if (i > 0) {
+            if (i > 0 || layered) {
                 const QPageLayout layout = reports[i].m_preparedPages.front().pageLayout();
                 if (!writer.pageLayout().isEquivalentTo(layout))
                     writer.setPageLayout(layout);
                 writer.newPage();
             }
-            reports[i].render(writer, painter);
+            if (layered)
+                paint(reports[i].m_preparedPages.front(), &own);
+            else
+                reports[i].render(writer, painter);
         }
     }
     QByteArray pdf = buffer.data();
@@ -245,7 +308,8 @@ QList<QByteArray> Report::pdfDocuments(std::vector<Report>& reports, const QStri
         info.created = now;
         infos.append(info);
     }
-    QList<QByteArray> documents = SplitPdfPages(pdf, pagesEach, infos);
+    QList<QByteArray> documents =
+        layered ? SplitPdfPagesOver(pdf, infos) : SplitPdfPages(pdf, pagesEach, infos);
     return documents.size() == qsizetype(reports.size()) ? documents : oneByOne();
 }
 

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -90,7 +92,7 @@ bool pdfDigit(char c) {
 }
 
 // Every "N G R" of a dictionary (no stream data: the caller cuts it off).
-QList<PdfRef> pdfRefs(const QByteArray& text) {
+QList<PdfRef> pdfRefs(QByteArrayView text) {
     QList<PdfRef> refs;
     const qsizetype n = text.size();
     for (qsizetype at = 0; at < n; ++at) {
@@ -114,7 +116,7 @@ QList<PdfRef> pdfRefs(const QByteArray& text) {
         if (p + 1 == numEnd || (p >= 0 && !pdfDelimiter(text[p])))
             continue;
         bool ok = false;
-        const int number = text.mid(p + 1, numEnd - p - 1).toInt(&ok);
+        const int number = text.sliced(p + 1, numEnd - p - 1).toInt(&ok);
         if (ok)
             refs.append({p + 1, at + 1, number});
     }
@@ -122,31 +124,31 @@ QList<PdfRef> pdfRefs(const QByteArray& text) {
 }
 
 // One object of the file: its dictionary (or whole value) and, for a stream, the bytes from the
-// keyword "stream" up to "endobj", kept as they are.
+// keyword "stream" up to "endobj", kept as they are, both seen in the file's own bytes.
 struct PdfObject {
     qsizetype offset = 0;
-    QByteArray head;
-    QByteArray stream;
+    QByteArrayView head;
+    QByteArrayView stream;
 };
 
 // The head with its references renumbered through the map (numbers missing from it stay).
-QByteArray renumbered(const QByteArray& head, const std::map<int, int>& numbers) {
+QByteArray renumbered(QByteArrayView head, const std::map<int, int>& numbers) {
     QByteArray out;
     qsizetype from = 0;
     for (const PdfRef& ref : pdfRefs(head)) {
         const auto it = numbers.find(ref.number);
         if (it == numbers.end())
             continue;
-        out += head.mid(from, ref.start - from);
+        out.append(head.sliced(from, ref.start - from));
         out += QByteArray::number(it->second) + " 0 R";
         from = ref.end;
     }
-    out += head.mid(from);
+    out.append(head.sliced(from));
     return out;
 }
 
 // The objects of a file from its classic cross-reference table, by number; empty when the file
-// is not laid out so. trailer gets the trailer dictionary.
+// is not laid out so. trailer gets the trailer dictionary. The objects are views into pdf.
 std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) {
     std::map<int, PdfObject> objects;
     const qsizetype startxref = pdf.lastIndexOf("startxref");
@@ -182,12 +184,12 @@ std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) 
     for (auto it = byOffset.begin(); it != byOffset.end(); ++it) {
         const auto next = std::next(it);
         const qsizetype end = next == byOffset.end() ? xref : next->first;
-        const QByteArray bytes = pdf.mid(it->first, end - it->first);
+        const QByteArrayView bytes = QByteArrayView(pdf).sliced(it->first, end - it->first);
         const QByteArray opening = QByteArray::number(it->second) + " 0 obj";
         const qsizetype close = bytes.lastIndexOf("endobj");
         if (!bytes.startsWith(opening) || close < 0)
             return {};
-        QByteArray body = bytes.mid(opening.size(), close - opening.size());
+        const QByteArrayView body = bytes.sliced(opening.size(), close - opening.size());
         PdfObject object;
         object.offset = it->first;
         qsizetype stream = body.indexOf("stream");
@@ -197,8 +199,8 @@ std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) 
                  (body[stream + 6] == '\n' || body[stream + 6] == '\r')))
             stream = body.indexOf("stream", stream + 1);
         if (stream >= 0) {
-            object.head = body.left(stream);
-            object.stream = body.mid(stream);
+            object.head = body.first(stream);
+            object.stream = body.sliced(stream);
         } else {
             object.head = body;
         }
@@ -207,11 +209,11 @@ std::map<int, PdfObject> pdfObjects(const QByteArray& pdf, QByteArray& trailer) 
     return objects;
 }
 
-int refAfter(const QByteArray& text, const QByteArray& key) {
+int refAfter(QByteArrayView text, QByteArrayView key) {
     const qsizetype at = text.indexOf(key);
     if (at < 0)
         return -1;
-    for (const PdfRef& ref : pdfRefs(text.mid(at)))
+    for (const PdfRef& ref : pdfRefs(text.sliced(at)))
         return ref.number;
     return -1;
 }
@@ -228,10 +230,89 @@ QByteArray infoObject(const PdfDocumentInfo& info) {
     return out;
 }
 
-} // namespace
+// The sections of a page's resource dictionary as Qt's writer lays it out, a line each:
+// "/ColorSpace <<", then "/Name value" lines, then ">>". False when it is laid out otherwise.
+using ResourceSections = std::vector<std::pair<QByteArray, std::vector<QByteArray>>>;
+bool resourceSections(QByteArrayView dictionary, ResourceSections& sections) {
+    const QList<QByteArray> lines = dictionary.toByteArray().trimmed().split('\n');
+    if (lines.size() < 2 || lines.front().trimmed() != "<<" || lines.back().trimmed() != ">>")
+        return false;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith('/') || !line.endsWith("<<"))
+            return false;
+        sections.emplace_back(line.chopped(2).trimmed(), std::vector<QByteArray>{});
+        for (++i; i + 1 < lines.size() && lines[i].trimmed() != ">>"; ++i) {
+            const QByteArray entry = lines[i].trimmed();
+            if (!entry.startsWith('/') || entry.contains("<<") || entry.contains(">>"))
+                return false;
+            sections.back().second.push_back(entry);
+        }
+        if (i + 1 >= lines.size())
+            return false;
+    }
+    return true;
+}
 
-QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEach,
-                                const QList<PdfDocumentInfo>& infos) {
+// The resources of two pages as one dictionary; empty when a name stands for two things.
+QByteArray mergedResources(QByteArrayView first, QByteArrayView second) {
+    ResourceSections a;
+    ResourceSections b;
+    if (!resourceSections(first, a) || !resourceSections(second, b))
+        return {};
+    const auto nameOf = [](const QByteArray& entry) {
+        const qsizetype blank = entry.indexOf(' ');
+        return blank < 0 ? entry : entry.left(blank);
+    };
+    for (const auto& added : b) {
+        const QByteArray& key = added.first;
+        auto section =
+            std::find_if(a.begin(), a.end(), [&key](const auto& s) { return s.first == key; });
+        if (section == a.end()) {
+            a.push_back(added);
+            continue;
+        }
+        for (const QByteArray& entry : added.second) {
+            const auto same =
+                std::find_if(section->second.begin(), section->second.end(),
+                             [&](const QByteArray& e) { return nameOf(e) == nameOf(entry); });
+            if (same == section->second.end())
+                section->second.push_back(entry);
+            else if (*same != entry)
+                return {};
+        }
+    }
+    QByteArray out = "<<\n";
+    for (const auto& [key, entries] : a) {
+        out += key + " <<\n";
+        for (const QByteArray& entry : entries)
+            out += entry + '\n';
+        out += ">>\n";
+    }
+    return out + ">>\n";
+}
+
+// head with the reference after key (the first "N G R" after it) replaced by replacement; empty
+// when there is none.
+QByteArray replacedRef(QByteArrayView head, QByteArrayView key, const QByteArray& replacement) {
+    const qsizetype at = head.indexOf(key);
+    if (at < 0)
+        return {};
+    const QList<PdfRef> refs = pdfRefs(head.sliced(at));
+    if (refs.isEmpty())
+        return {};
+    QByteArray out = head.first(at + refs.front().start).toByteArray();
+    out += replacement;
+    out.append(head.sliced(at + refs.front().end));
+    return out;
+}
+
+// Both splits: with layered, the first page is drawn under every other page, each of which is
+// a document of its own (pagesEach is then one for each).
+QList<QByteArray> splitPages(const QByteArray& pdf, const QList<int>& pagesEach,
+                             const QList<PdfDocumentInfo>& infos, bool layered) {
     if (pagesEach.size() != infos.size() || pagesEach.isEmpty())
         return {};
     QByteArray trailer;
@@ -249,8 +330,23 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
     if (kidsAt < 0 || kidsEnd < 0)
         return {};
     QList<int> pages;
-    for (const PdfRef& ref : pdfRefs(tree->second.head.mid(kidsAt, kidsEnd - kidsAt)))
+    for (const PdfRef& ref : pdfRefs(tree->second.head.sliced(kidsAt, kidsEnd - kidsAt)))
         pages.append(ref.number);
+    // The layer: its content stream and its resources, which every later page takes too.
+    int layerContents = -1;
+    QByteArrayView layerResources;
+    if (layered) {
+        if (pages.isEmpty())
+            return {};
+        const auto layer = objects.find(pages.takeFirst());
+        if (layer == objects.end())
+            return {};
+        layerContents = refAfter(layer->second.head, "/Contents");
+        const auto resources = objects.find(refAfter(layer->second.head, "/Resources"));
+        if (layerContents < 0 || resources == objects.end())
+            return {};
+        layerResources = resources->second.head;
+    }
     qsizetype total = 0;
     for (const int n : pagesEach) {
         if (n <= 0)
@@ -272,12 +368,56 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
     }();
     const QByteArray fileHeader = pdf.left(headerEnd);
 
+    // Objects made for one document: a layered page's own head, its resources, and the two
+    // streams that save and restore the graphics state around the layer, numbered after the
+    // file's own and placed after them.
+    const int madeFrom = objects.empty() ? 1 : objects.rbegin()->first + 1;
+    const int saveState = madeFrom;
+    const int restoreState = madeFrom + 1;
+    const int madeResources = madeFrom + 2;
+    std::map<int, PdfObject> made;
+    std::deque<QByteArray> madeBytes;
+    const auto keep = [&](int number, QByteArray head, QByteArray stream, qsizetype offset) {
+        madeBytes.push_back(std::move(head));
+        const QByteArrayView h = madeBytes.back();
+        madeBytes.push_back(std::move(stream));
+        made[number] = {offset, h, madeBytes.back()};
+    };
+    const auto find = [&](int n) -> const PdfObject* {
+        if (const auto it = made.find(n); it != made.end())
+            return &it->second;
+        const auto it = objects.find(n);
+        return it == objects.end() ? nullptr : &it->second;
+    };
+
     QList<QByteArray> documents;
     qsizetype firstPage = 0;
     for (qsizetype d = 0; d < pagesEach.size(); ++d) {
         // What the pages and the catalog use, but not the page tree nor the old information.
         const QList<int> own = pages.mid(firstPage, pagesEach[d]);
         firstPage += pagesEach[d];
+        made.clear();
+        madeBytes.clear();
+        if (layered) {
+            const PdfObject& page = objects.at(own.front());
+            const auto resources = objects.find(refAfter(page.head, "/Resources"));
+            const int contents = refAfter(page.head, "/Contents");
+            if (resources == objects.end() || contents < 0)
+                return {};
+            const QByteArray merged = mergedResources(layerResources, resources->second.head);
+            const QByteArray each = "[" + QByteArray::number(saveState) + " 0 R " +
+                                    QByteArray::number(layerContents) + " 0 R " +
+                                    QByteArray::number(restoreState) + " 0 R " +
+                                    QByteArray::number(contents) + " 0 R]";
+            QByteArray head = replacedRef(page.head, "/Contents", each);
+            head = replacedRef(head, "/Resources", QByteArray::number(madeResources) + " 0 R");
+            if (merged.isEmpty() || head.isEmpty())
+                return {};
+            keep(own.front(), head, page.stream.toByteArray(), page.offset);
+            keep(saveState, "<<\n/Length 2\n>>\n", "stream\nq\nendstream\n", pdf.size());
+            keep(restoreState, "<<\n/Length 2\n>>\n", "stream\nQ\nendstream\n", pdf.size() + 1);
+            keep(madeResources, merged, {}, pdf.size() + 2);
+        }
         std::set<int> used;
         QList<int> todo = own;
         for (const PdfRef& ref : pdfRefs(root->second.head))
@@ -288,17 +428,17 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
             const int n = todo.takeLast();
             if (n == treeNumber || n == rootNumber || n == oldInfo || used.count(n))
                 continue;
-            const auto it = objects.find(n);
-            if (it == objects.end())
+            const PdfObject* object = find(n);
+            if (!object)
                 return {};
             used.insert(n);
-            for (const PdfRef& ref : pdfRefs(it->second.head))
+            for (const PdfRef& ref : pdfRefs(object->head))
                 todo.append(ref.number);
         }
         // New numbers: 1 the information, 2 the catalog, 3 the page tree, then in file order.
         std::map<qsizetype, int> inOrder;
         for (const int n : used)
-            inOrder[objects.at(n).offset] = n;
+            inOrder[find(n)->offset] = n;
         std::map<int, int> numbers{{treeNumber, 3}, {rootNumber, 2}};
         int next = 4;
         for (const auto& [offset, n] : inOrder)
@@ -306,11 +446,12 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
 
         QByteArray out = fileHeader;
         QList<qsizetype> offsets(next, 0);
-        const auto add = [&](int number, const QByteArray& head, const QByteArray& stream) {
+        const auto add = [&](int number, QByteArrayView head, QByteArrayView stream) {
             if (!out.endsWith('\n'))
                 out += '\n';
             offsets[number] = out.size();
-            out += QByteArray::number(number) + " 0 obj\n" + head + stream;
+            out += QByteArray::number(number) + " 0 obj\n";
+            out.append(head).append(stream);
             if (!out.endsWith('\n'))
                 out += '\n';
             out += "endobj\n";
@@ -325,7 +466,7 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
                 "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\n",
             {});
         for (const auto& [offset, n] : inOrder) {
-            const PdfObject& object = objects.at(n);
+            const PdfObject& object = *find(n);
             add(numbers.at(n), renumbered(object.head, numbers), object.stream);
         }
         const qsizetype xrefAt = out.size();
@@ -338,6 +479,17 @@ QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEa
         documents.append(std::move(out));
     }
     return documents;
+}
+
+} // namespace
+
+QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEach,
+                                const QList<PdfDocumentInfo>& infos) {
+    return splitPages(pdf, pagesEach, infos, false);
+}
+
+QList<QByteArray> SplitPdfPagesOver(const QByteArray& pdf, const QList<PdfDocumentInfo>& infos) {
+    return splitPages(pdf, QList<int>(infos.size(), 1), infos, true);
 }
 
 int FixPdfBlanks(QByteArray& pdf) {

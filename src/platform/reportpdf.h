@@ -35,6 +35,13 @@ bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info);
 QList<QByteArray> SplitPdfPages(const QByteArray& pdf, const QList<int>& pagesEach,
                                 const QList<PdfDocumentInfo>& infos);
 
+// The same for a document whose first page is a layer drawn under every other page (what
+// these have in common): each later page becomes a document of its own (infos[i] for the page
+// after the layer by i), its content the layer's, with the graphics state saved around it, and
+// then its own, its resources both pages'. An empty list as above, or when two pages give one
+// resource name to two things.
+QList<QByteArray> SplitPdfPagesOver(const QByteArray& pdf, const QList<PdfDocumentInfo>& infos);
+
 // Qt's PDF writer gives each embedded font a map from glyphs back to characters that names, for
 // each glyph, the lowest character the font draws with it. Fonts without a tab draw U+0009 with
 // the blank glyph, so every blank of the document copies and searches as a tab. This rewrites

@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace tavoredo {
 
@@ -174,6 +176,9 @@ LaidOutText layOut(const ReportMemo& memo, qsizetype limit = -1) {
         auto layout = std::make_unique<QTextLayout>(paragraph.text, font, &referenceDevice());
         layout->setTextOption(option);
         layout->setFormats(paragraph.formats);
+        // Keeps the glyphs once laid out: without it the layout lets them go at its end and
+        // drawing each line shapes its text again.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(width);
@@ -233,12 +238,21 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
         else if (memo.alignment & Qt::AlignBottom)
             top = area.bottom() - block;
 
-        painter.save();
         // Cut at the box's sides; above and below leave room for accents and descenders of a
         // line that fills a tight box.
         const qreal slack = metrics.pitch * 0.25;
-        painter.setClipRect(box.adjusted(0, -slack, 0, slack), Qt::IntersectClip);
-        painter.setPen(memo.color);
+        const QRectF clip = box.adjusted(0, -slack, 0, slack);
+        struct Placed {
+            const LaidOutLine* line;
+            qreal x;
+            qreal baseline;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(text.lines.size());
+        // A line that keeps a tenth of its height inside the cut on every side needs no cut:
+        // then the writer is spared the clip and the state it costs, and the page is the same.
+        const qreal margin = memo.fontPx * 0.1;
+        bool overflows = false;
         for (size_t k = 0; k < text.lines.size(); ++k) {
             const LaidOutLine& l = text.lines[k];
             if (l.empty)
@@ -255,13 +269,39 @@ void paintMemo(QPainter& painter, const ReportMemo& memo) {
             else if (memo.alignment & Qt::AlignRight)
                 x = area.right() - lineWidth;
             const qreal baseline = top + metrics.pitch * qreal(k) + metrics.ascent;
-            painter.save();
-            painter.translate(x, baseline);
-            painter.scale(scale, scale);
-            l.line.draw(&painter, QPointF(0, -l.line.ascent()));
-            painter.restore();
+            const qreal inked = scale * l.line.naturalTextWidth();
+            overflows = overflows || x < clip.left() + margin ||
+                        x + inked > clip.right() - margin ||
+                        baseline - metrics.ascent < clip.top() + margin ||
+                        baseline - metrics.ascent + metrics.pitch > clip.bottom() - margin;
+            placed.push_back({&l, x, baseline});
         }
-        painter.restore();
+
+        // One transform for the memo's lines, each placed by its own offset: a transform per
+        // line would make the PDF writer restate the whole graphics state for each.
+        const bool cut = overflows && !painter.hasClipping();
+        const bool saved = overflows && !cut;
+        if (saved)
+            painter.save();
+        if (overflows)
+            painter.setClipRect(clip, Qt::IntersectClip);
+        painter.setPen(memo.color);
+        // From the first line's start, so that a memo of one line is placed exactly as it
+        // would be by a transform of its own.
+        const QTransform base = painter.worldTransform();
+        const QPointF origin =
+            placed.empty() ? QPointF() : QPointF(placed[0].x, placed[0].baseline);
+        painter.setWorldTransform(QTransform::fromScale(scale, scale) *
+                                  QTransform::fromTranslate(origin.x(), origin.y()) * base);
+        for (const Placed& p : placed)
+            p.line->line.draw(&painter,
+                              QPointF((p.x - origin.x()) / scale,
+                                      (p.baseline - origin.y()) / scale - p.line->line.ascent()));
+        painter.setWorldTransform(base);
+        if (saved)
+            painter.restore();
+        else if (cut)
+            painter.setClipping(false);
     }
 
     if (memo.frame.isValid()) {
@@ -323,15 +363,76 @@ void ReportRenderer::useReportUnits(QPainter& painter, const QPaintDevice& devic
                   device.logicalDpiY() / ReportUnits::kPixelsPerInch);
 }
 
-void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page) {
+QRectF ReportRenderer::itemReach(const ReportItem& item) {
+    return std::visit(
+        [](const auto& o) -> QRectF {
+            using T = std::decay_t<decltype(o)>;
+            const QRectF box = o.rect.normalized();
+            if constexpr (std::is_same_v<T, ReportMemo>) {
+                const qreal pitch = lineMetrics(o).pitch;
+                const qreal w = o.frameWidth + 1;
+                return box.adjusted(-w, -w - pitch, w, w + pitch);
+            } else if constexpr (std::is_same_v<T, ReportPicture>) {
+                return box.adjusted(-1, -1, 1, 1);
+            } else if constexpr (std::is_same_v<T, ReportLine>) {
+                const qreal w = o.width + 1;
+                return box.adjusted(-w, -w, w, w);
+            } else {
+                const qreal w = o.frameWidth + 1;
+                return box.adjusted(-w, -w, w, w);
+            }
+        },
+        item);
+}
+
+bool ReportRenderer::sameItem(const ReportItem& a, const ReportItem& b) {
+    if (a.index() != b.index())
+        return false;
+    return std::visit(
+        [&b](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            const T& y = std::get<T>(b);
+            if constexpr (std::is_same_v<T, ReportMemo>) {
+                return x.rect == y.rect && x.text == y.text && x.fontFamily == y.fontFamily &&
+                       x.fontPx == y.fontPx && x.bold == y.bold && x.italic == y.italic &&
+                       x.color == y.color && x.fill == y.fill && x.frame == y.frame &&
+                       x.frameWidth == y.frameWidth && x.alignment == y.alignment &&
+                       x.wordWrap == y.wordWrap && x.allowMarkup == y.allowMarkup &&
+                       x.hasFields == y.hasFields && x.paddingX == y.paddingX &&
+                       x.paddingY == y.paddingY && x.lineHeight == y.lineHeight;
+            } else if constexpr (std::is_same_v<T, ReportPicture>) {
+                return x.rect == y.rect && x.fit == y.fit &&
+                       (x.image.cacheKey() == y.image.cacheKey() || x.image == y.image);
+            } else if constexpr (std::is_same_v<T, ReportLine>) {
+                return x.rect == y.rect && x.color == y.color && x.width == y.width;
+            } else {
+                return x.rect == y.rect && x.fill == y.fill && x.frame == y.frame &&
+                       x.frameWidth == y.frameWidth;
+            }
+        },
+        a);
+}
+
+void ReportRenderer::paintPage(QPainter& painter, const PreparedPage& page,
+                               const std::vector<bool>* shown) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (page.background) {
+    // The PDF writer decides whether it can stroke lines as lines when the pen changes, and a
+    // new document starts with the painter's pen already the black one of a frame, which then
+    // never tells it: its first page would get every line as a filled outline. A pen set anew
+    // here, with nothing drawn in between, makes each page start with the writer's lines.
+    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen());
+    const bool all = !shown || std::find(shown->begin(), shown->end(), false) == shown->end();
+    if (page.background && all) {
         painter.save();
         page.background(painter, QRectF(QPointF(0, 0), page.sizePx()));
         painter.restore();
     }
-    for (const ReportItem& item : page.items) {
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        if (shown && !(i < shown->size() && (*shown)[i]))
+            continue;
+        const ReportItem& item = page.items[i];
         std::visit(
             [&](const auto& object) {
                 using T = std::decay_t<decltype(object)>;

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QList>
 
+#include <vector>
+
 class QPaintDevice;
 
 namespace tavoredo {
@@ -26,8 +28,17 @@ QFont textFont(QFont font);
 // Sets the painter's units to pixels at 96 per inch from the device's origin.
 void useReportUnits(QPainter& painter, const QPaintDevice& device);
 
-// Paints one page; the painter is already in report units from the page corner.
-void paintPage(QPainter& painter, const PreparedPage& page);
+// Paints one page; the painter is already in report units from the page corner. With shown,
+// only the items i with shown[i] (and the background only with all of them).
+void paintPage(QPainter& painter, const PreparedPage& page,
+               const std::vector<bool>* shown = nullptr);
+
+// Where an item can put ink: its box and what its frame, its line's width and its text's
+// accents and descenders may reach beyond it (a memo's text is cut at its box's sides).
+QRectF itemReach(const ReportItem& item);
+
+// Whether two items paint the same.
+bool sameItem(const ReportItem& a, const ReportItem& b);
 
 // A template's text as it prints: "[DATE]" replaced by today's date.
 QString expandFields(const QString& text);

@@ -105,6 +105,44 @@ void PackAmounts::add(const PackAmounts& other) {
     otherUnpaid += other.otherUnpaid;
 }
 
+PackReceipt ReadPackReceipt(QByteArrayView image, qint64 index) {
+    PackReceipt receipt;
+    receipt.index = index;
+    receipt.number = Windows1252::decode(bytesOf(image, kNumber));
+    receipt.date = Windows1252::decode(bytesOf(image, kDate));
+    receipt.tenant = joinedName(bytesOf(image, kSurname), bytesOf(image, kFirstName));
+    receipt.taxCode = Windows1252::decode(bytesOf(image, kTaxCode).toByteArray().toUpper());
+    receipt.property = Windows1252::decode(bytesOf(image, kProperty));
+    receipt.paid = !IsUnpaidReceipt(image);
+    const std::optional<qint64> rent = lineCents(image, kRent);
+    const std::optional<qint64> istat = lineCents(image, kIstat);
+    qint64 others = 0;
+    bool amountsRead = rent && istat;
+    for (const Slot& slot : kOthers) {
+        const std::optional<qint64> cents = lineCents(image, slot);
+        amountsRead = amountsRead && cents;
+        others += cents.value_or(0);
+    }
+    receipt.amountsRead = amountsRead;
+    if (amountsRead) {
+        PackAmounts& a = receipt.amounts;
+        (receipt.paid ? a.rentPaid : a.rentUnpaid) = *rent;
+        (receipt.paid ? a.istatPaid : a.istatUnpaid) = *istat;
+        (receipt.paid ? a.otherPaid : a.otherUnpaid) = others;
+    }
+    return receipt;
+}
+
+PackReceiptReader::PackReceiptReader(const QString& programFolder, const QString& year)
+    : file_(std::make_unique<RecordFile>(programFolder, ReceiptArchiveName(year),
+                                         ReceiptRecord::kSize)) {}
+
+PackReceiptReader::~PackReceiptReader() = default;
+
+PackReceipt PackReceiptReader::read(qint64 index) {
+    return ReadPackReceipt(file_->read(index), index);
+}
+
 AccountantFigures CollectAccountantFigures(const QString& programFolder, const QString& year) {
     AccountantFigures figures;
     figures.year = year;
@@ -140,49 +178,24 @@ AccountantFigures CollectAccountantFigures(const QString& programFolder, const Q
 
     const QByteArray yearBytes = year.toLatin1();
     RecordFile file(programFolder, ReceiptArchiveName(year), ReceiptRecord::kSize);
-    figures.receipts.reserve(static_cast<qsizetype>(file.count()));
-    // The dates, tenants and tax codes repeat from receipt to receipt (a year has 366 dates and a
-    // tenant a receipt a month): each receipt shares the one text of its kind instead of holding
-    // a copy, so the figures take little more than a receipt number per receipt.
-    QSet<QString> texts;
-    const auto shared = [&texts](QString text) {
-        if (text.isEmpty())
-            return text;
-        const auto found = texts.constFind(text);
-        return found != texts.constEnd() ? *found : *texts.insert(std::move(text));
+    // The reasons repeat from receipt to receipt: each to check shares the one text of its own.
+    QSet<QString> reasons;
+    const auto shared = [&reasons](QString text) {
+        const auto found = reasons.constFind(text);
+        return found != reasons.constEnd() ? *found : *reasons.insert(std::move(text));
     };
     file.scan([&](QByteArrayView image, qint64 index) {
-        PackReceipt receipt;
-        receipt.index = index;
-        receipt.number = Windows1252::decode(bytesOf(image, kNumber));
+        const PackReceipt receipt = ReadPackReceipt(image, index);
+        ++figures.receiptCount;
         const QByteArrayView date = bytesOf(image, kDate);
-        receipt.date = shared(Windows1252::decode(date));
         const QByteArrayView surname = bytesOf(image, kSurname);
         const QByteArrayView firstName = bytesOf(image, kFirstName);
-        receipt.tenant = shared(joinedName(surname, firstName));
         const QByteArray taxCode = bytesOf(image, kTaxCode).toByteArray().toUpper();
-        receipt.taxCode = shared(Windows1252::decode(taxCode));
         const QByteArrayView property = bytesOf(image, kProperty);
-        receipt.paid = !IsUnpaidReceipt(image);
 
         QString reason;
-        const std::optional<qint64> rent = lineCents(image, kRent);
-        const std::optional<qint64> istat = lineCents(image, kIstat);
-        qint64 others = 0;
-        bool amountsRead = rent && istat;
-        for (const Slot& slot : kOthers) {
-            const std::optional<qint64> cents = lineCents(image, slot);
-            amountsRead = amountsRead && cents;
-            others += cents.value_or(0);
-        }
-        if (amountsRead) {
-            PackAmounts& a = receipt.amounts;
-            (receipt.paid ? a.rentPaid : a.rentUnpaid) = *rent;
-            (receipt.paid ? a.istatPaid : a.istatUnpaid) = *istat;
-            (receipt.paid ? a.otherPaid : a.otherUnpaid) = others;
-        } else {
+        if (!receipt.amountsRead)
             reason = QString::fromUtf16(packreason::kBadAmount);
-        }
         // The year of a dd/mm/yyyy date, as the summaries read it.
         if (reason.isEmpty() && date.size() >= 10 && date.sliced(6, 4) != yearBytes)
             reason = QString::fromUtf16(packreason::kOtherYear).arg(year);
@@ -210,15 +223,14 @@ AccountantFigures CollectAccountantFigures(const QString& programFolder, const Q
                 reason = QString::fromUtf16(packreason::kSeveralCards).arg(positions.join(u", "_s));
             }
         }
-        const auto at = static_cast<qint32>(figures.receipts.size());
+        const auto at = static_cast<qint32>(index);
         if (reason.isEmpty()) {
             PackProperty& card = cards[matches.front()];
             card.amounts.add(receipt.amounts);
             card.receipts.append(at);
         } else {
-            figures.toCheck.append({at, reason, Windows1252::decode(property)});
+            figures.toCheck.append({at, shared(std::move(reason))});
         }
-        figures.receipts.append(std::move(receipt));
         return true;
     });
     file.close();

@@ -4,8 +4,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace tavoredo {
+
+class RecordFile;
 
 // The figures of a year's receipts for the landlord's accountant: for each property card, what
 // its tenant's receipts come to, split into rent (the first line), ISTAT update and the other
@@ -34,18 +37,23 @@ struct PackAmounts {
     void add(const PackAmounts& other);
 };
 
-// One receipt as the pack lists it (amounts in cents). The ZIP names each receipt, so a few
-// short texts of each are kept; the description of the unit is the card's, or for a receipt
-// to check its own, kept with it.
+// One receipt as the pack lists it (amounts in cents), read from its record when the pack
+// comes to it: the figures keep no receipt, so the memory they take does not grow with the
+// archive but by an index for each receipt.
 struct PackReceipt {
     qint64 index = 0; // in the year's archive, from 0
     QString number;
     QString date;
     QString tenant; // surname and first name
     QString taxCode;
+    QString property; // the receipt's own description of the rented unit
     PackAmounts amounts;
     bool paid = true;
+    bool amountsRead = true; // false when a line's amount is not a number (then all are 0)
 };
+
+// The receipt of a record image of the year's archive.
+PackReceipt ReadPackReceipt(QByteArrayView image, qint64 index);
 
 struct PackProperty {
     qint64 position = 0; // of the card in Immobili.pro, from 1
@@ -54,18 +62,17 @@ struct PackProperty {
     QString taxCode;
     bool flatRate = false; // cedolare secca chosen on the card (chkCedSi01)
     PackAmounts amounts;
-    QList<qint32> receipts; // indexes into AccountantFigures::receipts, in archive order
+    QList<qint32> receipts; // indexes in the year's archive, in archive order
 };
 
 struct PackToCheck {
-    qint32 receipt = 0; // index into AccountantFigures::receipts
+    qint32 receipt = 0; // index in the year's archive
     QString reason;
-    QString property; // the receipt's own description of the rented unit
 };
 
 struct AccountantFigures {
     QString year;
-    QList<PackReceipt> receipts;    // every receipt of the year's archive, in order
+    qint64 receiptCount = 0;        // the records of the year's archive
     QList<PackProperty> properties; // the cards with receipts, in card order
     QList<PackToCheck> toCheck;     // "da verificare", in archive order
     PackAmounts total;              // of the properties (the receipts to check left out)
@@ -73,6 +80,20 @@ struct AccountantFigures {
 
 // Reads Immobili.pro and the year's archive of programFolder. Throws ArchiveAccessError.
 AccountantFigures CollectAccountantFigures(const QString& programFolder, const QString& year);
+
+// The receipts of the year's archive read back one at a time. Throws ArchiveAccessError.
+class PackReceiptReader {
+public:
+    PackReceiptReader(const QString& programFolder, const QString& year);
+    ~PackReceiptReader();
+    PackReceiptReader(const PackReceiptReader&) = delete;
+    PackReceiptReader& operator=(const PackReceiptReader&) = delete;
+
+    PackReceipt read(qint64 index);
+
+private:
+    std::unique_ptr<RecordFile> file_;
+};
 
 // The reasons a receipt is listed under "da verificare".
 namespace packreason {

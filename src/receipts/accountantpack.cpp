@@ -23,8 +23,11 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <thread>
 #include <vector>
 
@@ -93,19 +96,102 @@ QString receiptLabel(const PackReceipt& r) {
     return u"Ric. n. %1 del %2"_s.arg(r.number, r.date);
 }
 
+// The receipts in the order of the ZIP: each property's, then those to check.
+class PackOrder {
+public:
+    explicit PackOrder(const AccountantFigures& figures) : figures_(figures) {
+        qsizetype at = 0;
+        for (const PackProperty& p : figures.properties) {
+            starts_.push_back(at);
+            at += p.receipts.size();
+        }
+        starts_.push_back(at);
+    }
+    qsizetype size() const { return starts_.back() + figures_.toCheck.size(); }
+    // The place in figures.properties of the k-th receipt's property, -1 for one to check.
+    qsizetype list(qsizetype k) const {
+        if (k >= starts_.back())
+            return -1;
+        return std::upper_bound(starts_.begin(), starts_.end(), k) - starts_.begin() - 1;
+    }
+    // The k-th receipt's index in the archive.
+    qint64 index(qsizetype k) const {
+        const qsizetype p = list(k);
+        return p < 0 ? figures_.toCheck[k - starts_.back()].receipt
+                     : figures_.properties[p].receipts[k - starts_[std::size_t(p)]];
+    }
+
+private:
+    const AccountantFigures& figures_;
+    std::vector<qsizetype> starts_; // of each property's receipts, and the end of them all
+};
+
+// Where each receipt of the archive went, asked in archive order: the lists of the properties
+// and of the receipts to check are each in archive order, so the next one is always at the head
+// of one of them.
+class ArchiveWalk {
+public:
+    explicit ArchiveWalk(const AccountantFigures& figures)
+        : figures_(figures), next_(std::size_t(figures.properties.size()) + 1, 0) {
+        for (qsizetype l = 0; l <= figures.properties.size(); ++l)
+            push(l);
+    }
+    // For the receipt at index of the archive, asked for in increasing order: the place of its
+    // property in figures.properties, or -1 - i for the i-th receipt to check; kNone for a
+    // receipt that is in no list (one the archive gained since the figures were read).
+    static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::min();
+    qsizetype owner(qint64 index) {
+        while (!heads_.empty() && heads_.top().first < index) {
+            const qsizetype l = heads_.top().second;
+            heads_.pop();
+            ++next_[std::size_t(l)];
+            push(l);
+        }
+        if (heads_.empty() || heads_.top().first != index)
+            return kNone;
+        const qsizetype l = heads_.top().second;
+        const qsizetype at = next_[std::size_t(l)];
+        heads_.pop();
+        ++next_[std::size_t(l)];
+        push(l);
+        return l < figures_.properties.size() ? l : -1 - at;
+    }
+
+private:
+    qint64 head(qsizetype l, qsizetype at) const {
+        if (l < figures_.properties.size()) {
+            const QList<qint32>& r = figures_.properties[l].receipts;
+            return at < r.size() ? r[at] : -1;
+        }
+        return at < figures_.toCheck.size() ? figures_.toCheck[at].receipt : -1;
+    }
+    void push(qsizetype l) {
+        const qint64 h = head(l, next_[std::size_t(l)]);
+        if (h >= 0)
+            heads_.emplace(h, l);
+    }
+
+    const AccountantFigures& figures_;
+    std::vector<qsizetype> next_;
+    std::priority_queue<std::pair<qint64, qsizetype>, std::vector<std::pair<qint64, qsizetype>>,
+                        std::greater<>>
+        heads_;
+};
+
 // Makes the PDFs of the receipts at the given archive indexes, in that order, on worker threads
 // ahead of the one taken: the ZIP takes them one after the other while the next ones are drawn.
 // Each worker draws a run of kBatch receipts in one pass of the PDF writer, which subsets the
-// fonts and encodes the logo once for the run instead of once per receipt. At most kAhead of
-// them wait at a time, so the memory stays the same for any number of receipts.
+// fonts and encodes the logo once for the run instead of once per receipt. There is a worker
+// for each core but the one the ZIP is written on, and at most two runs a worker wait at a
+// time, so the memory stays the same for any number of receipts.
 class ReceiptPdfPipeline {
 public:
-    ReceiptPdfPipeline(QString programFolder, QString year, QImage logo, QList<qint64> order)
+    ReceiptPdfPipeline(QString programFolder, QString year, QImage logo, const PackOrder& order)
         : folder_(std::move(programFolder)), year_(std::move(year)), logo_(std::move(logo)),
-          order_(std::move(order)), slots_(kAhead) {
-        const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers);
-        for (int w = 0; w < workers && qsizetype(w) * kBatch < order_.size(); ++w)
-            workers_.emplace_back([this] { work(); });
+          order_(order), workers_(std::clamp(QThread::idealThreadCount() - 1, 1, kMostWorkers)),
+          ahead_(kBatch * (workers_ + 2)), slots_(static_cast<std::size_t>(ahead_)) {
+        for (int w = 0; w < workers_ && qsizetype(w) * kBatch < order_.size(); ++w)
+            threads_.emplace_back([this] { work(); });
     }
     ~ReceiptPdfPipeline() {
         {
@@ -113,7 +199,7 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        for (std::thread& t : workers_)
+        for (std::thread& t : threads_)
             t.join();
     }
     ReceiptPdfPipeline(const ReceiptPdfPipeline&) = delete;
@@ -122,9 +208,9 @@ public:
     // The PDF of the k-th receipt; the ZIP takes them in order (one taken again is drawn again).
     QByteArray take(qsizetype k) {
         if (k < taken_)
-            return draw({order_[k]}).value(0);
+            return draw({order_.index(k)}).value(0);
         std::unique_lock lock(mutex_);
-        Slot& slot = slots_[static_cast<std::size_t>(k % kAhead)];
+        Slot& slot = slots_[static_cast<std::size_t>(k % ahead_)];
         changed_.wait(lock, [&] { return slot.ready && slot.k == k; });
         QByteArray bytes = std::move(slot.bytes);
         const std::exception_ptr failure = slot.failure;
@@ -138,9 +224,9 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBatch = 16;
-    static constexpr int kMostWorkers = 8;
-    static constexpr qsizetype kAhead = 2 * kBatch * kMostWorkers;
+    static constexpr qsizetype kBatch = 48;
+    // A bound for the memory of the runs waiting on a machine of very many cores.
+    static constexpr int kMostWorkers = 64;
 
     struct Slot {
         qsizetype k = -1;
@@ -152,15 +238,16 @@ private:
     QList<QByteArray> draw(const QList<qint64>& indexes) {
         QList<ReceiptCardTexts> cards;
         const RecordLayout& layout = ReceiptLayout();
-        for (const qint64 index : indexes) {
-            QByteArray image;
-            {
-                const std::lock_guard lock(fileMutex_);
-                if (!file_)
-                    file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
-                                                         ReceiptRecord::kSize);
-                image = file_->read(index);
-            }
+        QList<QByteArray> images;
+        {
+            const std::lock_guard lock(fileMutex_);
+            if (!file_)
+                file_ = std::make_unique<RecordFile>(folder_, ReceiptArchiveName(year_),
+                                                     ReceiptRecord::kSize);
+            for (const qint64 index : indexes)
+                images.append(file_->read(index));
+        }
+        for (const QByteArray& image : images) {
             ReceiptCardTexts card;
             for (int f = 0; f < layout.fieldCount(); ++f)
                 card.insert(layout.fieldName(f), layout.decode(image, f));
@@ -178,7 +265,7 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] {
-                    return stopping_ || next_ >= order_.size() || next_ + kBatch <= taken_ + kAhead;
+                    return stopping_ || next_ >= order_.size() || next_ + kBatch <= taken_ + ahead_;
                 });
                 if (stopping_ || next_ >= order_.size())
                     return;
@@ -188,7 +275,10 @@ private:
             }
             std::vector<Slot> done(static_cast<std::size_t>(end - first));
             try {
-                QList<QByteArray> pdfs = draw(order_.mid(first, end - first));
+                QList<qint64> indexes;
+                for (qsizetype k = first; k < end; ++k)
+                    indexes.append(order_.index(k));
+                QList<QByteArray> pdfs = draw(indexes);
                 for (qsizetype k = first; k < end; ++k)
                     done[std::size_t(k - first)].bytes = std::move(pdfs[k - first]);
             } catch (...) {
@@ -201,7 +291,7 @@ private:
                     Slot& slot = done[std::size_t(k - first)];
                     slot.k = k;
                     slot.ready = true;
-                    slots_[static_cast<std::size_t>(k % kAhead)] = std::move(slot);
+                    slots_[static_cast<std::size_t>(k % ahead_)] = std::move(slot);
                 }
             }
             changed_.notify_all();
@@ -211,7 +301,9 @@ private:
     const QString folder_;
     const QString year_;
     const QImage logo_;
-    const QList<qint64> order_;
+    const PackOrder& order_;
+    const int workers_;
+    const qsizetype ahead_;
     std::mutex fileMutex_;
     std::unique_ptr<RecordFile> file_;
     std::mutex mutex_;
@@ -220,7 +312,7 @@ private:
     qsizetype next_ = 0;
     std::atomic<qsizetype> taken_{0};
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace
@@ -229,7 +321,8 @@ QString AccountantPackFileName(const QString& year) {
     return u"Pacchetto commercialista %1.zip"_s.arg(year);
 }
 
-QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures) {
+QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures,
+                                               const QString& programFolder) {
     QList<pack::SheetDescription> sheets;
 
     // Per property and tenant: the figures, their sums as formulas, and a totals row.
@@ -292,36 +385,40 @@ QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures)
         sheets.append(sheet);
     }
 
-    // Every receipt of the archive, with its card (none for the ones to check).
+    // Every receipt of the archive, with its card (none for the ones to check), read back from
+    // the archive as its row is written; the totals are summed on the way.
     {
-        // Each receipt's card, as its place in figures.properties; -1 - i for the i-th to check.
-        QList<qint32> cardOf(figures.receipts.size(), 0);
-        for (qsizetype i = 0; i < figures.properties.size(); ++i)
-            for (const qint32 at : figures.properties[i].receipts)
-                cardOf[at] = static_cast<qint32>(i);
-        for (qsizetype i = 0; i < figures.toCheck.size(); ++i)
-            cardOf[figures.toCheck[i].receipt] = static_cast<qint32>(-1 - i);
-        auto cards = std::make_shared<QList<qint32>>(std::move(cardOf));
+        struct Walk {
+            Walk(const AccountantFigures& figures, const QString& folder)
+                : reader(folder, figures.year), cards(figures) {}
+            PackReceiptReader reader;
+            ArchiveWalk cards;
+            PackAmounts all;
+        };
+        auto walk = std::make_shared<std::unique_ptr<Walk>>();
         pack::SheetDescription sheet;
         sheet.name = u"Ricevute"_s;
         sheet.widths = {8, 14, 12, 30, 18, 40, 12, 12, 12, 14, 8};
-        const qsizetype n = figures.receipts.size();
+        const qsizetype n = figures.receiptCount;
         sheet.rows = n + 2;
-        sheet.row = [&figures, cards, n](qsizetype r, QList<SheetCell>& cells) {
+        sheet.row = [&figures, programFolder, walk, n](qsizetype r, QList<SheetCell>& cells) {
             if (r == 0) {
                 for (const char16_t* h :
                      {u"Scheda", u"Ricevuta n.", u"Data", u"Conduttore", u"Codice fiscale",
                       u"Immobile", u"Affitto", u"ISTAT", u"Altre voci", u"Totale", u"Saldata"})
                     cells.append(heading(QString::fromUtf16(h)));
+                *walk = std::make_unique<Walk>(figures, programFolder);
                 return;
             }
             const int line = static_cast<int>(r) + 1;
+            Walk& w = **walk;
             if (r <= n) {
-                const PackReceipt& rc = figures.receipts[r - 1];
+                const PackReceipt rc = w.reader.read(r - 1);
                 const PackAmounts& a = rc.amounts;
-                const qint32 card = (*cards)[r - 1];
-                const QString& property = card >= 0 ? figures.properties[card].description
-                                                    : figures.toCheck[-1 - card].property;
+                w.all.add(a);
+                const qsizetype card = w.cards.owner(r - 1);
+                const QString& property =
+                    card >= 0 ? figures.properties[card].description : rc.property;
                 cells = {card >= 0 ? count(figures.properties[card].position)
                                    : text(u"da verificare"_s),
                          text(rc.number),
@@ -336,9 +433,7 @@ QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures)
                          text(yesNo(rc.paid))};
                 return;
             }
-            PackAmounts all;
-            for (const PackReceipt& rc : figures.receipts)
-                all.add(rc.amounts);
+            const PackAmounts& all = w.all;
             cells = {heading(u"Totale"_s), {}, {}, {}, {}, {}};
             const qint64 sums[] = {all.rentPaid + all.rentUnpaid, all.istatPaid + all.istatUnpaid,
                                    all.otherPaid + all.otherUnpaid, all.paid() + all.unpaid()};
@@ -347,36 +442,42 @@ QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures)
                                  ? formula(u"=0"_s, 0, true)
                                  : formula(u"=SUM(%1%2:%1%3)"_s.arg(column(c)).arg(2).arg(line - 1),
                                            sums[c - 6], true));
+            walk->reset(); // the archive closes with the last row
         };
         sheets.append(sheet);
     }
 
     // The receipts under no card, with the reason.
     {
+        auto reader = std::make_shared<std::unique_ptr<PackReceiptReader>>();
         pack::SheetDescription sheet;
         sheet.name = u"Da verificare"_s;
         sheet.widths = {14, 12, 30, 18, 40, 14, 50};
         sheet.rows = figures.toCheck.size() + 1;
-        sheet.row = [&figures](qsizetype r, QList<SheetCell>& cells) {
+        sheet.row = [&figures, programFolder, reader](qsizetype r, QList<SheetCell>& cells) {
             if (r == 0) {
                 for (const char16_t* h : {u"Ricevuta n.", u"Data", u"Conduttore", u"Codice fiscale",
                                           u"Immobile", u"Totale", u"Motivo"})
                     cells.append(heading(QString::fromUtf16(h)));
+                if (!figures.toCheck.isEmpty())
+                    *reader = std::make_unique<PackReceiptReader>(programFolder, figures.year);
                 return;
             }
             const PackToCheck& c = figures.toCheck[r - 1];
-            const PackReceipt& rc = figures.receipts[c.receipt];
-            cells = {text(rc.number),  text(rc.date),
-                     text(rc.tenant),  text(rc.taxCode),
-                     text(c.property), amount(rc.amounts.paid() + rc.amounts.unpaid()),
+            const PackReceipt rc = (*reader)->read(c.receipt);
+            cells = {text(rc.number),   text(rc.date),
+                     text(rc.tenant),   text(rc.taxCode),
+                     text(rc.property), amount(rc.amounts.paid() + rc.amounts.unpaid()),
                      text(c.reason)};
+            if (r == figures.toCheck.size())
+                reader->reset();
         };
         sheets.append(sheet);
     }
     return sheets;
 }
 
-QByteArray AccountantSummaryPdf(const AccountantFigures& figures) {
+QByteArray AccountantSummaryPdf(const AccountantFigures& figures, const QString& programFolder) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -532,10 +633,11 @@ QByteArray AccountantSummaryPdf(const AccountantFigures& figures) {
         y += line(u"Ogni ricevuta dell'anno corrisponde a una sola scheda immobile."_s, smallFont);
     } else {
         qsizetype listed = 0;
+        PackReceiptReader reader(programFolder, figures.year);
         for (const PackToCheck& c : figures.toCheck) {
             if (y + 2 * smallHeight > footerY)
                 break;
-            const PackReceipt& r = figures.receipts[c.receipt];
+            const PackReceipt r = reader.read(c.receipt);
             y += line(u"%1 - %2%3: %4"_s.arg(receiptLabel(r), r.tenant,
                                              r.taxCode.isEmpty() ? QString() : u" "_s + r.taxCode,
                                              c.reason),
@@ -551,7 +653,7 @@ QByteArray AccountantSummaryPdf(const AccountantFigures& figures) {
     line(u"Creato da Tavoredo 5.0 il %1 - %2 ricevute nell'archivio %3; manifest.sha256 elenca "
          u"l'impronta SHA-256 di ogni file del pacchetto."_s
              .arg(Clock::today().toString(u"dd/MM/yyyy"_s))
-             .arg(figures.receipts.size())
+             .arg(figures.receiptCount)
              .arg(ReceiptArchiveName(figures.year)),
          font(7));
     painter.end();
@@ -573,42 +675,11 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
 
     const QString year = figures.year;
     const QString folder = u"Ricevute %1/"_s.arg(year);
-    QList<pack::ZipItem> items;
-    items.reserve(figures.receipts.size() + 3);
 
     // The receipts' PDFs, made ahead on several cores in the order of the ZIP.
-    QList<qint64> order;
-    order.reserve(figures.receipts.size());
-    for (const PackProperty& p : figures.properties)
-        for (const qint32 at : p.receipts)
-            order.append(figures.receipts[at].index);
-    for (const PackToCheck& c : figures.toCheck)
-        order.append(figures.receipts[c.receipt].index);
+    const PackOrder order(figures);
     const QImage logo = LoadLogo(programFolder);
     ReceiptPdfPipeline pipeline(programFolder, year, logo, order);
-    QSet<QString> names;
-    const auto addReceipt = [&](const QString& subfolder, const PackReceipt& r) {
-        const QString base =
-            ReceiptPdfFileName(r.number, r.date.right(4), r.tenant).chopped(4); // ".pdf"
-        QString name = folder + subfolder + u'/' + base + u".pdf"_s;
-        for (int n = 2; names.contains(name); ++n)
-            name = folder + subfolder + u'/' + base + u" (%1).pdf"_s.arg(n);
-        names.insert(name);
-        const qsizetype k = items.size();
-        items.append({name, [&pipeline, k] { return pipeline.take(k); }, {}, false});
-    };
-    // Names can only meet inside one folder, and each folder's receipts come together: the set
-    // holds one folder's names at a time.
-    for (const PackProperty& p : figures.properties) {
-        const QString sub = propertyFolder(p);
-        names.clear();
-        for (const qint32 at : p.receipts)
-            addReceipt(sub, figures.receipts[at]);
-    }
-    names.clear();
-    for (const PackToCheck& c : figures.toCheck)
-        addReceipt(kToCheckFolder, figures.receipts[c.receipt]);
-    names = {};
 
     // The spreadsheet, written beside the ZIP under a temporary name and taken in whole.
     const QString sheetName = u"Riepilogo %1.xlsx"_s.arg(year);
@@ -622,18 +693,106 @@ void WriteAccountantPack(const AccountantFigures& figures, const QString& progra
     const QTemporaryDir work;
     if (!work.isValid())
         throw fail(backup::SystemReason(EACCES));
+
+    // The spreadsheet is written on a thread of its own while the ZIP's names are read and the
+    // first PDFs drawn; the ZIP takes it whole when it comes to it. When the pack fails first,
+    // the sheet stops at its next row.
+    struct SheetStopped {};
+    std::atomic<bool> stopSheet{false};
+    QList<pack::SheetDescription> sheets = AccountantSheets(figures, programFolder);
+    for (pack::SheetDescription& sheet : sheets)
+        sheet.row = [row = std::move(sheet.row), &stopSheet](qsizetype r, QList<SheetCell>& cells) {
+            if (stopSheet)
+                throw SheetStopped{};
+            row(r, cells);
+        };
+    std::exception_ptr sheetFailure;
+    std::thread sheetWriter([&] {
+        try {
+            operations.workbook(sheetFile.fileName(), sheets, work.path());
+        } catch (const SheetStopped&) {
+        } catch (...) {
+            sheetFailure = std::current_exception();
+        }
+    });
+    const auto endSheet = [&] {
+        if (sheetWriter.joinable()) {
+            sheetWriter.join();
+        }
+    };
+    struct Joiner {
+        std::atomic<bool>& stop;
+        const std::function<void()> end;
+        ~Joiner() {
+            stop = true;
+            end();
+        }
+    } joiner{stopSheet, endSheet};
+    const auto sheetBytes = [&] {
+        endSheet();
+        if (sheetFailure)
+            std::rethrow_exception(sheetFailure);
+        QFile file(sheetFile.fileName());
+        if (!file.open(QIODevice::ReadOnly))
+            throw backup::BackupError(backup::SystemReason(EIO));
+        return file.readAll();
+    };
+
     try {
-        operations.workbook(sheetFile.fileName(), AccountantSheets(figures), work.path());
-        items.append({sheetName, {}, sheetFile.fileName(), false});
-        items.append({u"Riepilogo %1.pdf"_s.arg(year),
-                      [&figures] { return AccountantSummaryPdf(figures); },
-                      {},
-                      true});
-        operations.zip(zipPath, items, QString(kPackManifest), progress);
+        try {
+            // Each receipt's name in the ZIP, read from the archive as the ZIP comes to it.
+            // Names can only meet inside one folder, and each folder's receipts come together:
+            // the set holds one folder's names at a time.
+            const qsizetype receipts = order.size();
+            PackReceiptReader reader(programFolder, year);
+            QSet<QString> names;
+            qsizetype namesOf = -2; // the list whose names the set holds
+            QString subfolder;
+            pack::ZipItems items;
+            items.count = receipts + 2;
+            items.item = [&](qsizetype k) -> pack::ZipItem {
+                if (k == receipts)
+                    return {sheetName, {}, false};
+                if (k == receipts + 1)
+                    return {u"Riepilogo %1.pdf"_s.arg(year), {}, true};
+                const qsizetype list = order.list(k);
+                if (list != namesOf) {
+                    names.clear();
+                    namesOf = list;
+                    subfolder =
+                        list < 0 ? kToCheckFolder : propertyFolder(figures.properties[list]);
+                }
+                const PackReceipt r = reader.read(order.index(k));
+                const QString base =
+                    ReceiptPdfFileName(r.number, r.date.right(4), r.tenant).chopped(4); // ".pdf"
+                QString name = folder + subfolder + u'/' + base + u".pdf"_s;
+                for (int n = 2; names.contains(name); ++n)
+                    name = folder + subfolder + u'/' + base + u" (%1).pdf"_s.arg(n);
+                names.insert(name);
+                return {name, {}, false};
+            };
+            items.bytes = [&](qsizetype k) {
+                if (k < receipts)
+                    return pipeline.take(k);
+                return k == receipts ? sheetBytes() : AccountantSummaryPdf(figures, programFolder);
+            };
+            operations.zip(zipPath, items, QString(kPackManifest), work.path(), progress);
+        } catch (const backup::Cancelled&) {
+            throw;
+        } catch (...) {
+            // A sheet that failed says why the ZIP could not take it.
+            stopSheet = true;
+            endSheet();
+            if (sheetFailure)
+                std::rethrow_exception(sheetFailure);
+            throw;
+        }
     } catch (const backup::Cancelled&) {
         throw;
     } catch (const backup::BackupError& error) {
         throw fail(error.message());
+    } catch (const ArchiveAccessError&) {
+        throw fail(u"l'archivio delle ricevute non si può leggere"_s);
     }
 }
 

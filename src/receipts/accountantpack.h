@@ -21,12 +21,15 @@ QString AccountantPackFileName(const QString& year);
 
 // The one-page summary as a PDF: for each property the rent received (rent and ISTAT update,
 // as the rental-income section of the tax return asks for it) and not received, the other
-// items, whether the flat-rate tax was chosen, the totals, and the receipts to check.
-QByteArray AccountantSummaryPdf(const AccountantFigures& figures);
+// items, whether the flat-rate tax was chosen, the totals, and the receipts to check (read
+// from programFolder's archive of the year).
+QByteArray AccountantSummaryPdf(const AccountantFigures& figures, const QString& programFolder);
 
 // The spreadsheet's sheets: "Riepilogo" (per property and tenant, totals as formulas),
-// "Ricevute" (every receipt) and "Da verificare".
-QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures);
+// "Ricevute" (every receipt) and "Da verificare", whose rows are read from programFolder's
+// archive of the year as they are written (ArchiveAccessError when it cannot be read).
+QList<pack::SheetDescription> AccountantSheets(const AccountantFigures& figures,
+                                               const QString& programFolder);
 
 // Writes the pack of the figures to zipPath with the operations of the backup module; the
 // receipts' PDFs are made from programFolder's archive as the ZIP comes to them. On any failure

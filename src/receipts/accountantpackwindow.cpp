@@ -137,7 +137,7 @@ void AccountantPackWindow::readFigures() {
     const AccountantFigures& f = *figures_;
     QStringList lines{
         u"Anno %1: %2 nell'archivio %3."_s.arg(
-            year_, countOf(f.receipts.size(), u"ricevuta"_s, u"ricevute"_s),
+            year_, countOf(f.receiptCount, u"ricevuta"_s, u"ricevute"_s),
             ReceiptArchiveName(year_)),
         u"Immobili con ricevute: %1; canone incassato € %2, non incassato € %3."_s.arg(
             QString::number(f.properties.size()), ItalianAmount(f.total.leaseRentPaid()),
@@ -209,7 +209,7 @@ void AccountantPackWindow::createPack() {
         this, u"Il pacchetto per il commercialista è stato creato:\n%1\n\r\n\r%2 in "
               u"PDF, il foglio di calcolo, il riepilogo e l'elenco delle impronte "
               u"SHA-256."_s.arg(QDir::toNativeSeparators(path),
-                                countOf(figures_->receipts.size(), u"ricevuta"_s, u"ricevute"_s)));
+                                countOf(figures_->receiptCount, u"ricevuta"_s, u"ricevute"_s)));
 }
 
 void AccountantPackWindow::showProgress(const BackgroundJob::Report& report) {

@@ -48,7 +48,22 @@ int writeAll(QIODevice& device, const QByteArray& bytes) {
     return 0;
 }
 
+// A part with no control character, none of the forbidden ones and no two blanks together is
+// only trimmed: the pack names tens of thousands of files.
+bool plainPart(QStringView part) {
+    static constexpr QStringView kForbidden = u"/\\:*?\"<>|";
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = part[i].unicode();
+        if (c < 0x20 || c == 0x7f || kForbidden.contains(QChar(c)) ||
+            (c == u' ' && i > 0 && part[i - 1] == u' '))
+            return false;
+    }
+    return true;
+}
+
 QString cleanPart(QString part) {
+    if (plainPart(part))
+        return part.trimmed();
     static const QRegularExpression blanks(u"\\s+"_s);
     static const QRegularExpression forbidden(uR"([/\\:*?"<>|\x00-\x1f\x7f])"_s);
     part.replace(blanks, u" "_s);

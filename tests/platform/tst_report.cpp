@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void listTextCopiesAsWritten();
     void pdfTitleAndSubject();
     void reportsDrawnTogetherAreCutIntoTheirOwnDocuments();
+    void whatReportsShareIsDrawnOnceUnderEachPage();
     void printGoesThroughTheDialog();
     void previewIsModalAndShowsEveryPage();
     void previewOpensMaximisedAtPageWidth();
@@ -651,6 +653,70 @@ void TestReport::reportsDrawnTogetherAreCutIntoTheirOwnDocuments() {
             QVERIFY(qAbs(together.words[w].xMin - single.words[w].xMin) < 0.01);
             QVERIFY(qAbs(together.words[w].yMin - single.words[w].yMin) < 0.01);
         }
+    }
+}
+
+// Reports of one page each that share most of their items: what they share is drawn once, as a
+// layer the cut lays under each report's own page, and each document renders pixel for pixel
+// and reads word for word as the report written alone. A shared box painted over a text that
+// differs stays over it, and a report that differs in a shared place keeps its own.
+void TestReport::whatReportsShareIsDrawnOnceUnderEachPage() {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const auto make = [&logo](const QString& name, const QString& label) {
+        Report report;
+        ReportPage& page = report.addPage(ReportPage::a4(QPageLayout::Portrait));
+        page.addBox(u"fondo"_s, {30, 30, 500, 200}).fill = QColor(0xE6, 0xE6, 0xFA);
+        page.addMemo(u"fisso"_s, {40, 40, 300, 20}).text = label;
+        ReportMemo& own = page.addMemo(u"proprio"_s, {40, 80, 300, 20});
+        own.text = name;
+        own.fontPx = 20;
+        ReportBox& over = page.addBox(u"sopra"_s, {60, 84, 30, 14});
+        over.fill = Qt::white;
+        over.frame = QColor();
+        page.addLine(u"riga"_s, {40, 150, 400, 0});
+        page.addPicture(u"logo"_s, {400, 40, 80, 40}).image = logo;
+        return report;
+    };
+    const QStringList names = {u"Rossi Mario"_s, u"Bianchi Anna"_s, u"Verdi Gino"_s};
+    const QStringList labels = {u"Ricevuta d'affitto"_s, u"Ricevuta d'affitto"_s, u"Copia"_s};
+    const auto render = [](const QString& file) {
+        QProcess process;
+        process.start(u"pdftoppm"_s, {u"-r"_s, u"100"_s, u"-png"_s, u"-singlefile"_s, file, file});
+        process.waitForFinished(60000);
+        return QImage(file + u".png"_s);
+    };
+    std::vector<Report> reports;
+    QStringList titles;
+    for (qsizetype r = 0; r < names.size(); ++r) {
+        reports.push_back(make(names[r], labels[r]));
+        titles << u"Ricevuta di "_s + names[r];
+    }
+    const QList<QByteArray> documents =
+        Report::pdfDocuments(reports, titles, u"Ricevuta d'affitto"_s);
+    QCOMPARE(documents.size(), 3);
+    for (qsizetype d = 0; d < documents.size(); ++d) {
+        // The layer under the page's own content.
+        QVERIFY(documents[d].contains("/Contents ["));
+        const QString file = path(u"strato%1.pdf"_s.arg(d));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(documents[d]), documents[d].size());
+        }
+        QString errors;
+        const auto info = ReadPdfInfo(file, &errors);
+        QCOMPARE(errors, QString());
+        QCOMPARE(info.value(u"Title"_s), titles[d]);
+        QCOMPARE(info.value(u"Pages"_s), u"1"_s);
+        QCOMPARE(PlainTextFault(file), QString());
+
+        Report alone = make(names[d], labels[d]);
+        const PdfText single = exportAndRead(alone, u"solo-strato%1.pdf"_s.arg(d));
+        QCOMPARE(ReadPdfWords(file).allWords(), single.allWords());
+        const QImage together = render(file);
+        QVERIFY(!together.isNull());
+        QCOMPARE(together, render(path(u"solo-strato%1.pdf"_s.arg(d))));
     }
 }
 

@@ -212,7 +212,7 @@ private Q_SLOTS:
     // Each receipt under the one card of its tenant, or listed with why; never guessed.
     void figuresPutEachReceiptUnderOneCard() {
         const AccountantFigures f = CollectAccountantFigures(dir_->path(), u"2026"_s);
-        QCOMPARE(f.receipts.size(), 8);
+        QCOMPARE(f.receiptCount, 8);
         QCOMPARE(f.properties.size(), 3);
         // The flat: rent and ISTAT paid, rent unpaid, the other line apart.
         const PackProperty& flat = f.properties[0];
@@ -235,7 +235,14 @@ private Q_SLOTS:
 
         QCOMPARE(f.toCheck.size(), 4);
         const auto reasonOf = [&](int i) { return f.toCheck[i].reason; };
-        QCOMPARE(f.receipts[f.toCheck[0].receipt].number, u"5"_s);
+        // Read back from the archive, each as its record has it.
+        PackReceiptReader reader(dir_->path(), u"2026"_s);
+        QCOMPARE(f.toCheck[0].receipt, 4);
+        const PackReceipt fifth = reader.read(f.toCheck[0].receipt);
+        QCOMPARE(fifth.number, u"5"_s);
+        QCOMPARE(fifth.date, u"12/01/2026"_s);
+        QCOMPARE(reader.read(f.toCheck[3].receipt).date.right(4), u"2025"_s);
+        QCOMPARE(reader.read(1).amounts.rentUnpaid, 65000);
         QCOMPARE(reasonOf(0), QString::fromUtf16(packreason::kNoCard));
         QCOMPARE(reasonOf(1), QString::fromUtf16(packreason::kSeveralCards).arg(u"4, 5"_s));
         QCOMPARE(reasonOf(2), QString::fromUtf16(packreason::kBadAmount));
@@ -341,6 +348,23 @@ private Q_SLOTS:
         const QList<QByteArray> toCheck =
             ReadFile(QDir(out.path()).filePath(u"Riepilogo 2026-Da verificare.csv"_s)).split('\n');
         QCOMPARE(toCheck.size() - 1, 5); // the heading, four receipts and the last line's end
+        QCOMPARE(toCheck[1].trimmed().split('\t').value(4), QByteArray("\"Via Tasso 4\""));
+
+        // Every receipt in archive order, read back from the archive as its row is written: its
+        // card, or "da verificare" with the receipt's own unit, and the totals of them all.
+        const QList<QByteArray> every =
+            ReadFile(QDir(out.path()).filePath(u"Riepilogo 2026-Ricevute.csv"_s)).split('\n');
+        QCOMPARE(every.size() - 1, 10); // the heading, eight receipts, the totals
+        const auto cells = [&](int line) { return every[line].trimmed().split('\t'); };
+        QCOMPARE(cells(1).mid(0, 3), (QList<QByteArray>{"1", "\"1\"", "\"10/01/2026\""}));
+        QCOMPARE(cells(3)[0], QByteArray("3")); // the box, the third card
+        QCOMPARE(cells(4)[0], QByteArray("2"));
+        QCOMPARE(cells(5)[0], QByteArray("\"da verificare\""));
+        QCOMPARE(cells(5)[5], QByteArray("\"Via Tasso 4\""));
+        QCOMPARE(cells(2)[10], QByteArray("\"No\""));
+        QCOMPARE(cells(9)[0], QByteArray("\"Totale\""));
+        QCOMPARE(cells(9)[6], QByteArray("3.230,00")); // the rent of each, the bad one as 0
+        QCOMPARE(cells(9)[9], QByteArray("3.310,50"));
     }
 
     // A folder that is missing or takes no file, a disk that fills up, and Annulla: a clear
