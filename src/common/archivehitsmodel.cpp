@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <system_error>
+#include <utility>
 
 namespace tavoredo {
 
@@ -44,9 +46,39 @@ ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, const FixedWidthRow& ro
           std::move(source), [&row](QByteArrayView image) { return row.rowText(image); },
           [&row](QByteArrayView image) { return row.key(image); }, parent) {}
 
-ArchiveHitsModel::~ArchiveHitsModel() = default;
+ArchiveHitsModel::~ArchiveHitsModel() {
+    waitForWorker();
+}
+
+void ArchiveHitsModel::scanHits(const ArchiveSource& source, const Accept& accept,
+                                std::vector<qint64>& hits) {
+    const std::unique_ptr<RecordFile> archive = source.open();
+    // Room for every record up to a point, so a list of every card is not copied as it grows;
+    // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
+    // (below) costs memory.
+    const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
+    hits.reserve(room);
+    std::size_t populated = 0;
+    const qsizetype size = source.recordSize;
+    archive->scanBlocks([&](QByteArrayView records, qint64 first) {
+        for (qsizetype at = 0; at < records.size(); at += size, ++first) {
+            if (!accept(records.sliced(at, size)))
+                continue;
+            if (hits.size() == populated && populated < room) {
+                // The next stretch of the reserved room, mapped in one call, not a fault a page.
+                const std::size_t more = std::min(kPopulatedHits, room - populated);
+                PopulatePages(hits.data() + populated, more * sizeof(qint64));
+                populated += more;
+            }
+            hits.push_back(first);
+        }
+        return true;
+    });
+    archive->close();
+}
 
 void ArchiveHitsModel::search(const Accept& accept) {
+    waitForWorker();
     beginResetModel();
     // Whatever happens, the views learn about the rows listed until then.
     struct EndReset {
@@ -63,27 +95,55 @@ void ArchiveHitsModel::search(const Accept& accept) {
             model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
         }
     } keepCount{this};
+    scanHits(source_, accept, hits_);
+}
 
-    const std::unique_ptr<RecordFile> archive = source_.open();
-    // Room for every record up to a point, so a list of every card is not copied as it grows;
-    // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
-    // (below) costs memory.
-    const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
-    hits_.reserve(room);
-    std::size_t populated = 0;
-    archive->scan([&](QByteArrayView image, qint64 index) {
-        if (accept(image)) {
-            if (hits_.size() == populated && populated < room) {
-                // The next stretch of the reserved room, mapped in one call, not a fault a page.
-                const std::size_t more = std::min(kPopulatedHits, room - populated);
-                PopulatePages(hits_.data() + populated, more * sizeof(qint64));
-                populated += more;
-            }
-            hits_.push_back(index);
-        }
-        return true;
-    });
-    archive->close();
+void ArchiveHitsModel::startSearch(Accept accept) {
+    waitForWorker();
+    workerAccept_ = std::move(accept);
+    pending_ = true;
+    try {
+        worker_ = std::thread([this] { runWorker(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the archive is read now.
+        runWorker();
+    } catch (const std::bad_alloc&) {
+        runWorker();
+    }
+}
+
+void ArchiveHitsModel::runWorker() {
+    try {
+        scanHits(source_, workerAccept_, workerHits_);
+    } catch (...) {
+        workerError_ = std::current_exception();
+    }
+}
+
+void ArchiveHitsModel::finishSearch() {
+    if (!pending_)
+        return;
+    if (worker_.joinable())
+        worker_.join();
+    pending_ = false;
+    workerAccept_ = nullptr;
+    beginResetModel();
+    hits_.swap(workerHits_);
+    std::vector<qint64>().swap(workerHits_);
+    rowCount_ = int(std::min<std::size_t>(hits_.size(), INT_MAX));
+    dropCache();
+    endResetModel();
+    if (workerError_)
+        std::rethrow_exception(std::exchange(workerError_, nullptr));
+}
+
+void ArchiveHitsModel::waitForWorker() {
+    if (worker_.joinable())
+        worker_.join();
+    pending_ = false;
+    workerAccept_ = nullptr;
+    std::vector<qint64>().swap(workerHits_);
+    workerError_ = nullptr;
 }
 
 void ArchiveHitsModel::search(const RecordMatcher& matcher) {
@@ -91,6 +151,7 @@ void ArchiveHitsModel::search(const RecordMatcher& matcher) {
 }
 
 void ArchiveHitsModel::clear() {
+    waitForWorker();
     beginResetModel();
     // Gives the memory back: a list of 100,000 rows should not outlive its search.
     std::vector<qint64>().swap(hits_);

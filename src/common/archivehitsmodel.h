@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace tavoredo {
@@ -43,6 +45,17 @@ public:
     void search(const RecordMatcher& matcher);
     void clear();
 
+    // The same search on a thread of its own, so that the archive is read while the window that
+    // shows the list is being made: startSearch begins it and returns, finishSearch waits for it
+    // and lists what it found (throwing as search does, the records listed until then staying
+    // listed). Until then the list stays as it was. accept runs on the search's thread: it must
+    // own what it changes (or share it with nothing that runs before finishSearch). A search
+    // started again, cleared or destroyed first waits for the one running and drops its rows.
+    void startSearch(Accept accept);
+    void finishSearch();
+    // A search started and not yet finished.
+    bool searching() const { return pending_; }
+
     // The record index (from 0) of a listed row.
     qint64 recordIndex(int row) const { return hits_[std::size_t(row)]; }
     // A listed row's text; empty when its record cannot be read.
@@ -71,6 +84,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // Lists into hits the records of source that accept takes.
+    static void scanHits(const ArchiveSource& source, const Accept& accept,
+                         std::vector<qint64>& hits);
+    // The search's thread: lists into workerHits_ what workerAccept_ takes.
+    void runWorker();
+    void waitForWorker();
     void fillCache(int row) const;
     void dropCache() const;
 
@@ -80,6 +99,13 @@ private:
     std::vector<qint64> hits_;
     int rowCount_ = 0; // hits_.size(), at most INT_MAX; kept with the list
     QSize rowSize_;
+
+    // The search running on a thread of its own, and what it found or how it failed.
+    std::thread worker_;
+    bool pending_ = false;
+    Accept workerAccept_;
+    std::vector<qint64> workerHits_;
+    std::exception_ptr workerError_;
 
     // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the
     // next read takes: few for a screenful, more while the rows are asked for one after another.
