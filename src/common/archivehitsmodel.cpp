@@ -25,6 +25,10 @@ constexpr qint64 kLargestRun = 64;
 constexpr qint64 kReservedHits = 1 << 20;
 // Hits whose room is mapped at once, ahead of the search that fills it.
 constexpr std::size_t kPopulatedHits = 16 << 10;
+// A search by criteria reads the archive in two halves at once from this many records and bytes:
+// below, a thread costs more than it saves.
+constexpr qint64 kSplitRecords = 256;
+constexpr qint64 kSplitBytes = 4 << 20;
 
 // Reads the n records from first on into buffer, which grows (mapped in one call) when short.
 void readRun(RecordFile& archive, qint64 first, int n, QByteArray& buffer) {
@@ -51,18 +55,19 @@ ArchiveHitsModel::~ArchiveHitsModel() {
 }
 
 void ArchiveHitsModel::scanHits(const ArchiveSource& source, const Accept& accept,
-                                std::vector<qint64>& hits) {
+                                std::vector<qint64>& hits, qint64 from, qint64 to) {
     const std::unique_ptr<RecordFile> archive = source.open();
     // Room for every record up to a point, so a list of every card is not copied as it grows;
     // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
     // (below) costs memory.
-    const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
+    const qint64 records = std::max<qint64>(0, std::min(to, archive->count()) - from);
+    const std::size_t room = std::size_t(std::min(records, kReservedHits));
     hits.reserve(room);
     std::size_t populated = 0;
     const qsizetype size = source.recordSize;
-    archive->scanBlocks([&](QByteArrayView records, qint64 first) {
-        for (qsizetype at = 0; at < records.size(); at += size, ++first) {
-            if (!accept(records.sliced(at, size)))
+    archive->scanBlocks(from, to, [&](QByteArrayView block, qint64 first) {
+        for (qsizetype at = 0; at < block.size(); at += size, ++first) {
+            if (!accept(block.sliced(at, size)))
                 continue;
             if (hits.size() == populated && populated < room) {
                 // The next stretch of the reserved room, mapped in one call, not a fault a page.
@@ -147,7 +152,68 @@ void ArchiveHitsModel::waitForWorker() {
 }
 
 void ArchiveHitsModel::search(const RecordMatcher& matcher) {
-    search([&matcher](QByteArrayView image) { return matcher.matches(image); });
+    const Accept accept = [&matcher](QByteArrayView image) { return matcher.matches(image); };
+    qint64 total = 0;
+    try {
+        total = source_.open()->count();
+    } catch (const ArchiveAccessError&) {
+        // Said by the search below.
+    }
+    if (total < kSplitRecords || total * source_.recordSize < kSplitBytes) {
+        search(accept);
+        return;
+    }
+    waitForWorker();
+    beginResetModel();
+    struct EndReset {
+        ArchiveHitsModel* model;
+        ~EndReset() { model->endResetModel(); }
+    } endReset{this};
+    hits_.clear();
+    rowCount_ = 0;
+    dropCache();
+    struct KeepCount {
+        ArchiveHitsModel* model;
+        ~KeepCount() {
+            model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
+        }
+    } keepCount{this};
+
+    // The second half on a thread of its own, the first here; the second's rows are listed
+    // after the first's once both are read.
+    const qint64 half = total / 2;
+    std::vector<qint64> second;
+    std::exception_ptr secondError;
+    const auto readSecond = [&] {
+        try {
+            scanHits(source_, accept, second, half, total);
+        } catch (...) {
+            secondError = std::current_exception();
+        }
+    };
+    std::thread reader;
+    try {
+        reader = std::thread(readSecond);
+    } catch (const std::system_error&) {
+        scanHits(source_, accept, hits_);
+        return;
+    } catch (const std::bad_alloc&) {
+        scanHits(source_, accept, hits_);
+        return;
+    }
+    // Waited for also when the first half fails.
+    struct Join {
+        std::thread& thread;
+        ~Join() {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{reader};
+    scanHits(source_, accept, hits_, 0, half);
+    reader.join();
+    if (secondError)
+        std::rethrow_exception(secondError);
+    hits_.insert(hits_.end(), second.begin(), second.end());
 }
 
 void ArchiveHitsModel::clear() {

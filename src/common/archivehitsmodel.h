@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -42,6 +43,9 @@ public:
     // accepted, in archive order. Throws ArchiveAccessError when the archive fails and
     // std::bad_alloc when memory runs out; the records listed until then stay listed.
     void search(const Accept& accept);
+    // The same for the criteria of matcher, which need no record but the one looked at: a large
+    // archive is read in two halves at once, the second on a thread of its own, and the hits of
+    // both listed in archive order. On a failure only the rows before it stay listed.
     void search(const RecordMatcher& matcher);
     void clear();
 
@@ -85,8 +89,10 @@ public:
 
 private:
     // Lists into hits the records of source that accept takes.
+    // Lists into hits the records of source from index from to index to - 1 (to past the last
+    // record: up to the last) that accept takes.
     static void scanHits(const ArchiveSource& source, const Accept& accept,
-                         std::vector<qint64>& hits);
+                         std::vector<qint64>& hits, qint64 from = 0, qint64 to = INT64_MAX);
     // The search's thread: lists into workerHits_ what workerAccept_ takes.
     void runWorker();
     void waitForWorker();

@@ -150,13 +150,20 @@ void RecordFile::scan(const std::function<bool(QByteArrayView, qint64)>& visit) 
 }
 
 void RecordFile::scanBlocks(const std::function<bool(QByteArrayView, qint64)>& visit) {
-    const qint64 total = count();
+    scanBlocks(0, count(), visit);
+}
+
+void RecordFile::scanBlocks(qint64 from, qint64 to,
+                            const std::function<bool(QByteArrayView, qint64)>& visit) {
+    const qint64 total = std::min(to, count());
+    from = std::max<qint64>(0, from);
     const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordSize_);
-    QByteArray block(static_cast<qsizetype>(std::min(total, perBlock) * recordSize_),
-                     Qt::Uninitialized);
+    QByteArray block(
+        static_cast<qsizetype>(std::clamp<qint64>(total - from, 0, perBlock) * recordSize_),
+        Qt::Uninitialized);
     PopulatePages(block.data(), std::size_t(block.size()));
-    current_ = 0;
-    for (qint64 first = 0; first < total; first += perBlock) {
+    current_ = from;
+    for (qint64 first = from; first < total; first += perBlock) {
         const qint64 n = std::min(perBlock, total - first);
         readExact(block.data(), n * recordSize_, first * recordSize_);
         current_ = first + n;

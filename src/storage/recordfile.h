@@ -61,6 +61,10 @@ public:
     // The same pass handing visit a block of whole records at a time (the records from index
     // first on), for a pass that looks at every record itself: one call a block, not a record.
     void scanBlocks(const std::function<bool(QByteArrayView records, qint64 first)>& visit);
+    // The same over the records from index from to index to - 1 only (to past the last record:
+    // up to the last).
+    void scanBlocks(qint64 from, qint64 to,
+                    const std::function<bool(QByteArrayView records, qint64 first)>& visit);
 
     // Closes now, reporting a failure; the destructor closes quietly otherwise.
     void close();

@@ -434,6 +434,27 @@ private Q_SLOTS:
         QCOMPARE(*seen, 3000);
     }
 
+    // A search by criteria of a large archive reads it in two halves at once: the rows are those
+    // of the same search record by record, in archive order, across the halves' seam.
+    void hitsModelSearchesByCriteriaInHalves() {
+        QList<Card> cards;
+        static_assert(8000 * F24Record::kSize > 4 << 20, "large enough to be read in halves");
+        for (int i = 0; i < 8000; ++i)
+            cards.append({{u"txtCognomeCont"_s, i % 7 && i != 4000 ? u"Bianchi"_s : u"Rossi"_s}});
+        writeArchive(dir_.path(), cards);
+        RecordMatcher matcher;
+        matcher.addCriterion(F24Layout(), F24Layout().indexOf(u"txtCognomeCont"), u"ross"_s);
+        ArchiveHitsModel halves(F24Archive(dir_.path()), F24ResultRow());
+        halves.search(matcher);
+        ArchiveHitsModel oneByOne(F24Archive(dir_.path()), F24ResultRow());
+        oneByOne.search([&matcher](QByteArrayView image) { return matcher.matches(image); });
+        QCOMPARE(halves.rowCount(), 1144);
+        QCOMPARE(halves.rowCount(), oneByOne.rowCount());
+        for (int row = 0; row < halves.rowCount(); ++row)
+            QCOMPARE(halves.recordIndex(row), oneByOne.recordIndex(row));
+        QCOMPARE(halves.recordIndex(572), 4000); // the first of the second half
+    }
+
     // The archive failing on the list's thread is reported when the search is finished, as in
     // place; the rows listed until then stay.
     void hitsModelThreadFailure() {
