@@ -105,50 +105,87 @@ void ArchiveHitsModel::search(const Accept& accept) {
 
 void ArchiveHitsModel::startSearch(Accept accept) {
     waitForWorker();
-    workerAccept_ = std::move(accept);
     pending_ = true;
-    try {
-        worker_ = std::thread([this] { runWorker(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the archive is read now.
-        runWorker();
-    } catch (const std::bad_alloc&) {
-        runWorker();
-    }
+    parts_[0].accept = std::move(accept);
+    startPart(parts_[0]);
 }
 
-void ArchiveHitsModel::runWorker() {
+void ArchiveHitsModel::startSearchInHalves(Accept first, Accept second,
+                                           std::function<bool()> joinSecond) {
+    waitForWorker();
+    pending_ = true;
+    joinSecond_ = std::move(joinSecond);
+    qint64 total = 0;
     try {
-        scanHits(source_, workerAccept_, workerHits_);
-    } catch (...) {
-        workerError_ = std::current_exception();
+        total = source_.open()->count();
+    } catch (const ArchiveAccessError&) {
+        // Said when the search is finished.
+    }
+    parts_[0].accept = std::move(first);
+    if (total >= kSplitRecords && total * source_.recordSize >= kSplitBytes) {
+        parts_[0].to = total / 2;
+        parts_[1].from = total / 2;
+        parts_[1].to = total;
+        parts_[1].accept = std::move(second);
+        startPart(parts_[1]);
+    }
+    startPart(parts_[0]);
+}
+
+void ArchiveHitsModel::startPart(Part& part) {
+    const auto run = [this, &part] {
+        try {
+            scanHits(source_, part.accept, part.hits, part.from, part.to);
+        } catch (...) {
+            part.error = std::current_exception();
+        }
+    };
+    try {
+        part.thread = std::thread(run);
+    } catch (const std::system_error&) {
+        // No thread to be had: the archive is read now.
+        run();
+    } catch (const std::bad_alloc&) {
+        run();
     }
 }
 
 void ArchiveHitsModel::finishSearch() {
     if (!pending_)
         return;
-    if (worker_.joinable())
-        worker_.join();
+    for (Part& part : parts_)
+        if (part.thread.joinable())
+            part.thread.join();
     pending_ = false;
-    workerAccept_ = nullptr;
     beginResetModel();
-    hits_.swap(workerHits_);
-    std::vector<qint64>().swap(workerHits_);
+    hits_.swap(parts_[0].hits);
+    std::exception_ptr error = parts_[0].error;
+    // The second half's rows follow the first's when the first was read whole and the caller,
+    // having joined what each half found, keeps them.
+    if (!error && joinSecond_ && joinSecond_()) {
+        try {
+            hits_.insert(hits_.end(), parts_[1].hits.begin(), parts_[1].hits.end());
+            error = parts_[1].error;
+        } catch (const std::bad_alloc&) {
+            error = std::current_exception();
+        }
+    }
     rowCount_ = int(std::min<std::size_t>(hits_.size(), INT_MAX));
     dropCache();
     endResetModel();
-    if (workerError_)
-        std::rethrow_exception(std::exchange(workerError_, nullptr));
+    waitForWorker();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void ArchiveHitsModel::waitForWorker() {
-    if (worker_.joinable())
-        worker_.join();
+    for (Part& part : parts_) {
+        if (part.thread.joinable())
+            part.thread.join();
+        part = Part();
+    }
+    joinSecond_ = nullptr;
     pending_ = false;
-    workerAccept_ = nullptr;
-    std::vector<qint64>().swap(workerHits_);
-    workerError_ = nullptr;
 }
 
 void ArchiveHitsModel::search(const RecordMatcher& matcher) {

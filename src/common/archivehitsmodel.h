@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -56,6 +57,12 @@ public:
     // own what it changes (or share it with nothing that runs before finishSearch). A search
     // started again, cleared or destroyed first waits for the one running and drops its rows.
     void startSearch(Accept accept);
+    // The same with the archive, when large, read in two halves at once on two threads: first
+    // takes the records of the first half, second those of the second; once both are read,
+    // joinSecond (on the calling thread, after a first half read whole) joins what second found
+    // to what first did and says whether the second half's rows are listed after the first's.
+    // A small archive is read by first alone, and joinSecond then joins what second never saw.
+    void startSearchInHalves(Accept first, Accept second, std::function<bool()> joinSecond);
     void finishSearch();
     // A search started and not yet finished.
     bool searching() const { return pending_; }
@@ -88,13 +95,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // Lists into hits the records of source that accept takes.
     // Lists into hits the records of source from index from to index to - 1 (to past the last
     // record: up to the last) that accept takes.
     static void scanHits(const ArchiveSource& source, const Accept& accept,
                          std::vector<qint64>& hits, qint64 from = 0, qint64 to = INT64_MAX);
-    // The search's thread: lists into workerHits_ what workerAccept_ takes.
-    void runWorker();
+    // A part of a search on a thread of its own: the records from to to - 1, what accept takes of
+    // them and how the reading failed.
+    struct Part {
+        std::thread thread;
+        Accept accept;
+        qint64 from = 0;
+        qint64 to = INT64_MAX;
+        std::vector<qint64> hits;
+        std::exception_ptr error;
+    };
+    void startPart(Part& part);
+    // Waits for the search running, if any, and drops what it found.
     void waitForWorker();
     void fillCache(int row) const;
     void dropCache() const;
@@ -106,12 +122,11 @@ private:
     int rowCount_ = 0; // hits_.size(), at most INT_MAX; kept with the list
     QSize rowSize_;
 
-    // The search running on a thread of its own, and what it found or how it failed.
-    std::thread worker_;
+    // The search running on threads of its own: its parts (the second unused unless the
+    // archive is read in halves) and how the second half's rows join the first's.
+    std::array<Part, 2> parts_;
+    std::function<bool()> joinSecond_;
     bool pending_ = false;
-    Accept workerAccept_;
-    std::vector<qint64> workerHits_;
-    std::exception_ptr workerError_;
 
     // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the
     // next read takes: few for a screenful, more while the rows are asked for one after another.

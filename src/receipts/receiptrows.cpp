@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace tavoredo {
 
@@ -187,6 +188,19 @@ bool ReceiptSummary::accept(QByteArrayView image) {
         return true;
     }
     sum_ += *total;
+    if (keepTotals_)
+        totals_.push_back(*total);
+    return true;
+}
+
+bool ReceiptSummary::takeLater(const ReceiptSummary& later) {
+    sawDate_ = sawDate_ || later.sawDate_;
+    if (stopped_)
+        return false;
+    // One addition a receipt, in the receipts' order, as looking at them here would have made.
+    for (const double total : later.totals_)
+        sum_ += total;
+    stopped_ = later.stopped_;
     return true;
 }
 

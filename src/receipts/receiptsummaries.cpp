@@ -264,8 +264,22 @@ void ReceiptSummaryWindow::startSummary(const QString& year, const QString& choi
     summary_ = std::make_shared<ReceiptSummary>(period_, year, choice);
     summaryYear_ = year;
     summaryChoice_ = choice;
-    hits_->startSearch(
-        [summary = summary_](QByteArrayView image) { return summary->accept(image); });
+    const auto accept = [summary = summary_](QByteArrayView image) {
+        return summary->accept(image);
+    };
+    if (period_ == SummaryPeriod::Year) {
+        // Read beside the window being made: one thread for the reading leaves the other core
+        // to the window.
+        hits_->startSearch(accept);
+        return;
+    }
+    // Chosen in the open window, which only waits: the receipts in two halves at once, the
+    // second's summary going on from the first's.
+    auto later = std::make_shared<ReceiptSummary>(period_, year, choice);
+    later->keepTotals();
+    hits_->startSearchInHalves(
+        accept, [later](QByteArrayView image) { return later->accept(image); },
+        [summary = summary_, later] { return summary->takeLater(*later); });
 }
 
 void ReceiptSummaryWindow::buildSummary(const QString& choice) {

@@ -455,6 +455,33 @@ private Q_SLOTS:
         QCOMPARE(halves.recordIndex(572), 4000); // the first of the second half
     }
 
+    // A search in two halves lists the second's rows after the first's when the caller's join
+    // keeps them; a failure in the second half keeps the rows before it.
+    void hitsModelSearchesInHalves() {
+        writeArchive(dir_.path(), QList<Card>(8000));
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultRow());
+        const auto all = [](QByteArrayView) { return true; };
+        for (const bool keep : {true, false}) {
+            int joined = 0;
+            model.startSearchInHalves(all, all, [&] { return ++joined, keep; });
+            model.finishSearch();
+            QCOMPARE(joined, 1);
+            QCOMPARE(model.rowCount(), keep ? 8000 : 4000);
+            QCOMPARE(model.recordIndex(model.rowCount() - 1), keep ? 7999 : 3999);
+        }
+        auto seen = std::make_shared<int>(0);
+        model.startSearchInHalves(
+            all,
+            [seen](QByteArrayView) {
+                if (++*seen == 11)
+                    throw std::bad_alloc();
+                return true;
+            },
+            [] { return true; });
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, model.finishSearch());
+        QCOMPARE(model.rowCount(), 4010);
+    }
+
     // The archive failing on the list's thread is reported when the search is finished, as in
     // place; the rows listed until then stay.
     void hitsModelThreadFailure() {
