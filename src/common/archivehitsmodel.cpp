@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -55,7 +56,8 @@ ArchiveHitsModel::~ArchiveHitsModel() {
 }
 
 void ArchiveHitsModel::scanHits(const ArchiveSource& source, const Accept& accept,
-                                std::vector<qint64>& hits, qint64 from, qint64 to) {
+                                std::vector<qint64>& hits, qint64 from, qint64 to,
+                                const Claim* claim) {
     const std::unique_ptr<RecordFile> archive = source.open();
     // Room for every record up to a point, so a list of every card is not copied as it grows;
     // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
@@ -66,6 +68,8 @@ void ArchiveHitsModel::scanHits(const ArchiveSource& source, const Accept& accep
     std::size_t populated = 0;
     const qsizetype size = source.recordSize;
     archive->scanBlocks(from, to, [&](QByteArrayView block, qint64 first) {
+        if (claim && !(*claim)(first, block.size() / size))
+            return false;
         for (qsizetype at = 0; at < block.size(); at += size, ++first) {
             if (!accept(block.sliced(at, size)))
                 continue;
@@ -123,11 +127,18 @@ void ArchiveHitsModel::startSearchInHalves(Accept first, Accept second,
     }
     parts_[0].accept = std::move(first);
     if (total >= kSplitRecords && total * source_.recordSize >= kSplitBytes) {
-        parts_[0].to = total / 2;
-        parts_[1].from = total / 2;
-        parts_[1].to = total;
+        shared_ = true;
+        total_ = total;
         parts_[1].accept = std::move(second);
-        startPart(parts_[1]);
+        // The thread's part claims each block before it reads it, up to the limit that
+        // finishSearch sets.
+        parts_[0].claim = [this](qint64 firstRecord, qint64 records) {
+            const std::lock_guard<std::mutex> lock(claimMutex_);
+            if (firstRecord >= limit_)
+                return false;
+            claimed_ = firstRecord + records;
+            return true;
+        };
     }
     startPart(parts_[0]);
 }
@@ -135,7 +146,8 @@ void ArchiveHitsModel::startSearchInHalves(Accept first, Accept second,
 void ArchiveHitsModel::startPart(Part& part) {
     const auto run = [this, &part] {
         try {
-            scanHits(source_, part.accept, part.hits, part.from, part.to);
+            scanHits(source_, part.accept, part.hits, part.from, part.to,
+                     part.claim ? &part.claim : nullptr);
         } catch (...) {
             part.error = std::current_exception();
         }
@@ -153,6 +165,24 @@ void ArchiveHitsModel::startPart(Part& part) {
 void ArchiveHitsModel::finishSearch() {
     if (!pending_)
         return;
+    if (shared_) {
+        // Half of what the thread has not claimed yet, from a block's start on, is read here.
+        const qint64 perBlock = std::max<qint64>(1, RecordFile::kBlockBytes / source_.recordSize);
+        qint64 from = 0;
+        {
+            const std::lock_guard<std::mutex> lock(claimMutex_);
+            const qint64 left = total_ - claimed_;
+            from = std::min(total_, claimed_ + (left / 2 + perBlock - 1) / perBlock * perBlock);
+            limit_ = from;
+        }
+        if (from < total_) {
+            try {
+                scanHits(source_, parts_[1].accept, parts_[1].hits, from, total_);
+            } catch (...) {
+                parts_[1].error = std::current_exception();
+            }
+        }
+    }
     for (Part& part : parts_)
         if (part.thread.joinable())
             part.thread.join();
@@ -186,6 +216,10 @@ void ArchiveHitsModel::waitForWorker() {
     }
     joinSecond_ = nullptr;
     pending_ = false;
+    shared_ = false;
+    claimed_ = 0;
+    limit_ = INT64_MAX;
+    total_ = 0;
 }
 
 void ArchiveHitsModel::search(const RecordMatcher& matcher) {

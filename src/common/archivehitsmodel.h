@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -57,10 +58,12 @@ public:
     // own what it changes (or share it with nothing that runs before finishSearch). A search
     // started again, cleared or destroyed first waits for the one running and drops its rows.
     void startSearch(Accept accept);
-    // The same with the archive, when large, read in two halves at once on two threads: first
-    // takes the records of the first half, second those of the second; once both are read,
-    // joinSecond (on the calling thread, after a first half read whole) joins what second found
-    // to what first did and says whether the second half's rows are listed after the first's.
+    // The same with the archive, when large, read in two parts at once: first takes the records
+    // from the first on, on the list's thread, until finishSearch, which reads with second, on
+    // the calling thread, half of what first has not reached yet (from a block's start to the
+    // last record), so that the thread that waited for the list reads too. Once both are read,
+    // joinSecond (on the calling thread, after a first part read whole) joins what second found
+    // to what first did and says whether the second part's rows are listed after the first's.
     // A small archive is read by first alone, and joinSecond then joins what second never saw.
     void startSearchInHalves(Accept first, Accept second, std::function<bool()> joinSecond);
     void finishSearch();
@@ -97,8 +100,12 @@ public:
 private:
     // Lists into hits the records of source from index from to index to - 1 (to past the last
     // record: up to the last) that accept takes.
+    // claim, when given, is asked before each block (its first record and its records) whether
+    // the block is still this scan's; the scan ends at the first that is not.
+    using Claim = std::function<bool(qint64 firstRecord, qint64 records)>;
     static void scanHits(const ArchiveSource& source, const Accept& accept,
-                         std::vector<qint64>& hits, qint64 from = 0, qint64 to = INT64_MAX);
+                         std::vector<qint64>& hits, qint64 from = 0, qint64 to = INT64_MAX,
+                         const Claim* claim = nullptr);
     // A part of a search on a thread of its own: the records from to to - 1, what accept takes of
     // them and how the reading failed.
     struct Part {
@@ -106,6 +113,7 @@ private:
         Accept accept;
         qint64 from = 0;
         qint64 to = INT64_MAX;
+        Claim claim;
         std::vector<qint64> hits;
         std::exception_ptr error;
     };
@@ -127,6 +135,13 @@ private:
     std::array<Part, 2> parts_;
     std::function<bool()> joinSecond_;
     bool pending_ = false;
+    // A search in two parts: the records of the archive when it started, how far the part on
+    // the list's thread has claimed and where finishSearch has it stop.
+    bool shared_ = false;
+    qint64 total_ = 0;
+    std::mutex claimMutex_;
+    qint64 claimed_ = 0;
+    qint64 limit_ = INT64_MAX;
 
     // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the
     // next read takes: few for a screenful, more while the rows are asked for one after another.

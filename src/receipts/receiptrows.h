@@ -137,6 +137,9 @@ public:
     };
 
     void add(QByteArrayView image);
+    // Adds what later came to over the receipts after the last one added here, as if they had
+    // been added here: a tenant first seen there keeps the name it had there.
+    void addLater(const UnpaidTotals& later);
     qint64 cents() const { return cents_; }
     // By name, A to Z without regard to case, then by tax code.
     QList<Tenant> tenants() const;

@@ -264,21 +264,13 @@ void ReceiptSummaryWindow::startSummary(const QString& year, const QString& choi
     summary_ = std::make_shared<ReceiptSummary>(period_, year, choice);
     summaryYear_ = year;
     summaryChoice_ = choice;
-    const auto accept = [summary = summary_](QByteArrayView image) {
-        return summary->accept(image);
-    };
-    if (period_ == SummaryPeriod::Year) {
-        // Read beside the window being made: one thread for the reading leaves the other core
-        // to the window.
-        hits_->startSearch(accept);
-        return;
-    }
-    // Chosen in the open window, which only waits: the receipts in two halves at once, the
-    // second's summary going on from the first's.
+    // Read in two parts at once, this thread reading the later one once the window waits for
+    // the list; the later part's summary goes on from the earlier's.
     auto later = std::make_shared<ReceiptSummary>(period_, year, choice);
     later->keepTotals();
     hits_->startSearchInHalves(
-        accept, [later](QByteArrayView image) { return later->accept(image); },
+        [summary = summary_](QByteArrayView image) { return summary->accept(image); },
+        [later](QByteArrayView image) { return later->accept(image); },
         [summary = summary_, later] { return summary->takeLater(*later); });
 }
 
@@ -419,12 +411,22 @@ void UnpaidReceiptsWindow::showEvent(QShowEvent* event) {
 void UnpaidReceiptsWindow::startUnpaid() {
     hits_->clear();
     totals_ = std::make_shared<UnpaidTotals>();
-    hits_->startSearch([totals = totals_](QByteArrayView image) {
+    // Read in two parts at once, this thread reading the later one once the window waits for
+    // the list; the later part's totals are added to the earlier's.
+    auto later = std::make_shared<UnpaidTotals>();
+    const auto unpaid = [](UnpaidTotals& totals, QByteArrayView image) {
         if (!IsUnpaidReceipt(image))
             return false;
-        totals->add(image);
+        totals.add(image);
         return true;
-    });
+    };
+    hits_->startSearchInHalves(
+        [unpaid, totals = totals_](QByteArrayView image) { return unpaid(*totals, image); },
+        [unpaid, later](QByteArrayView image) { return unpaid(*later, image); },
+        [totals = totals_, later] {
+            totals->addLater(*later);
+            return true;
+        });
 }
 
 void UnpaidReceiptsWindow::listUnpaid() {

@@ -455,19 +455,28 @@ private Q_SLOTS:
         QCOMPARE(halves.recordIndex(572), 4000); // the first of the second half
     }
 
-    // A search in two halves lists the second's rows after the first's when the caller's join
-    // keeps them; a failure in the second half keeps the rows before it.
+    // A search in two parts lists the second's rows after the first's when the caller's join
+    // keeps them: every record once, in archive order, the parts meeting at a block's start. A
+    // failure in the second part keeps the rows before it.
     void hitsModelSearchesInHalves() {
         writeArchive(dir_.path(), QList<Card>(8000));
         ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultRow());
         const auto all = [](QByteArrayView) { return true; };
+        const qint64 perBlock = RecordFile::kBlockBytes / F24Record::kSize;
         for (const bool keep : {true, false}) {
             int joined = 0;
-            model.startSearchInHalves(all, all, [&] { return ++joined, keep; });
+            auto second = std::make_shared<int>(0);
+            model.startSearchInHalves(
+                all, [second](QByteArrayView) { return ++*second, true; },
+                [&] { return ++joined, keep; });
             model.finishSearch();
             QCOMPARE(joined, 1);
-            QCOMPARE(model.rowCount(), keep ? 8000 : 4000);
-            QCOMPARE(model.recordIndex(model.rowCount() - 1), keep ? 7999 : 3999);
+            // The second part read what the first did not, from a block's start on.
+            const int first = 8000 - *second;
+            QVERIFY(*second > 0 && first > 0 && first % perBlock == 0);
+            QCOMPARE(model.rowCount(), keep ? 8000 : first);
+            for (int row = 0; row < model.rowCount(); ++row)
+                QCOMPARE(model.recordIndex(row), row);
         }
         auto seen = std::make_shared<int>(0);
         model.startSearchInHalves(
@@ -479,7 +488,10 @@ private Q_SLOTS:
             },
             [] { return true; });
         QVERIFY_THROWS_EXCEPTION(std::bad_alloc, model.finishSearch());
-        QCOMPARE(model.rowCount(), 4010);
+        QCOMPARE(*seen, 11);
+        QVERIFY(model.rowCount() > 10 && model.rowCount() < 8000);
+        QCOMPARE(model.recordIndex(model.rowCount() - 1), model.rowCount() - 1);
+        QCOMPARE((model.rowCount() - 10) % perBlock, 0);
     }
 
     // The archive failing on the list's thread is reported when the search is finished, as in

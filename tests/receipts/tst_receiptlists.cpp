@@ -559,6 +559,38 @@ private Q_SLOTS:
         }
     }
 
+    // What the unpaid receipts of two parts come to, the later's added to the earlier's, is what
+    // all of them come to in one: each tenant's receipts and amount, the name on the first
+    // receipt seen, the whole.
+    void unpaidTotalsInTwoParts() {
+        std::vector<QByteArray> images;
+        for (int i = 0; i < 40; ++i) {
+            ReceiptRecord record;
+            record.setText(u"txtCognomeCon01", i % 3 ? u"Rossi"_s : u"Bianchi"_s);
+            record.setText(u"txtNomeCon01", i < 20 ? u"Mario"_s : u"MARIO"_s);
+            if (i % 4 == 0)
+                record.setText(u"txtCodFiscCon01", i % 8 ? u"RSSMRA70A01H501S"_s : u""_s);
+            record.setText(u"txtTotRicevuta", i % 5 ? u"%1,%2"_s.arg(i).arg(i % 10) : u"x"_s);
+            images.push_back(record.image());
+        }
+        const auto described = [](const UnpaidTotals& totals) {
+            QStringList out{QString::number(totals.cents())};
+            for (const UnpaidTotals::Tenant& t : totals.tenants())
+                out << u"%1|%2|%3|%4"_s.arg(t.name, t.taxCode).arg(t.receipts).arg(t.cents);
+            return out;
+        };
+        UnpaidTotals whole;
+        for (const QByteArray& image : images)
+            whole.add(image);
+        for (const int seam : {0, 1, 19, 20, 39, 40}) {
+            UnpaidTotals earlier, later;
+            for (int i = 0; i < int(images.size()); ++i)
+                (i < seam ? earlier : later).add(images[std::size_t(i)]);
+            earlier.addLater(later);
+            QCOMPARE(described(earlier), described(whole));
+        }
+    }
+
     // The monthly summary of an archive large enough to be read in two halves at once lists and
     // sums what the summary read receipt by receipt does, across the halves' seam.
     void summaryOfALargeArchive() {
