@@ -3,7 +3,9 @@
 // archive in the same process, with the archive in the page cache for both (dropped from the
 // cache and read back once before the pairs). Alternated pairs after one untimed pair; prints the
 // median and range of each side in ms, the ratio of the medians with the range of the pairs'
-// ratios, and the same ratio of the main thread's CPU time, which other load disturbs less.
+// ratios, and the same ratio of the main thread's CPU time, which other load disturbs less, and of
+// the whole process's (the windows that read the archive on a thread of their own while they are
+// made spend on it time the main thread's does not count).
 //
 // What a window side times:
 //   property, search   the search window open on its criteria (all blank, or the tenant's or
@@ -68,21 +70,24 @@ void waitForPaint(const PaintWatch& watch) {
 
 struct Lap {
     double ms = 0;
-    double cpuMs = 0;
+    double cpuMs = 0;        // the main thread's
+    double processCpuMs = 0; // every thread's
 };
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 Lap timed(const std::function<void()>& run) {
-    const double cpu = threadCpuMs();
+    const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer timer;
     timer.start();
     run();
-    return {double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu,
+            cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu};
 }
 
 // Reads the whole file with pread in the blocks the archive scan reads.
@@ -217,7 +222,7 @@ int main(int argc, char* argv[]) {
     bench::dropAndReadBack(archive);
     windowSide();
     readSide();
-    std::vector<double> window, read, ratios, windowCpu, readCpu;
+    std::vector<double> window, read, ratios, windowCpu, readCpu, windowAllCpu, readAllCpu;
     for (int i = 0; i < pairs; ++i) {
         // Alternated: window first in one pair, the read first in the next.
         Lap w, r;
@@ -233,16 +238,19 @@ int main(int argc, char* argv[]) {
         ratios.push_back(w.ms / r.ms);
         windowCpu.push_back(w.cpuMs);
         readCpu.push_back(r.cpuMs);
+        windowAllCpu.push_back(w.processCpuMs);
+        readAllCpu.push_back(r.processCpuMs);
     }
     const auto [wMin, wMax] = std::minmax_element(window.begin(), window.end());
     const auto [rMin, rMax] = std::minmax_element(read.begin(), read.end());
     const auto [qMin, qMax] = std::minmax_element(ratios.begin(), ratios.end());
     std::printf(
-        "%-10s %7.1f %6.1f-%-6.1f %7.1f %6.1f-%-6.1f %5.2f %5.2f-%-5.2f cpu %5.2f  %d of "
-        "%lld records\n",
+        "%-10s %7.1f %6.1f-%-6.1f %7.1f %6.1f-%-6.1f %5.2f %5.2f-%-5.2f cpu %5.2f all %5.2f  "
+        "%d of %lld records\n",
         qPrintable(mode), median(window), *wMin, *wMax, median(read), *rMin, *rMax,
         median(window) / median(read), *qMin, *qMax,
-        median(windowCpu) / std::max(median(readCpu), 0.001), listed,
+        median(windowCpu) / std::max(median(readCpu), 0.001),
+        median(windowAllCpu) / std::max(median(readAllCpu), 0.001), listed,
         static_cast<long long>(bytes / (property ? PropertyRecord::kSize : ReceiptRecord::kSize)));
     return 0;
 }

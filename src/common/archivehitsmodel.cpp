@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <utility>
 
 namespace tavoredo {
 
@@ -23,6 +26,10 @@ constexpr qint64 kLargestRun = 64;
 constexpr qint64 kReservedHits = 1 << 20;
 // Hits whose room is mapped at once, ahead of the search that fills it.
 constexpr std::size_t kPopulatedHits = 16 << 10;
+// A search by criteria reads the archive in two halves at once from this many records and bytes:
+// below, a thread costs more than it saves.
+constexpr qint64 kSplitRecords = 256;
+constexpr qint64 kSplitBytes = 4 << 20;
 
 // Reads the n records from first on into buffer, which grows (mapped in one call) when short.
 void readRun(RecordFile& archive, qint64 first, int n, QByteArray& buffer) {
@@ -44,9 +51,43 @@ ArchiveHitsModel::ArchiveHitsModel(ArchiveSource source, const FixedWidthRow& ro
           std::move(source), [&row](QByteArrayView image) { return row.rowText(image); },
           [&row](QByteArrayView image) { return row.key(image); }, parent) {}
 
-ArchiveHitsModel::~ArchiveHitsModel() = default;
+ArchiveHitsModel::~ArchiveHitsModel() {
+    waitForWorker();
+}
+
+void ArchiveHitsModel::scanHits(const ArchiveSource& source, const Accept& accept,
+                                std::vector<qint64>& hits, qint64 from, qint64 to,
+                                const Claim* claim) {
+    const std::unique_ptr<RecordFile> archive = source.open();
+    // Room for every record up to a point, so a list of every card is not copied as it grows;
+    // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
+    // (below) costs memory.
+    const qint64 records = std::max<qint64>(0, std::min(to, archive->count()) - from);
+    const std::size_t room = std::size_t(std::min(records, kReservedHits));
+    hits.reserve(room);
+    std::size_t populated = 0;
+    const qsizetype size = source.recordSize;
+    archive->scanBlocks(from, to, [&](QByteArrayView block, qint64 first) {
+        if (claim && !(*claim)(first, block.size() / size))
+            return false;
+        for (qsizetype at = 0; at < block.size(); at += size, ++first) {
+            if (!accept(block.sliced(at, size)))
+                continue;
+            if (hits.size() == populated && populated < room) {
+                // The next stretch of the reserved room, mapped in one call, not a fault a page.
+                const std::size_t more = std::min(kPopulatedHits, room - populated);
+                PopulatePages(hits.data() + populated, more * sizeof(qint64));
+                populated += more;
+            }
+            hits.push_back(first);
+        }
+        return true;
+    });
+    archive->close();
+}
 
 void ArchiveHitsModel::search(const Accept& accept) {
+    waitForWorker();
     beginResetModel();
     // Whatever happens, the views learn about the rows listed until then.
     struct EndReset {
@@ -63,34 +104,191 @@ void ArchiveHitsModel::search(const Accept& accept) {
             model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
         }
     } keepCount{this};
+    scanHits(source_, accept, hits_);
+}
 
-    const std::unique_ptr<RecordFile> archive = source_.open();
-    // Room for every record up to a point, so a list of every card is not copied as it grows;
-    // of the room a short list leaves unused, only the stretch mapped ahead of its last hit
-    // (below) costs memory.
-    const std::size_t room = std::size_t(std::min(archive->count(), kReservedHits));
-    hits_.reserve(room);
-    std::size_t populated = 0;
-    archive->scan([&](QByteArrayView image, qint64 index) {
-        if (accept(image)) {
-            if (hits_.size() == populated && populated < room) {
-                // The next stretch of the reserved room, mapped in one call, not a fault a page.
-                const std::size_t more = std::min(kPopulatedHits, room - populated);
-                PopulatePages(hits_.data() + populated, more * sizeof(qint64));
-                populated += more;
-            }
-            hits_.push_back(index);
+void ArchiveHitsModel::startSearch(Accept accept) {
+    waitForWorker();
+    pending_ = true;
+    parts_[0].accept = std::move(accept);
+    startPart(parts_[0]);
+}
+
+void ArchiveHitsModel::startSearchInHalves(Accept first, Accept second,
+                                           std::function<bool()> joinSecond) {
+    waitForWorker();
+    pending_ = true;
+    joinSecond_ = std::move(joinSecond);
+    qint64 total = 0;
+    try {
+        total = source_.open()->count();
+    } catch (const ArchiveAccessError&) {
+        // Said when the search is finished.
+    }
+    parts_[0].accept = std::move(first);
+    if (total >= kSplitRecords && total * source_.recordSize >= kSplitBytes) {
+        shared_ = true;
+        total_ = total;
+        parts_[1].accept = std::move(second);
+        // The thread's part claims each block before it reads it, up to the limit that
+        // finishSearch sets.
+        parts_[0].claim = [this](qint64 firstRecord, qint64 records) {
+            const std::lock_guard<std::mutex> lock(claimMutex_);
+            if (firstRecord >= limit_)
+                return false;
+            claimed_ = firstRecord + records;
+            return true;
+        };
+    }
+    startPart(parts_[0]);
+}
+
+void ArchiveHitsModel::startPart(Part& part) {
+    const auto run = [this, &part] {
+        try {
+            scanHits(source_, part.accept, part.hits, part.from, part.to,
+                     part.claim ? &part.claim : nullptr);
+        } catch (...) {
+            part.error = std::current_exception();
         }
-        return true;
-    });
-    archive->close();
+    };
+    try {
+        part.thread = std::thread(run);
+    } catch (const std::system_error&) {
+        // No thread to be had: the archive is read now.
+        run();
+    } catch (const std::bad_alloc&) {
+        run();
+    }
+}
+
+void ArchiveHitsModel::finishSearch() {
+    if (!pending_)
+        return;
+    if (shared_) {
+        // Half of what the thread has not claimed yet, from a block's start on, is read here.
+        const qint64 perBlock = std::max<qint64>(1, RecordFile::kBlockBytes / source_.recordSize);
+        qint64 from = 0;
+        {
+            const std::lock_guard<std::mutex> lock(claimMutex_);
+            const qint64 left = total_ - claimed_;
+            from = std::min(total_, claimed_ + (left / 2 + perBlock - 1) / perBlock * perBlock);
+            limit_ = from;
+        }
+        if (from < total_) {
+            try {
+                scanHits(source_, parts_[1].accept, parts_[1].hits, from, total_);
+            } catch (...) {
+                parts_[1].error = std::current_exception();
+            }
+        }
+    }
+    for (Part& part : parts_)
+        if (part.thread.joinable())
+            part.thread.join();
+    pending_ = false;
+    beginResetModel();
+    hits_.swap(parts_[0].hits);
+    std::exception_ptr error = parts_[0].error;
+    // The second half's rows follow the first's when the first was read whole and the caller,
+    // having joined what each half found, keeps them.
+    if (!error && joinSecond_ && joinSecond_()) {
+        try {
+            hits_.insert(hits_.end(), parts_[1].hits.begin(), parts_[1].hits.end());
+            error = parts_[1].error;
+        } catch (const std::bad_alloc&) {
+            error = std::current_exception();
+        }
+    }
+    rowCount_ = int(std::min<std::size_t>(hits_.size(), INT_MAX));
+    dropCache();
+    endResetModel();
+    waitForWorker();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void ArchiveHitsModel::waitForWorker() {
+    for (Part& part : parts_) {
+        if (part.thread.joinable())
+            part.thread.join();
+        part = Part();
+    }
+    joinSecond_ = nullptr;
+    pending_ = false;
+    shared_ = false;
+    claimed_ = 0;
+    limit_ = INT64_MAX;
+    total_ = 0;
 }
 
 void ArchiveHitsModel::search(const RecordMatcher& matcher) {
-    search([&matcher](QByteArrayView image) { return matcher.matches(image); });
+    const Accept accept = [&matcher](QByteArrayView image) { return matcher.matches(image); };
+    qint64 total = 0;
+    try {
+        total = source_.open()->count();
+    } catch (const ArchiveAccessError&) {
+        // Said by the search below.
+    }
+    if (total < kSplitRecords || total * source_.recordSize < kSplitBytes) {
+        search(accept);
+        return;
+    }
+    waitForWorker();
+    beginResetModel();
+    struct EndReset {
+        ArchiveHitsModel* model;
+        ~EndReset() { model->endResetModel(); }
+    } endReset{this};
+    hits_.clear();
+    rowCount_ = 0;
+    dropCache();
+    struct KeepCount {
+        ArchiveHitsModel* model;
+        ~KeepCount() {
+            model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
+        }
+    } keepCount{this};
+
+    // The second half on a thread of its own, the first here; the second's rows are listed
+    // after the first's once both are read.
+    const qint64 half = total / 2;
+    std::vector<qint64> second;
+    std::exception_ptr secondError;
+    const auto readSecond = [&] {
+        try {
+            scanHits(source_, accept, second, half, total);
+        } catch (...) {
+            secondError = std::current_exception();
+        }
+    };
+    std::thread reader;
+    try {
+        reader = std::thread(readSecond);
+    } catch (const std::system_error&) {
+        scanHits(source_, accept, hits_);
+        return;
+    } catch (const std::bad_alloc&) {
+        scanHits(source_, accept, hits_);
+        return;
+    }
+    // Waited for also when the first half fails.
+    struct Join {
+        std::thread& thread;
+        ~Join() {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{reader};
+    scanHits(source_, accept, hits_, 0, half);
+    reader.join();
+    if (secondError)
+        std::rethrow_exception(secondError);
+    hits_.insert(hits_.end(), second.begin(), second.end());
 }
 
 void ArchiveHitsModel::clear() {
+    waitForWorker();
     beginResetModel();
     // Gives the memory back: a list of 100,000 rows should not outlive its search.
     std::vector<qint64>().swap(hits_);

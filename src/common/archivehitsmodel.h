@@ -9,7 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace tavoredo {
@@ -40,8 +45,30 @@ public:
     // accepted, in archive order. Throws ArchiveAccessError when the archive fails and
     // std::bad_alloc when memory runs out; the records listed until then stay listed.
     void search(const Accept& accept);
+    // The same for the criteria of matcher, which need no record but the one looked at: a large
+    // archive is read in two halves at once, the second on a thread of its own, and the hits of
+    // both listed in archive order. On a failure only the rows before it stay listed.
     void search(const RecordMatcher& matcher);
     void clear();
+
+    // The same search on a thread of its own, so that the archive is read while the window that
+    // shows the list is being made: startSearch begins it and returns, finishSearch waits for it
+    // and lists what it found (throwing as search does, the records listed until then staying
+    // listed). Until then the list stays as it was. accept runs on the search's thread: it must
+    // own what it changes (or share it with nothing that runs before finishSearch). A search
+    // started again, cleared or destroyed first waits for the one running and drops its rows.
+    void startSearch(Accept accept);
+    // The same with the archive, when large, read in two parts at once: first takes the records
+    // from the first on, on the list's thread, until finishSearch, which reads with second, on
+    // the calling thread, half of what first has not reached yet (from a block's start to the
+    // last record), so that the thread that waited for the list reads too. Once both are read,
+    // joinSecond (on the calling thread, after a first part read whole) joins what second found
+    // to what first did and says whether the second part's rows are listed after the first's.
+    // A small archive is read by first alone, and joinSecond then joins what second never saw.
+    void startSearchInHalves(Accept first, Accept second, std::function<bool()> joinSecond);
+    void finishSearch();
+    // A search started and not yet finished.
+    bool searching() const { return pending_; }
 
     // The record index (from 0) of a listed row.
     qint64 recordIndex(int row) const { return hits_[std::size_t(row)]; }
@@ -71,6 +98,28 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // Lists into hits the records of source from index from to index to - 1 (to past the last
+    // record: up to the last) that accept takes.
+    // claim, when given, is asked before each block (its first record and its records) whether
+    // the block is still this scan's; the scan ends at the first that is not.
+    using Claim = std::function<bool(qint64 firstRecord, qint64 records)>;
+    static void scanHits(const ArchiveSource& source, const Accept& accept,
+                         std::vector<qint64>& hits, qint64 from = 0, qint64 to = INT64_MAX,
+                         const Claim* claim = nullptr);
+    // A part of a search on a thread of its own: the records from to to - 1, what accept takes of
+    // them and how the reading failed.
+    struct Part {
+        std::thread thread;
+        Accept accept;
+        qint64 from = 0;
+        qint64 to = INT64_MAX;
+        Claim claim;
+        std::vector<qint64> hits;
+        std::exception_ptr error;
+    };
+    void startPart(Part& part);
+    // Waits for the search running, if any, and drops what it found.
+    void waitForWorker();
     void fillCache(int row) const;
     void dropCache() const;
 
@@ -80,6 +129,19 @@ private:
     std::vector<qint64> hits_;
     int rowCount_ = 0; // hits_.size(), at most INT_MAX; kept with the list
     QSize rowSize_;
+
+    // The search running on threads of its own: its parts (the second unused unless the
+    // archive is read in halves) and how the second half's rows join the first's.
+    std::array<Part, 2> parts_;
+    std::function<bool()> joinSecond_;
+    bool pending_ = false;
+    // A search in two parts: the records of the archive when it started, how far the part on
+    // the list's thread has claimed and where finishSearch has it stop.
+    bool shared_ = false;
+    qint64 total_ = 0;
+    std::mutex claimMutex_;
+    qint64 claimed_ = 0;
+    qint64 limit_ = INT64_MAX;
 
     // The texts of rows cacheFirst_ to cacheFirst_ + cache_.size() - 1, and how many rows the
     // next read takes: few for a screenful, more while the rows are asked for one after another.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -137,6 +138,16 @@ PictureButton* FixedPicture(const QString& name, const QString& file, QSize size
     button->setPreferredSize(size);
     button->setFixedSize(size);
     return button;
+}
+
+void PreparePage(QStackedWidget* stack, QWidget* page) {
+    QWidget* shown = stack->currentWidget();
+    if (!shown || page == shown)
+        return;
+    page->ensurePolished();
+    page->setGeometry(shown->geometry());
+    if (QLayout* layout = page->layout())
+        layout->activate();
 }
 
 void FitToScreen(QWidget* window, QSize preferred, QSize minimum) {

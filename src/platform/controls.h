@@ -9,6 +9,7 @@ class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 namespace tavoredo {
@@ -36,6 +37,11 @@ QComboBox* ChoiceBox(QWidget* parent, bool editable);
 
 // A picture button of a fixed size (file is a resource path such as ":/pictures/guida.svg").
 PictureButton* FixedPicture(const QString& name, const QString& file, QSize size, QWidget* parent);
+
+// Polishes and lays out a page of stack not yet shown, at the size of the page shown, so that
+// showing it costs little more than its painting: a window does this while it waits for an
+// archive read on another thread. Nothing for the page shown.
+void PreparePage(QStackedWidget* stack, QWidget* page);
 
 // Gives a window its preferred size where the screen has room, and less on a small or scaled
 // screen (down to minimum), leaving room for the title bar and the panel.

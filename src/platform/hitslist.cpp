@@ -122,17 +122,33 @@ public:
         const QFontMetricsF metrics(item.font);
         const QList<QRect> rects = layout(item.rect);
         const QList<int> chars = charsShown(item.rect.width());
+        // Each column's text on the baseline where drawText puts a line centred in the column's
+        // rectangle: drawn from that point, a text is shaped but not laid out in lines, which
+        // made half of a listing's paint. A text holding a control character, whose handling
+        // drawText in a rectangle has its own, is drawn that way.
+        const qreal baseline = item.rect.top() +
+                               (item.rect.height() - (metrics.ascent() + metrics.descent())) / 2 +
+                               metrics.ascent();
         for (qsizetype i = 0; i < columns_.size(); ++i) {
             QString piece = row.mid(columns_[i].first, columns_[i].width);
             while (piece.endsWith(u' '))
                 piece.chop(1);
+            if (piece.isEmpty())
+                continue;
             // Only a column that gave up room is cut: a pixel of rounding in a rectangle must
             // not cost another one its last character.
             if (chars[i] < columns_[i].width && piece.size() > chars[i])
                 piece = metrics.elidedText(piece, Qt::ElideRight, rects[i].width());
-            painter->drawText(
-                rects[i], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                piece);
+            if (std::any_of(piece.cbegin(), piece.cend(), [](QChar c) {
+                    return c.unicode() < 0x20 || c == QChar::LineSeparator ||
+                           c == QChar::ParagraphSeparator;
+                }))
+                painter->drawText(rects[i],
+                                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
+                                      Qt::TextDontClip,
+                                  piece);
+            else
+                painter->drawText(QPointF(rects[i].left(), baseline), piece);
         }
         painter->restore();
     }

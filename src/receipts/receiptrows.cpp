@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavoredo {
 
@@ -187,6 +189,19 @@ bool ReceiptSummary::accept(QByteArrayView image) {
         return true;
     }
     sum_ += *total;
+    if (keepTotals_)
+        totals_.push_back(*total);
+    return true;
+}
+
+bool ReceiptSummary::takeLater(const ReceiptSummary& later) {
+    sawDate_ = sawDate_ || later.sawDate_;
+    if (stopped_)
+        return false;
+    // One addition a receipt, in the receipts' order, as looking at them here would have made.
+    for (const double total : later.totals_)
+        sum_ += total;
+    stopped_ = later.stopped_;
     return true;
 }
 
@@ -327,6 +342,27 @@ void UnpaidTotals::add(QByteArrayView image) {
         tenant.cents += *cents;
         cents_ += *cents;
     }
+}
+
+void UnpaidTotals::addLater(const UnpaidTotals& later) {
+    // later's tenants in the order it first saw them.
+    std::vector<std::pair<qsizetype, QByteArray>> seen;
+    seen.reserve(std::size_t(later.byKey_.size()));
+    for (auto it = later.byKey_.cbegin(); it != later.byKey_.cend(); ++it)
+        seen.emplace_back(it.value(), it.key());
+    std::sort(seen.begin(), seen.end());
+    for (const auto& [index, key] : seen) {
+        const Tenant& tenant = later.tenants_[index];
+        const auto found = byKey_.constFind(key);
+        if (found == byKey_.cend()) {
+            byKey_.insert(key, tenants_.size());
+            tenants_.append(tenant);
+        } else {
+            tenants_[*found].receipts += tenant.receipts;
+            tenants_[*found].cents += tenant.cents;
+        }
+    }
+    cents_ += later.cents_;
 }
 
 QList<UnpaidTotals::Tenant> UnpaidTotals::tenants() const {

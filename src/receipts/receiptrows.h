@@ -15,6 +15,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace tavoredo {
 
@@ -79,6 +80,14 @@ public:
     // ends the summary there: that receipt is still listed, no later one is.
     bool accept(QByteArrayView image);
 
+    // For a summary of the later part of the archive, read while another reads the part before
+    // it: keeps the total of each receipt listed, so that takeLater adds them in their order.
+    void keepTotals() { keepTotals_ = true; }
+    // Goes on with the receipts that later (keeping its totals) looked at after the last one this
+    // summary did, as if this one had looked at them: exactly the sum and the stop the summary
+    // of both parts in one would come to. Whether later's receipts are listed: not after a stop.
+    bool takeLater(const ReceiptSummary& later);
+
     // A receipt with a date was seen: the title shows the period.
     bool sawDate() const { return sawDate_; }
     // A stored total was not a number.
@@ -97,6 +106,8 @@ private:
     bool sawDate_ = false;
     bool stopped_ = false;
     double sum_ = 0;
+    bool keepTotals_ = false;
+    std::vector<double> totals_;
 };
 
 // The summary title: "Ricevute emesse nell'anno 2024", "... nel mese di marzo 2024", ...
@@ -126,6 +137,9 @@ public:
     };
 
     void add(QByteArrayView image);
+    // Adds what later came to over the receipts after the last one added here, as if they had
+    // been added here: a tenant first seen there keeps the name it had there.
+    void addLater(const UnpaidTotals& later);
     qint64 cents() const { return cents_; }
     // By name, A to Z without regard to case, then by tax code.
     QList<Tenant> tenants() const;

@@ -96,21 +96,16 @@ PeriodTexts textsOf(SummaryPeriod period) {
 // --- the shared list ---------------------------------------------------------------------------
 
 ReceiptListWindow::ReceiptListWindow(ReceiptCard* card, QWidget* parent)
-    : QDialog(parent), card_(card) {}
+    : QDialog(parent), card_(card),
+      hits_(new ArchiveHitsModel(ReceiptArchive(card ? card->archivePath() : QString()),
+                                 ReceiptListRow(), this)) {}
 
 ReceiptListWindow::~ReceiptListWindow() = default;
 
 HitsList* ReceiptListWindow::buildList(int pointSize, bool informationWindow) {
-    hits_ = new ArchiveHitsModel(ReceiptArchive(card_ ? card_->archivePath() : QString()),
-                                 ReceiptListRow(), this);
     // Drawn in columns, so the total stays in view in a window narrower than the whole row.
     list_ = new HitsList(hits_, pointSize, informationWindow, ReceiptListColumns(), this);
     return list_;
-}
-
-void ReceiptListWindow::resetList() {
-    list_->resetFind();
-    hits_->clear();
 }
 
 void ReceiptListWindow::done(int result) {
@@ -123,6 +118,9 @@ void ReceiptListWindow::done(int result) {
 
 ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* card, QWidget* parent)
     : ReceiptListWindow(card, parent), period_(period) {
+    // The annual summary lists as it opens: the receipts are read while the window is made.
+    if (period == SummaryPeriod::Year)
+        startSummary(card ? card->year() : QString(), {});
     const PeriodTexts texts = textsOf(period);
     setObjectName(texts.objectName);
     setWindowTitle(texts.caption);
@@ -261,19 +259,39 @@ void ReceiptSummaryWindow::showSummary() {
     buildSummary(cboSelezione_->currentText());
 }
 
-void ReceiptSummaryWindow::buildSummary(const QString& choice) {
-    resetList();
-    lblTotale_->setText(u"0,00"_s);
+void ReceiptSummaryWindow::startSummary(const QString& year, const QString& choice) {
+    hits_->clear();
+    summary_ = std::make_shared<ReceiptSummary>(period_, year, choice);
+    summaryYear_ = year;
+    summaryChoice_ = choice;
+    // Read in two parts at once, this thread reading the later one once the window waits for
+    // the list; the later part's summary goes on from the earlier's.
+    auto later = std::make_shared<ReceiptSummary>(period_, year, choice);
+    later->keepTotals();
+    hits_->startSearchInHalves(
+        [summary = summary_](QByteArrayView image) { return summary->accept(image); },
+        [later](QByteArrayView image) { return later->accept(image); },
+        [summary = summary_, later] { return summary->takeLater(*later); });
+}
 
-    ReceiptSummary summary(period_, year(), choice);
+void ReceiptSummaryWindow::buildSummary(const QString& choice) {
+    list_->resetFind();
+    lblTotale_->setText(u"0,00"_s);
+    // The year may have been set since the window began reading.
+    if (!hits_->searching() || summaryYear_ != year() || summaryChoice_ != choice)
+        startSummary(year(), choice);
+    // The list's page made ready while the receipts are read.
+    PreparePage(panels_, panContainer_);
+
     bool failed = false;
     try {
-        hits_->search([&summary](QByteArrayView image) { return summary.accept(image); });
+        hits_->finishSearch();
     } catch (const ArchiveAccessError&) {
         failed = true;
     } catch (const std::bad_alloc&) {
         failed = true;
     }
+    const ReceiptSummary& summary = *summary_;
     if (summary.sawDate())
         titTipologia_->setText(SummaryTitle(period_, year(), TrimControl(choice)));
     if (failed || summary.stopped()) {
@@ -311,6 +329,8 @@ void ReceiptSummaryWindow::showHelp() {
 
 UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     : ReceiptListWindow(card, parent) {
+    // It lists as it opens: the receipts are read while the window is made.
+    startUnpaid();
     setObjectName(u"frmSospeseRic"_s);
     setWindowTitle(u"Riepilogo ricevute non saldate"_s);
     // Centred, fixed size, no title-bar buttons: Chiudi closes it.
@@ -370,7 +390,7 @@ UnpaidReceiptsWindow::UnpaidReceiptsWindow(ReceiptCard* card, QWidget* parent)
     connect(btnStampa, &QPushButton::clicked, this, [this] {
         try {
             PrintList(this, u"Riepilogo ricevute non saldate"_s,
-                      ListRows(*hits_) + totals_.reportLines());
+                      ListRows(*hits_) + totals_->reportLines());
         } catch (const std::bad_alloc&) {
             ShowMessage(this, kArchiveAccessMessage);
         }
@@ -388,16 +408,33 @@ void UnpaidReceiptsWindow::showEvent(QShowEvent* event) {
         listUnpaid();
 }
 
-void UnpaidReceiptsWindow::listUnpaid() {
-    resetList();
-    totals_ = {};
-    try {
-        hits_->search([this](QByteArrayView image) {
-            if (!IsUnpaidReceipt(image))
-                return false;
-            totals_.add(image);
+void UnpaidReceiptsWindow::startUnpaid() {
+    hits_->clear();
+    totals_ = std::make_shared<UnpaidTotals>();
+    // Read in two parts at once, this thread reading the later one once the window waits for
+    // the list; the later part's totals are added to the earlier's.
+    auto later = std::make_shared<UnpaidTotals>();
+    const auto unpaid = [](UnpaidTotals& totals, QByteArrayView image) {
+        if (!IsUnpaidReceipt(image))
+            return false;
+        totals.add(image);
+        return true;
+    };
+    hits_->startSearchInHalves(
+        [unpaid, totals = totals_](QByteArrayView image) { return unpaid(*totals, image); },
+        [unpaid, later](QByteArrayView image) { return unpaid(*later, image); },
+        [totals = totals_, later] {
+            totals->addLater(*later);
             return true;
         });
+}
+
+void UnpaidReceiptsWindow::listUnpaid() {
+    list_->resetFind();
+    if (!hits_->searching())
+        startUnpaid();
+    try {
+        hits_->finishSearch();
     } catch (const ArchiveAccessError&) {
         // An empty list would pass for a year without unpaid receipts.
         ShowMessage(this, kArchiveAccessMessage);
@@ -411,14 +448,14 @@ void UnpaidReceiptsWindow::listUnpaid() {
 
 void UnpaidReceiptsWindow::showTotals() {
     lstConduttori_->clear();
-    for (const UnpaidTotals::Tenant& tenant : totals_.tenants()) {
+    for (const UnpaidTotals::Tenant& tenant : totals_->tenants()) {
         auto* item = new QTreeWidgetItem(lstConduttori_, {tenant.name, tenant.taxCode,
                                                           QString::number(tenant.receipts),
                                                           totalText(tenant.cents)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }
-    lblTotale_->setText(totalText(totals_.cents()));
+    lblTotale_->setText(totalText(totals_->cents()));
 }
 
 void UnpaidReceiptsWindow::pickSelectedRow() {

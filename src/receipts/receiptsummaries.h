@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -38,8 +39,6 @@ protected:
     // The list and its search over the receipts of the card's year, in Courier New of
     // pointSize; informationWindow: how "Trova" reports an empty list.
     HitsList* buildList(int pointSize, bool informationWindow);
-    // Empties the list and forgets the last search text, before a list is built.
-    void resetList();
 
     QPointer<ReceiptCard> card_;
     ArchiveHitsModel* hits_ = nullptr;
@@ -68,11 +67,18 @@ private:
     void showSummary();
     void printSummary();
     void showHelp();
-    // Lists the receipts of the period; choice is empty for the year.
+    // Starts reading the receipts of the period of that year on the list's thread; choice is
+    // empty for the year.
+    void startSummary(const QString& year, const QString& choice);
+    // Lists the receipts of the period, with the reading started for it if there is one.
     void buildSummary(const QString& choice);
     QString year() const;
 
     SummaryPeriod period_;
+    // The summary being read or last read, and the year and choice it was started for.
+    std::shared_ptr<ReceiptSummary> summary_;
+    QString summaryYear_;
+    QString summaryChoice_;
     QStackedWidget* panels_ = nullptr;
     QWidget* panSelezione_ = nullptr;
     QWidget* panContainer_ = nullptr;
@@ -96,11 +102,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Starts reading the unpaid receipts on the list's thread.
+    void startUnpaid();
     void listUnpaid();
     void showTotals();
     void pickSelectedRow();
 
-    UnpaidTotals totals_;
+    // What the listed receipts come to; filled on the list's thread while it reads.
+    std::shared_ptr<UnpaidTotals> totals_;
     QTreeWidget* lstConduttori_ = nullptr; // what each tenant owes
     QLabel* lblTotale_ = nullptr;          // what all of them owe
 };

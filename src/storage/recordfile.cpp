@@ -139,21 +139,36 @@ qint64 RecordFile::append(QByteArrayView image) {
 }
 
 void RecordFile::scan(const std::function<bool(QByteArrayView, qint64)>& visit) {
-    const qint64 total = count();
+    scanBlocks([&](QByteArrayView records, qint64 first) {
+        for (qsizetype at = 0; at < records.size(); at += recordSize_, ++first) {
+            current_ = first + 1;
+            if (!visit(records.sliced(at, recordSize_), first))
+                return false;
+        }
+        return true;
+    });
+}
+
+void RecordFile::scanBlocks(const std::function<bool(QByteArrayView, qint64)>& visit) {
+    scanBlocks(0, count(), visit);
+}
+
+void RecordFile::scanBlocks(qint64 from, qint64 to,
+                            const std::function<bool(QByteArrayView, qint64)>& visit) {
+    const qint64 total = std::min(to, count());
+    from = std::max<qint64>(0, from);
     const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordSize_);
-    QByteArray block(static_cast<qsizetype>(std::min(total, perBlock) * recordSize_),
-                     Qt::Uninitialized);
+    QByteArray block(
+        static_cast<qsizetype>(std::clamp<qint64>(total - from, 0, perBlock) * recordSize_),
+        Qt::Uninitialized);
     PopulatePages(block.data(), std::size_t(block.size()));
-    current_ = 0;
-    for (qint64 first = 0; first < total; first += perBlock) {
+    current_ = from;
+    for (qint64 first = from; first < total; first += perBlock) {
         const qint64 n = std::min(perBlock, total - first);
         readExact(block.data(), n * recordSize_, first * recordSize_);
-        for (qint64 i = 0; i < n; ++i) {
-            current_ = first + i + 1;
-            const QByteArrayView image(block.constData() + i * recordSize_, recordSize_);
-            if (!visit(image, first + i))
-                return;
-        }
+        current_ = first + n;
+        if (!visit(QByteArrayView(block.constData(), n * recordSize_), first))
+            return;
     }
 }
 

@@ -58,6 +58,13 @@ public:
     // Reads every record from the first to the last, in large blocks. visit returns false to
     // stop early. The view is valid only during the call.
     void scan(const std::function<bool(QByteArrayView image, qint64 index)>& visit);
+    // The same pass handing visit a block of whole records at a time (the records from index
+    // first on), for a pass that looks at every record itself: one call a block, not a record.
+    void scanBlocks(const std::function<bool(QByteArrayView records, qint64 first)>& visit);
+    // The same over the records from index from to index to - 1 only (to past the last record:
+    // up to the last).
+    void scanBlocks(qint64 from, qint64 to,
+                    const std::function<bool(QByteArrayView records, qint64 first)>& visit);
 
     // Closes now, reporting a failure; the destructor closes quietly otherwise.
     void close();

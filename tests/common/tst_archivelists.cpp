@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <new>
+
 using namespace tavoredo;
 
 using namespace Qt::StringLiterals;
@@ -381,6 +384,134 @@ private Q_SLOTS:
             QCOMPARE(model.recordIndex(row), card);
             QCOMPARE(model.index(row).data().toString().left(10).trimmed(), u"Nome %1"_s.arg(card));
         }
+    }
+
+    // A search on the list's own thread lists what the same search lists in place, once
+    // finished; until then the list keeps the rows it had. A search started again, or the list
+    // emptied or destroyed while one runs, drops what that one found.
+    void hitsModelSearchesOnItsThread() {
+        QList<Card> cards;
+        for (int i = 0; i < 1500; ++i) // several of the scan's blocks
+            cards.append({{u"txtCognomeCont"_s, i % 7 ? u"Bianchi"_s : u"Rossi"_s}});
+        writeArchive(dir_.path(), cards);
+        const auto rossi = [](QByteArrayView image) {
+            return F24Record(image.toByteArray()).text(u"txtCognomeCont"_s) == u"Rossi"_s;
+        };
+        ArchiveHitsModel inPlace(F24Archive(dir_.path()), F24ResultRow());
+        inPlace.search(rossi);
+        QCOMPARE(inPlace.rowCount(), 215);
+
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultRow());
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.search([](QByteArrayView) { return true; });
+        // Whoever the accepting is, it runs on the list's thread and owns what it counts.
+        auto seen = std::make_shared<int>(0);
+        model.startSearch([seen, rossi](QByteArrayView image) { return ++*seen, rossi(image); });
+        QVERIFY(model.searching());
+        QCOMPARE(model.rowCount(), 1500);
+        model.finishSearch();
+        QVERIFY(!model.searching());
+        QCOMPARE(*seen, 1500);
+        QCOMPARE(model.rowCount(), inPlace.rowCount());
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.recordIndex(row), inPlace.recordIndex(row));
+        QCOMPARE(model.rowTexts(), inPlace.rowTexts());
+
+        model.startSearch([](QByteArrayView) { return true; });
+        model.startSearch(rossi);
+        model.finishSearch();
+        QCOMPARE(model.rowCount(), 215);
+        model.startSearch([](QByteArrayView) { return true; });
+        model.clear();
+        QVERIFY(!model.searching());
+        model.finishSearch();
+        QCOMPARE(model.rowCount(), 0);
+        {
+            ArchiveHitsModel leftRunning(F24Archive(dir_.path()), F24ResultRow());
+            leftRunning.startSearch([seen](QByteArrayView) { return ++*seen, true; });
+        }
+        QCOMPARE(*seen, 3000);
+    }
+
+    // A search by criteria of a large archive reads it in two halves at once: the rows are those
+    // of the same search record by record, in archive order, across the halves' seam.
+    void hitsModelSearchesByCriteriaInHalves() {
+        QList<Card> cards;
+        static_assert(8000 * F24Record::kSize > 4 << 20, "large enough to be read in halves");
+        for (int i = 0; i < 8000; ++i)
+            cards.append({{u"txtCognomeCont"_s, i % 7 && i != 4000 ? u"Bianchi"_s : u"Rossi"_s}});
+        writeArchive(dir_.path(), cards);
+        RecordMatcher matcher;
+        matcher.addCriterion(F24Layout(), F24Layout().indexOf(u"txtCognomeCont"), u"ross"_s);
+        ArchiveHitsModel halves(F24Archive(dir_.path()), F24ResultRow());
+        halves.search(matcher);
+        ArchiveHitsModel oneByOne(F24Archive(dir_.path()), F24ResultRow());
+        oneByOne.search([&matcher](QByteArrayView image) { return matcher.matches(image); });
+        QCOMPARE(halves.rowCount(), 1144);
+        QCOMPARE(halves.rowCount(), oneByOne.rowCount());
+        for (int row = 0; row < halves.rowCount(); ++row)
+            QCOMPARE(halves.recordIndex(row), oneByOne.recordIndex(row));
+        QCOMPARE(halves.recordIndex(572), 4000); // the first of the second half
+    }
+
+    // A search in two parts lists the second's rows after the first's when the caller's join
+    // keeps them: every record once, in archive order, the parts meeting at a block's start. A
+    // failure in the second part keeps the rows before it.
+    void hitsModelSearchesInHalves() {
+        writeArchive(dir_.path(), QList<Card>(8000));
+        ArchiveHitsModel model(F24Archive(dir_.path()), F24ResultRow());
+        const auto all = [](QByteArrayView) { return true; };
+        const qint64 perBlock = RecordFile::kBlockBytes / F24Record::kSize;
+        for (const bool keep : {true, false}) {
+            int joined = 0;
+            auto second = std::make_shared<int>(0);
+            model.startSearchInHalves(
+                all, [second](QByteArrayView) { return ++*second, true; },
+                [&] { return ++joined, keep; });
+            model.finishSearch();
+            QCOMPARE(joined, 1);
+            // The second part read what the first did not, from a block's start on.
+            const int first = 8000 - *second;
+            QVERIFY(*second > 0 && first > 0 && first % perBlock == 0);
+            QCOMPARE(model.rowCount(), keep ? 8000 : first);
+            for (int row = 0; row < model.rowCount(); ++row)
+                QCOMPARE(model.recordIndex(row), row);
+        }
+        auto seen = std::make_shared<int>(0);
+        model.startSearchInHalves(
+            all,
+            [seen](QByteArrayView) {
+                if (++*seen == 11)
+                    throw std::bad_alloc();
+                return true;
+            },
+            [] { return true; });
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, model.finishSearch());
+        QCOMPARE(*seen, 11);
+        QVERIFY(model.rowCount() > 10 && model.rowCount() < 8000);
+        QCOMPARE(model.recordIndex(model.rowCount() - 1), model.rowCount() - 1);
+        QCOMPARE((model.rowCount() - 10) % perBlock, 0);
+    }
+
+    // The archive failing on the list's thread is reported when the search is finished, as in
+    // place; the rows listed until then stay.
+    void hitsModelThreadFailure() {
+        ArchiveHitsModel model(F24Archive(dir_.path() + u"/missing/folder"_s), F24ResultRow());
+        model.startSearch([](QByteArrayView) { return true; });
+        QVERIFY_THROWS_EXCEPTION(ArchiveAccessError, model.finishSearch());
+        QCOMPARE(model.rowCount(), 0);
+
+        writeArchive(dir_.path(), {{}, {}, {}});
+        ArchiveHitsModel partly(F24Archive(dir_.path()), F24ResultRow());
+        int calls = 0;
+        partly.startSearch([&calls](QByteArrayView) {
+            if (++calls == 3)
+                throw std::bad_alloc();
+            return true;
+        });
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, partly.finishSearch());
+        QCOMPARE(partly.rowCount(), 2);
     }
 
     void gridModel() {

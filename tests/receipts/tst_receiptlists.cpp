@@ -500,6 +500,125 @@ private Q_SLOTS:
         QCOMPARE(card_->lblPosizione()->text(), u"3"_s);
     }
 
+    // A summary read in two parts, the later one's receipts taken on after the earlier's, comes
+    // to what one summary of all comes to: the same receipts listed, the very same sum (the
+    // totals added one by one in the receipts' order, decimals that binary cannot hold
+    // included), the same stop and the same title, wherever the parts meet.
+    void summaryInTwoParts_data() {
+        QTest::addColumn<int>("stopAt");    // the receipt whose total is not a number; -1: none
+        QTest::addColumn<int>("firstDate"); // receipts before it have no date
+        QTest::newRow("no stop") << -1 << 0;
+        QTest::newRow("a stop early") << 40 << 0;
+        QTest::newRow("a stop late") << 230 << 0;
+        QTest::newRow("dates only late") << -1 << 200;
+    }
+    void summaryInTwoParts() {
+        QFETCH(int, stopAt);
+        QFETCH(int, firstDate);
+        std::vector<QByteArray> images;
+        for (int i = 0; i < 257; ++i) {
+            ReceiptRecord record;
+            if (i >= firstDate)
+                record.setText(u"txtData", u"%1/%2/2024"_s.arg(1 + i % 28, 2, 10, QChar(u'0'))
+                                               .arg(1 + i % 12, 2, 10, QChar(u'0')));
+            // Totals of every size, with decimals binary cannot hold: a sum in another order
+            // would come out otherwise.
+            record.setText(u"txtTotRicevuta",
+                           i == stopAt ? u"6OO"_s
+                                       : u"%1,%2"_s.arg(i % 50 ? i * 7919 % 100003 : 98765432)
+                                             .arg(i * 31 % 10007, 4, 10, QChar(u'0')));
+            images.push_back(record.image());
+        }
+        for (const SummaryPeriod period : {SummaryPeriod::Year, SummaryPeriod::Quarter}) {
+            const QString choice =
+                period == SummaryPeriod::Year ? QString() : u"GENNAIO, FEBBRAIO, MARZO"_s;
+            ReceiptSummary whole(period, u"2024"_s, choice);
+            std::vector<int> listed;
+            for (int i = 0; i < int(images.size()); ++i)
+                if (whole.accept(images[std::size_t(i)]))
+                    listed.push_back(i);
+            QVERIFY(listed.size() > (period == SummaryPeriod::Year ? 40u : 10u));
+            for (const int seam : {0, 1, 40, 41, 128, 256, 257}) {
+                ReceiptSummary earlier(period, u"2024"_s, choice);
+                ReceiptSummary later(period, u"2024"_s, choice);
+                later.keepTotals();
+                std::vector<int> parts, laterListed;
+                for (int i = 0; i < int(images.size()); ++i) {
+                    if (i < seam ? earlier.accept(images[std::size_t(i)])
+                                 : later.accept(images[std::size_t(i)]))
+                        (i < seam ? parts : laterListed).push_back(i);
+                }
+                if (earlier.takeLater(later))
+                    parts.insert(parts.end(), laterListed.begin(), laterListed.end());
+                QCOMPARE(parts, listed);
+                QVERIFY(earlier.sum() == whole.sum()); // exactly, not within a margin
+                QCOMPARE(earlier.sumText(), whole.sumText());
+                QCOMPARE(earlier.stopped(), whole.stopped());
+                QCOMPARE(earlier.sawDate(), whole.sawDate());
+            }
+        }
+    }
+
+    // What the unpaid receipts of two parts come to, the later's added to the earlier's, is what
+    // all of them come to in one: each tenant's receipts and amount, the name on the first
+    // receipt seen, the whole.
+    void unpaidTotalsInTwoParts() {
+        std::vector<QByteArray> images;
+        for (int i = 0; i < 40; ++i) {
+            ReceiptRecord record;
+            record.setText(u"txtCognomeCon01", i % 3 ? u"Rossi"_s : u"Bianchi"_s);
+            record.setText(u"txtNomeCon01", i < 20 ? u"Mario"_s : u"MARIO"_s);
+            if (i % 4 == 0)
+                record.setText(u"txtCodFiscCon01", i % 8 ? u"RSSMRA70A01H501S"_s : u""_s);
+            record.setText(u"txtTotRicevuta", i % 5 ? u"%1,%2"_s.arg(i).arg(i % 10) : u"x"_s);
+            images.push_back(record.image());
+        }
+        const auto described = [](const UnpaidTotals& totals) {
+            QStringList out{QString::number(totals.cents())};
+            for (const UnpaidTotals::Tenant& t : totals.tenants())
+                out << u"%1|%2|%3|%4"_s.arg(t.name, t.taxCode).arg(t.receipts).arg(t.cents);
+            return out;
+        };
+        UnpaidTotals whole;
+        for (const QByteArray& image : images)
+            whole.add(image);
+        for (const int seam : {0, 1, 19, 20, 39, 40}) {
+            UnpaidTotals earlier, later;
+            for (int i = 0; i < int(images.size()); ++i)
+                (i < seam ? earlier : later).add(images[std::size_t(i)]);
+            earlier.addLater(later);
+            QCOMPARE(described(earlier), described(whole));
+        }
+    }
+
+    // The monthly summary of an archive large enough to be read in two halves at once lists and
+    // sums what the summary read receipt by receipt does, across the halves' seam.
+    void summaryOfALargeArchive() {
+        QList<Receipt> year;
+        for (int i = 0; i < 2000; ++i) // 4.6 MB
+            year.append(receipt(QString::number(i + 1), i % 3 ? u"10/03/2024"_s : u"10/04/2024"_s,
+                                u"Rossi"_s, u"%1,%2"_s.arg(i % 700).arg(i % 100)));
+        writeArchive(archive(), year);
+        ReceiptSummary whole(SummaryPeriod::Month, u"2024"_s, u"MARZO"_s);
+        QStringList expected;
+        {
+            RecordFile file(dir_->path(), u"2024.ric"_s, ReceiptRecord::kSize);
+            file.scan([&](QByteArrayView image, qint64 index) {
+                if (whole.accept(image))
+                    expected.append(QString::number(index + 1));
+                return true;
+            });
+        }
+        QCOMPARE(expected.size(), 1333);
+        openFrom(u"cmdRiepMensile"_s, [&](QWidget* w) {
+            w->findChild<QComboBox*>(u"cboSelezione"_s)->setCurrentText(u"MARZO"_s);
+            press(w, u"btnVisualizza"_s);
+            QCOMPARE(numbers(w), expected);
+            QCOMPARE(text(w, u"lblTotale"_s), u"€ "_s + whole.sumText());
+            press(w, u"btnEsci"_s);
+        });
+    }
+
     // Amounts owed are added up in cents, so that no sum drifts off by a cent.
     void amountCents_data() {
         QTest::addColumn<QByteArray>("text");
