@@ -56,7 +56,7 @@ ArchiveSearchWindow::ArchiveSearchWindow(const SearchDescription& description, Q
 ArchiveSearchWindow::~ArchiveSearchWindow() = default;
 
 QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(panels_);
     panel->setObjectName(u"panAvvio"_s);
 
     auto* layout = new QVBoxLayout(panel);
@@ -126,7 +126,7 @@ QWidget* ArchiveSearchWindow::buildCriteriaPanel() {
 }
 
 QWidget* ArchiveSearchWindow::buildResultsPanel() {
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(panels_);
     panel->setObjectName(u"panContainer"_s);
 
     auto* layout = new QVBoxLayout(panel);

@@ -131,6 +131,8 @@ ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* ca
     lblAnno_ = NamedLabel(card ? card->year() : QString(), this, u"lblAnno"_s);
     lblAnno_->hide();
 
+    // The pages are made inside the stack: a page made elsewhere and moved in would have the
+    // style sheet worked out again for each of its widgets.
     panels_ = new QStackedWidget(this);
     panContainer_ = buildListPanel();
     if (period != SummaryPeriod::Year) {
@@ -150,7 +152,7 @@ ReceiptSummaryWindow::ReceiptSummaryWindow(SummaryPeriod period, ReceiptCard* ca
 ReceiptSummaryWindow::~ReceiptSummaryWindow() = default;
 
 QWidget* ReceiptSummaryWindow::buildChoicePanel() {
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(panels_);
     panel->setObjectName(u"panSelezione"_s);
     auto* outer = new QVBoxLayout(panel);
     outer->addStretch(1);
@@ -199,7 +201,7 @@ QWidget* ReceiptSummaryWindow::buildChoicePanel() {
 }
 
 QWidget* ReceiptSummaryWindow::buildListPanel() {
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(panels_);
     panel->setObjectName(u"panContainer"_s);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 12, 16, 0);
