@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -129,6 +132,11 @@ public:
         const qreal baseline = item.rect.top() +
                                (item.rect.height() - (metrics.ascent() + metrics.descent())) / 2 +
                                metrics.ascent();
+        // In a font of fixed pitch a text of plain Latin letters comes out of shaping as the
+        // font's own glyph for each character at its own advance: those are put down directly,
+        // without shaping (most of what was left of a listing's paint).
+        const QRawFont raw =
+            QFontInfo(item.font).fixedPitch() ? QRawFont::fromFont(item.font) : QRawFont();
         for (qsizetype i = 0; i < columns_.size(); ++i) {
             QString piece = row.mid(columns_[i].first, columns_[i].width);
             while (piece.endsWith(u' '))
@@ -147,13 +155,43 @@ public:
                                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
                                       Qt::TextDontClip,
                                   piece);
-            else
+            else if (!drawPlain(painter, raw, QPointF(rects[i].left(), baseline), piece))
                 painter->drawText(QPointF(rects[i].left(), baseline), piece);
         }
         painter->restore();
     }
 
 private:
+    // Draws text from the baseline at at with the glyphs of raw as they are, when every character
+    // is a printable Latin-1 one (or the euro sign) with a glyph of its own in the font; false,
+    // with nothing drawn, otherwise.
+    static bool drawPlain(QPainter* painter, const QRawFont& raw, const QPointF& at,
+                          const QString& text) {
+        if (!raw.isValid() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                const char16_t u = c.unicode();
+                return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF && u != 0xAD) ||
+                       u == 0x20AC;
+            }))
+            return false;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0u))
+            return false;
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF pen;
+        for (const QPointF& advance : advances) {
+            positions.append(pen);
+            pen += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter->drawGlyphRun(at, run);
+        return true;
+    }
+
     qreal charWidth() const { return QFontMetricsF(view_->font()).horizontalAdvance(u'0'); }
     // Where the style puts an item's text from the item's edge.
     int textMargin() const { return view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1; }
