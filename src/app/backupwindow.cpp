@@ -197,21 +197,7 @@ BackupWindow::BackupWindow(const AppContext& context, QWidget* parent)
 }
 
 void BackupWindow::runInBackground(const std::function<void(const backup::Progress&)>& work) {
-    BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); },
-                      [] {
-                          if (const std::function<void()>& hook = progressHook())
-                              hook();
-                      });
-    job_ = &job;
-    setBusy(true);
-    struct Done {
-        BackupWindow* window;
-        ~Done() {
-            window->job_ = nullptr;
-            window->setBusy(false);
-        }
-    } done{this};
-    job.run(work);
+    runJob(work, progressHook());
 }
 
 void BackupWindow::setBusy(bool busy) {

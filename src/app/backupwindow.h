@@ -42,8 +42,8 @@ private:
     // Runs work on a thread of its own and waits for it while the window paints its progress;
     // throws what work threw.
     void runInBackground(const std::function<void(const backup::Progress&)>& work);
-    void setBusy(bool busy);
-    void showProgress(const BackgroundJob::Report& report);
+    void setBusy(bool busy) override;
+    void showProgress(const BackgroundJob::Report& report) override;
 
     const AppContext& context_;
     QLabel* lblContenuto_;

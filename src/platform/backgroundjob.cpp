@@ -110,6 +110,25 @@ void BackgroundJob::showLatest() {
         show_(report);
 }
 
+void JobWindow::runJob(const std::function<void(const backup::Progress&)>& work,
+                       const std::function<void()>& hook) {
+    BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); },
+                      [&hook] {
+                          if (hook)
+                              hook();
+                      });
+    job_ = &job;
+    setBusy(true);
+    struct Done {
+        JobWindow* window;
+        ~Done() {
+            window->job_ = nullptr;
+            window->setBusy(false);
+        }
+    } done{this};
+    job.run(work);
+}
+
 void JobWindow::reject() {
     if (job_)
         cancel();

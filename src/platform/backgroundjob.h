@@ -98,6 +98,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Annulla: asks the job running, if any, to stop.
     void cancel() { progress_.cancel(job_); }
+    // Runs work as the window's job and waits for it while the window paints its progress
+    // (showProgress), busy meanwhile; hook, when set, is called on the job's thread after each
+    // report. However the job ends the window is no longer busy; throws what work threw.
+    void runJob(const std::function<void(const backup::Progress&)>& work,
+                const std::function<void()>& hook);
+    // What the window shows of a report of the job, and of a job running or none.
+    virtual void showProgress(const BackgroundJob::Report& report) = 0;
+    virtual void setBusy(bool busy) = 0;
 
     JobProgress progress_{this};
     BackgroundJob* job_ = nullptr; // the job running, if any

@@ -181,30 +181,19 @@ void AccountantPackWindow::createPack() {
                   u"Il pacchetto per il commercialista non è disponibile: %1."_s.arg(failure));
         return;
     }
-    BackgroundJob job([this](const BackgroundJob::Report& report) { showProgress(report); },
-                      [] {
-                          if (const std::function<void()>& hook = progressHook())
-                              hook();
-                      });
-    job_ = &job;
-    setBusy(true);
     try {
-        job.run([&](const backup::Progress& progress) {
-            WriteAccountantPack(*figures_, context_.programFolder, path, *operations, progress);
-        });
+        runJob(
+            [&](const backup::Progress& progress) {
+                WriteAccountantPack(*figures_, context_.programFolder, path, *operations, progress);
+            },
+            progressHook());
     } catch (const backup::Cancelled& cancelled) {
-        job_ = nullptr;
-        setBusy(false);
         ShowInformation(this, cancelled.message());
         return;
     } catch (const backup::BackupError& error) {
-        job_ = nullptr;
-        setBusy(false);
         ShowError(this, error.message());
         return;
     }
-    job_ = nullptr;
-    setBusy(false);
     ShowInformation(
         this, u"Il pacchetto per il commercialista è stato creato:\n%1\n\r\n\r%2 in "
               u"PDF, il foglio di calcolo, il riepilogo e l'elenco delle impronte "

@@ -38,8 +38,8 @@ private:
     void readFigures();
     void choosePath();
     void createPack();
-    void showProgress(const BackgroundJob::Report& report);
-    void setBusy(bool busy);
+    void showProgress(const BackgroundJob::Report& report) override;
+    void setBusy(bool busy) override;
 
     const AppContext& context_;
     QString year_;
