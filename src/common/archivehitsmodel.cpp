@@ -86,7 +86,7 @@ void ArchiveHitsModel::scanHits(const ArchiveSource& source, const Accept& accep
     archive->close();
 }
 
-void ArchiveHitsModel::search(const Accept& accept) {
+void ArchiveHitsModel::relist(const std::function<void()>& scan) {
     waitForWorker();
     beginResetModel();
     // Whatever happens, the views learn about the rows listed until then.
@@ -97,14 +97,39 @@ void ArchiveHitsModel::search(const Accept& accept) {
     hits_.clear();
     rowCount_ = 0;
     dropCache();
-    // The rows listed, also when the scan below throws.
+    // The rows listed, also when the scan throws.
     struct KeepCount {
         ArchiveHitsModel* model;
         ~KeepCount() {
             model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
         }
     } keepCount{this};
-    scanHits(source_, accept, hits_);
+    scan();
+}
+
+qint64 ArchiveHitsModel::splitRecords() const {
+    qint64 total = 0;
+    try {
+        total = source_.open()->count();
+    } catch (const ArchiveAccessError&) {
+        // Said by the search.
+    }
+    return total >= kSplitRecords && total * source_.recordSize >= kSplitBytes ? total : 0;
+}
+
+std::thread ArchiveHitsModel::startOrRun(const std::function<void()>& run) {
+    try {
+        return std::thread(run);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    // No thread to be had: it runs here.
+    run();
+    return {};
+}
+
+void ArchiveHitsModel::search(const Accept& accept) {
+    relist([&] { scanHits(source_, accept, hits_); });
 }
 
 void ArchiveHitsModel::startSearch(Accept accept) {
@@ -119,14 +144,9 @@ void ArchiveHitsModel::startSearchInHalves(Accept first, Accept second,
     waitForWorker();
     pending_ = true;
     joinSecond_ = std::move(joinSecond);
-    qint64 total = 0;
-    try {
-        total = source_.open()->count();
-    } catch (const ArchiveAccessError&) {
-        // Said when the search is finished.
-    }
+    const qint64 total = splitRecords();
     parts_[0].accept = std::move(first);
-    if (total >= kSplitRecords && total * source_.recordSize >= kSplitBytes) {
+    if (total > 0) {
         shared_ = true;
         total_ = total;
         parts_[1].accept = std::move(second);
@@ -144,22 +164,14 @@ void ArchiveHitsModel::startSearchInHalves(Accept first, Accept second,
 }
 
 void ArchiveHitsModel::startPart(Part& part) {
-    const auto run = [this, &part] {
+    part.thread = startOrRun([this, &part] {
         try {
             scanHits(source_, part.accept, part.hits, part.from, part.to,
                      part.claim ? &part.claim : nullptr);
         } catch (...) {
             part.error = std::current_exception();
         }
-    };
-    try {
-        part.thread = std::thread(run);
-    } catch (const std::system_error&) {
-        // No thread to be had: the archive is read now.
-        run();
-    } catch (const std::bad_alloc&) {
-        run();
-    }
+    });
 }
 
 void ArchiveHitsModel::finishSearch() {
@@ -224,67 +236,39 @@ void ArchiveHitsModel::waitForWorker() {
 
 void ArchiveHitsModel::search(const RecordMatcher& matcher) {
     const Accept accept = [&matcher](QByteArrayView image) { return matcher.matches(image); };
-    qint64 total = 0;
-    try {
-        total = source_.open()->count();
-    } catch (const ArchiveAccessError&) {
-        // Said by the search below.
-    }
-    if (total < kSplitRecords || total * source_.recordSize < kSplitBytes) {
+    const qint64 total = splitRecords();
+    if (total == 0) {
         search(accept);
         return;
     }
-    waitForWorker();
-    beginResetModel();
-    struct EndReset {
-        ArchiveHitsModel* model;
-        ~EndReset() { model->endResetModel(); }
-    } endReset{this};
-    hits_.clear();
-    rowCount_ = 0;
-    dropCache();
-    struct KeepCount {
-        ArchiveHitsModel* model;
-        ~KeepCount() {
-            model->rowCount_ = int(std::min<std::size_t>(model->hits_.size(), INT_MAX));
-        }
-    } keepCount{this};
-
-    // The second half on a thread of its own, the first here; the second's rows are listed
-    // after the first's once both are read.
-    const qint64 half = total / 2;
-    std::vector<qint64> second;
-    std::exception_ptr secondError;
-    const auto readSecond = [&] {
-        try {
-            scanHits(source_, accept, second, half, total);
-        } catch (...) {
-            secondError = std::current_exception();
-        }
-    };
-    std::thread reader;
-    try {
-        reader = std::thread(readSecond);
-    } catch (const std::system_error&) {
-        scanHits(source_, accept, hits_);
-        return;
-    } catch (const std::bad_alloc&) {
-        scanHits(source_, accept, hits_);
-        return;
-    }
-    // Waited for also when the first half fails.
-    struct Join {
-        std::thread& thread;
-        ~Join() {
-            if (thread.joinable())
-                thread.join();
-        }
-    } join{reader};
-    scanHits(source_, accept, hits_, 0, half);
-    reader.join();
-    if (secondError)
-        std::rethrow_exception(secondError);
-    hits_.insert(hits_.end(), second.begin(), second.end());
+    relist([&] {
+        // The second half on a thread of its own (or first, here, when there is none), the
+        // first here; the second's rows are listed after the first's once both are read.
+        const qint64 half = total / 2;
+        std::vector<qint64> second;
+        std::exception_ptr secondError;
+        std::thread reader = startOrRun([&] {
+            try {
+                scanHits(source_, accept, second, half, total);
+            } catch (...) {
+                secondError = std::current_exception();
+            }
+        });
+        // Waited for also when the first half fails.
+        struct Join {
+            std::thread& thread;
+            ~Join() {
+                if (thread.joinable())
+                    thread.join();
+            }
+        } join{reader};
+        scanHits(source_, accept, hits_, 0, half);
+        if (reader.joinable())
+            reader.join();
+        if (secondError)
+            std::rethrow_exception(secondError);
+        hits_.insert(hits_.end(), second.begin(), second.end());
+    });
 }
 
 void ArchiveHitsModel::clear() {

@@ -118,6 +118,15 @@ private:
         std::exception_ptr error;
     };
     void startPart(Part& part);
+    // Empties the list and lists what scan adds to hits_, the views told of the reset and of the
+    // rows listed until then, also when scan throws.
+    void relist(const std::function<void()>& scan);
+    // The archive's records when it is large enough to be read in two parts at once; 0
+    // otherwise, also when it cannot be opened (the search then says why).
+    qint64 splitRecords() const;
+    // Starts run on a thread of its own, or, when none can be had, runs it here and returns no
+    // thread. run throws nothing.
+    static std::thread startOrRun(const std::function<void()>& run);
     // Waits for the search running, if any, and drops what it found.
     void waitForWorker();
     void fillCache(int row) const;
