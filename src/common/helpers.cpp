@@ -267,4 +267,8 @@ QString LowerAsciiLetters(QString text) {
     return text;
 }
 
+QString JoinedWords(const QString& first, const QString& second) {
+    return (first.trimmed() + u' ' + second.trimmed()).trimmed();
+}
+
 } // namespace tavoredo

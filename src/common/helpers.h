@@ -75,4 +75,8 @@ QString FormatAmount(double value);
 QString UpperAsciiLetters(QString text);
 QString LowerAsciiLetters(QString text);
 
+// Two words of a name (surname and name, or name and surname) as one, each trimmed, one blank
+// between them when both are there.
+QString JoinedWords(const QString& first, const QString& second);
+
 } // namespace tavoredo

@@ -1,5 +1,6 @@
 #include "lease/deadlines.h"
 
+#include "common/helpers.h"
 #include "lease/contractcode.h"
 #include "lease/leasefacts.h"
 #include "lease/leasenotice.h"
@@ -67,10 +68,6 @@ QSet<QString> PaidLines(const QString& folder) {
     return paid;
 }
 
-QString Joined(const QString& surname, const QString& name) {
-    return (surname.trimmed() + u' ' + name.trimmed()).trimmed();
-}
-
 bool InPeriod(QDate day, const DeadlinePeriod& period) {
     return day >= period.from && day <= period.to;
 }
@@ -133,8 +130,8 @@ template <bool Texts> struct CardScan {
         found.ordinal = 0;
         found.base.position = position;
         const auto tenantOf = [&] {
-            return Joined(layout.decode(card, PropertyField("txtCognomeCon01").index()),
-                          layout.decode(card, PropertyField("txtNomeCon01").index()));
+            return JoinedWords(layout.decode(card, PropertyField("txtCognomeCon01").index()),
+                               layout.decode(card, PropertyField("txtNomeCon01").index()));
         };
         if constexpr (Texts) {
             found.base.property =
@@ -284,7 +281,7 @@ void ScanReceipt(QByteArrayView image, qint64 index, const DeadlinePeriod& perio
     const std::optional<Cents> amount = AmountTextCents(Decoded(layout, image, total));
     const auto texts = [&](DeadlineItem& item) {
         item.property = Decoded(layout, image, property).simplified();
-        item.tenant = Joined(Decoded(layout, image, surname), Decoded(layout, image, name));
+        item.tenant = JoinedWords(Decoded(layout, image, surname), Decoded(layout, image, name));
         const QString numberText = Decoded(layout, image, number);
         item.title = numberText.isEmpty() ? u"ricevuta non pagata"_s
                                           : u"ricevuta n. %1 non pagata"_s.arg(numberText);

@@ -1,6 +1,7 @@
 #include "lease/istatupdate.h"
 
 #include "common/clock.h"
+#include "common/helpers.h"
 #include "storage/propertyrecord.h"
 
 namespace tavoredo::lease {
@@ -53,7 +54,7 @@ IstatProposal ProposeIstatUpdate(const LeaseFacts& facts, const QDate& reference
 
 namespace {
 QString Joined(const PropertyRecord& card, PropertyField a, PropertyField b) {
-    return (card.text(a.index()).trimmed() + u' ' + card.text(b.index()).trimmed()).trimmed();
+    return JoinedWords(card.text(a.index()), card.text(b.index()));
 }
 } // namespace
 

@@ -44,9 +44,7 @@ QString tenantKey(const ReceiptCardTexts& card) {
 }
 
 QString tenantName(const ReceiptCardTexts& card) {
-    return (card.value(u"txtCognomeCon01"_s).trimmed() + u' ' +
-            card.value(u"txtNomeCon01"_s).trimmed())
-        .trimmed();
+    return JoinedWords(card.value(u"txtCognomeCon01"_s), card.value(u"txtNomeCon01"_s));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "receipts/receiptpdf.h"
 
 #include "common/filereplace.h"
+#include "common/helpers.h"
 #include "platform/report.h"
 
 #include <QDir>
@@ -155,7 +156,7 @@ QString ReceiptPdfFileName(const ReceiptCardTexts& card, int fallbackYear) {
                          : fallbackYear > 0 ? QString::number(fallbackYear)
                                             : QString();
     const QString tenant =
-        card.value(u"txtCognomeCon01"_s).trimmed() + u' ' + card.value(u"txtNomeCon01"_s).trimmed();
+        JoinedWords(card.value(u"txtCognomeCon01"_s), card.value(u"txtNomeCon01"_s));
     return ReceiptPdfFileName(card.value(u"txtNumRic"_s), year, tenant);
 }
 

@@ -1,5 +1,6 @@
 #include "receipts/receiptsend.h"
 
+#include "common/helpers.h"
 #include "common/inifile.h"
 #include "common/programfiles.h"
 #include "platform/dialogs.h"
@@ -51,15 +52,11 @@ QString fromStoredForm(const QString& value) {
 }
 
 QString tenantName(const ReceiptCardTexts& card) {
-    return (card.value(u"txtNomeCon01"_s).trimmed() + u' ' +
-            card.value(u"txtCognomeCon01"_s).trimmed())
-        .trimmed();
+    return JoinedWords(card.value(u"txtNomeCon01"_s), card.value(u"txtCognomeCon01"_s));
 }
 
 QString landlordName(const ReceiptCardTexts& card) {
-    return (card.value(u"txtNomeLoc01"_s).trimmed() + u' ' +
-            card.value(u"txtCognomeLoc01"_s).trimmed())
-        .trimmed();
+    return JoinedWords(card.value(u"txtNomeLoc01"_s), card.value(u"txtCognomeLoc01"_s));
 }
 
 } // namespace
