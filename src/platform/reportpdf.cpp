@@ -218,7 +218,7 @@ int refAfter(QByteArrayView text, QByteArrayView key) {
     return -1;
 }
 
-QByteArray infoObject(const PdfDocumentInfo& info) {
+QByteArray infoDictionary(const PdfDocumentInfo& info) {
     QByteArray out = "<<\n";
     out += "/Title " + pdfText(info.title) + '\n';
     out += "/Subject " + pdfText(info.subject) + '\n';
@@ -456,7 +456,7 @@ QList<QByteArray> splitPages(const QByteArray& pdf, const QList<int>& pagesEach,
                 out += '\n';
             out += "endobj\n";
         };
-        add(1, infoObject(infos[d]), {});
+        add(1, infoDictionary(infos[d]), {});
         add(2, renumbered(root->second.head, numbers), {});
         QByteArray kids;
         for (const int page : own)
@@ -564,15 +564,8 @@ bool AppendPdfInfo(QByteArray& pdf, const PdfDocumentInfo& info) {
     if (!pdf.endsWith('\n'))
         update += '\n';
     const qsizetype objectAt = pdf.size() + update.size();
-    update +=
-        QByteArray::number(infoObject) + ' ' + QByteArray::number(infoGeneration) + " obj\n<<\n";
-    update += "/Title " + pdfText(info.title) + '\n';
-    update += "/Subject " + pdfText(info.subject) + '\n';
-    update += "/Creator " + pdfText(info.creator) + '\n';
-    update += "/Producer " + pdfText(info.producer) + '\n';
-    if (info.created.isValid())
-        update += "/CreationDate " + pdfDate(info.created) + '\n';
-    update += ">>\nendobj\n";
+    update += QByteArray::number(infoObject) + ' ' + QByteArray::number(infoGeneration) + " obj\n" +
+              infoDictionary(info) + "endobj\n";
 
     const qsizetype xrefAt = pdf.size() + update.size();
     update += "xref\n" + QByteArray::number(infoObject) + " 1\n";
