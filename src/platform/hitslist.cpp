@@ -49,11 +49,13 @@ public:
         : QStyledItemDelegate(view), columns_(columns), view_(view) {}
 
     // Each column's rectangle in a row drawn in row.
-    QList<QRect> layout(const QRect& row) const {
+    QList<QRect> layout(const QRect& row) const { return layout(row, charsShown(row.width())); }
+    // The same for the characters each column shows in that row, as charsShown gives them.
+    QList<QRect> layout(const QRect& row, const QList<int>& chars) const {
         const qreal width = charWidth();
         QList<QRect> rects;
         qreal x = row.left() + textMargin();
-        for (const int n : charsShown(row.width())) {
+        for (const int n : chars) {
             const int left = qRound(x);
             x += n * width;
             rects.append(QRect(left, row.top(), qRound(x) - left, row.height()));
@@ -123,8 +125,8 @@ public:
                                                       ? QPalette::HighlightedText
                                                       : QPalette::Text));
         const QFontMetricsF metrics(item.font);
-        const QList<QRect> rects = layout(item.rect);
         const QList<int> chars = charsShown(item.rect.width());
+        const QList<QRect> rects = layout(item.rect, chars);
         // Each column's text on the baseline where drawText puts a line centred in the column's
         // rectangle: drawn from that point, a text is shaped but not laid out in lines, which
         // made half of a listing's paint. A text holding a control character, whose handling
